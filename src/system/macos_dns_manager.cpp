@@ -144,7 +144,7 @@ QCoro::Task<> MacOSDnsManager::runSerialized(Operation operation) {
     foundation::Completer<void> mine;
     m_tail = mine; // the tail never fails: it only says this operation is over
     auto keep = shared_from_this();
-    co_await previous;
+    co_await previous.wait();
     try {
         co_await operation();
     } catch (...) {
@@ -156,16 +156,12 @@ QCoro::Task<> MacOSDnsManager::runSerialized(Operation operation) {
 
 QCoro::Task<> MacOSDnsManager::update(bool enabled) {
     auto self = shared_from_this();
-    if (enabled)
-        co_await runSerialized([self] { return self->applyOverride(); });
-    else
-        co_await runSerialized([self] { return self->restore(); });
+    // Named first: GCC 12 destroys a capturing temporary inside a co_await expression twice.
+    Operation operation = [self, enabled] { return enabled ? self->applyOverride() : self->restore(); };
+    co_await runSerialized(std::move(operation));
 }
 
-QCoro::Task<> MacOSDnsManager::restoreSerialized() {
-    auto self = shared_from_this();
-    co_await runSerialized([self] { return self->restore(); });
-}
+QCoro::Task<> MacOSDnsManager::restoreSerialized() { return update(false); }
 
 QCoro::Task<> MacOSDnsManager::recoverAtStartup() {
     if (!m_recovery) {

@@ -29,6 +29,8 @@ SystemNetwork SystemNetwork::forPlatform(const QString& dataDir) {
 }
 
 QCoro::Task<> SystemNetwork::restoreAtExit() const {
+    if (proxy)
+        proxy->beginClosing();
     std::exception_ptr dnsError;
     if (dns) {
         try {

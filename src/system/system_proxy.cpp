@@ -3,7 +3,7 @@
 namespace norvane::system {
 
 QCoro::Task<std::optional<bool>> SystemProxy::disable() {
-    m_closing = true;
+    beginClosing();
     if (!m_service)
         co_return std::nullopt;
     auto ok = std::make_shared<bool>(false);

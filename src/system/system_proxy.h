@@ -24,6 +24,8 @@ public:
     [[nodiscard]] const std::shared_ptr<MacOSSystemProxy>& service() const { return m_service; }
     [[nodiscard]] foundation::KeyedTaskRunner& runner() const { return m_runner; }
     [[nodiscard]] bool closing() const { return m_closing; }
+    // From now on no change is queued; the exit calls this before its first step.
+    void beginClosing() { m_closing = true; }
 
     // The exit's restore: puts the user's settings back (or does nothing without the service),
     // after any run of the queue key under way. None when the service is absent.
