@@ -109,13 +109,20 @@ QCoro::Task<> CoreService::start() {
         if (!processOptions.clock)
             processOptions.clock = m_options.clock;
         QPointer<CoreService> self(this);
-        launched = co_await foundation::withTimeout(
-            CoreProcess::launch(processOptions, m_socketPath,
-                                [self, generation](qint64 pid) {
-                                    if (self && self->generation() == generation)
-                                        self->m_expectedPeer = pid;
-                                }),
-            remainingUntil(deadline), startTimedOut, &clock());
+        foundation::SharedTask<std::shared_ptr<CoreProcess>> launch(
+            CoreProcess::launch(processOptions, m_socketPath, [self, generation](qint64 pid) {
+                if (self && self->generation() == generation)
+                    self->m_expectedPeer = pid;
+            }));
+        try {
+            launched = co_await foundation::withTimeout(launch.get(), remainingUntil(deadline),
+                                                        startTimedOut, &clock());
+        } catch (...) {
+            // The launch goes on after the time-out: its process must not outlive this start.
+            if (!launch.isDone())
+                foundation::runDetached(stopWhenLaunched(launch), QStringLiteral("CoreService stop"));
+            throw;
+        }
         if (m_connection.generation() != generation) {
             co_await launched->stop(); // a newer start took over meanwhile
             co_return;
@@ -199,6 +206,8 @@ void CoreService::onCoreConnected(int acceptGeneration, QLocalSocket* socket) {
 }
 
 void CoreService::onResponseLine(const QString& line) {
+    if (line.isEmpty()) // a blank line carries nothing
+        return;
     foundation::guarded(QStringLiteral("core socket"), [&] {
         IncomingLine incoming = parseCoreLine(line);
         if (incoming.event)
@@ -287,6 +296,16 @@ void CoreService::closeSocket() {
     socket->disconnect(this);
     socket->disconnectFromServer();
     socket->deleteLater();
+}
+
+QCoro::Task<> CoreService::stopWhenLaunched(
+    foundation::SharedTask<std::shared_ptr<CoreProcess>> launch) {
+    try {
+        auto process = co_await launch.get();
+        co_await process->stop();
+    } catch (...) {
+        // It never ran: nothing to stop.
+    }
 }
 
 QCoro::Task<> CoreService::stopLaunched(std::shared_ptr<CoreProcess> process) {

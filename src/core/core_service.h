@@ -9,6 +9,7 @@
 #include "core/core_server_socket.h"
 #include "foundation/async/clock.h"
 #include "foundation/async/completer.h"
+#include "foundation/async/task_util.h"
 #endif
 
 #include <QHash>
@@ -89,6 +90,8 @@ private:
     void closeSocket();
     QCoro::Task<> stopProcess();
     static QCoro::Task<> stopLaunched(std::shared_ptr<CoreProcess> process);
+    static QCoro::Task<>
+    stopWhenLaunched(foundation::SharedTask<std::shared_ptr<CoreProcess>> launch);
 
     Options m_options;
     QString m_socketPath;
