@@ -1,8 +1,8 @@
 #include "core/core_controller.h"
 
-#include "core/background_worker.h"
 #include "core/core_errors.h"
 #include "foundation/async/task_util.h"
+#include "foundation/files/background_job.h"
 
 namespace norvane::core {
 
@@ -57,8 +57,8 @@ QCoro::Task<bool> CoreController::initCore(int osMajorVersion, QString homeDir) 
 }
 
 QCoro::Task<QString> CoreController::setupConfig(Json setupParams) {
-    std::string encoded =
-        co_await onWorker([params = std::move(setupParams)] { return params.dump(); });
+    std::string encoded = co_await foundation::runBlocking<std::string>(
+        foundation::threadPoolExecutor(), [params = std::move(setupParams)] { return params.dump(); });
     co_return co_await requiredText(ActionMethod::setupConfig, Json(std::move(encoded)));
 }
 
@@ -128,7 +128,8 @@ QCoro::Task<Json> CoreController::getExternalProviders() {
     const QString text = answerText(co_await m_service.invoke(ActionMethod::getExternalProviders));
     if (text.isEmpty())
         co_return Json::array();
-    co_return co_await onWorker([text] { return parseJson(text); });
+    co_return co_await foundation::runBlocking<Json>(foundation::threadPoolExecutor(),
+                                                     [text] { return parseJson(text); });
 }
 
 QCoro::Task<std::optional<Json>> CoreController::requestExternalProvider(QString name) {
