@@ -9,6 +9,9 @@
 #include <QString>
 #include <boost/describe/enum.hpp>
 #include <boost/describe/enum_to_string.hpp>
+#include <boost/describe/members.hpp>
+#include <boost/mp11/algorithm.hpp>
+#include <memory>
 #include <chrono>
 #include <map>
 #include <optional>
@@ -19,7 +22,8 @@
 namespace norvane::foundation {
 
 // The generic value printer of the records' text forms: lists "[a, b]", maps "{k: v}", none as
-// "null", reals keep ".0", enumerations "Type.member", durations "0:00:03.000000".
+// "null", reals keep ".0", enumerations "Type.member", durations "0:00:03.000000", and records
+// described with BOOST_DESCRIBE_STRUCT as "Type(field: value, ...)".
 template <typename T> struct TextForm; // specialise for records
 
 template <typename T> QString toText(const T& value);
@@ -34,12 +38,20 @@ template <typename T> struct IsMap : std::false_type {};
 template <typename K, typename V> struct IsMap<QMap<K, V>> : std::true_type {};
 template <typename K, typename V, typename C, typename A>
 struct IsMap<std::map<K, V, C, A>> : std::true_type {};
+template <typename T> struct IsShared : std::false_type {};
+template <typename T> struct IsShared<std::shared_ptr<T>> : std::true_type {};
 template <typename T> struct IsDuration : std::false_type {};
 template <typename R, typename P> struct IsDuration<std::chrono::duration<R, P>> : std::true_type {};
 template <typename T>
 concept HasToString = requires(const T& v) {
     { v.toString() } -> std::convertible_to<QString>;
 };
+// Insertion-ordered maps of our own iterate pairs like std::map.
+template <typename T>
+concept MapLike = requires { typename T::key_type; typename T::mapped_type; } &&
+                  requires(const T& v) { v.begin()->first; v.begin()->second; };
+template <typename T>
+concept Described = std::is_class_v<T> && boost::describe::has_describe_members<T>::value;
 template <typename T>
 concept HasTextForm = requires(const T& v) {
     { TextForm<T>::print(v) } -> std::convertible_to<QString>;
@@ -72,6 +84,19 @@ template <typename T> QString toText(const T& value) {
     using V = std::remove_cvref_t<T>;
     if constexpr (detail::HasTextForm<V>) {
         return TextForm<V>::print(value);
+    } else if constexpr (detail::Described<V>) {
+        QString out = typeShortName<V>() + u'(';
+        bool first = true;
+        boost::mp11::mp_for_each<
+            boost::describe::describe_members<V, boost::describe::mod_public>>([&](auto member) {
+            if (!first)
+                out += QStringLiteral(", ");
+            first = false;
+            out += QLatin1String(member.name) + QStringLiteral(": ") + toText(value.*member.pointer);
+        });
+        return out + u')';
+    } else if constexpr (detail::IsShared<V>::value) {
+        return value ? toText(*value) : QStringLiteral("null");
     } else if constexpr (std::is_same_v<V, QString>) {
         return value;
     } else if constexpr (std::is_same_v<V, std::string>) {
@@ -103,7 +128,7 @@ template <typename T> QString toText(const T& value) {
             out += toText(item);
         }
         return out + u']';
-    } else if constexpr (detail::IsMap<V>::value) {
+    } else if constexpr (detail::IsMap<V>::value || detail::MapLike<V>) {
         QString out = QStringLiteral("{");
         bool first = true;
         for (auto it = value.begin(); it != value.end(); ++it) {

@@ -1,0 +1,117 @@
+#include "system/tray_menu.h"
+
+#include "foundation/async/task_util.h"
+
+#include <QHash>
+#include <atomic>
+#include <boost/describe/enum_to_string.hpp>
+
+namespace norvane::system {
+
+namespace {
+
+int nextId() {
+    static std::atomic<int> counter{0};
+    return ++counter;
+}
+
+using Kind = TrayMenuItem::Kind;
+
+TrayMenuItem item(Kind kind, QString label, std::function<void()> action, bool checked = false) {
+    TrayMenuItem entry;
+    entry.id = nextId();
+    entry.kind = kind;
+    entry.label = std::move(label);
+    entry.checked = checked;
+    entry.action = std::move(action);
+    return entry;
+}
+
+TrayMenuItem separator() {
+    TrayMenuItem entry;
+    entry.id = nextId();
+    entry.kind = Kind::separator;
+    entry.disabled = true;
+    return entry;
+}
+
+// Binds an operation of the actions to a menu click.
+template <typename F> std::function<void()> run(const std::shared_ptr<TrayActions>& actions, F op) {
+    return [actions, op] {
+        foundation::runDetached(op(*actions), QStringLiteral("tray menu action"));
+    };
+}
+
+} // namespace
+
+QString englishTrayText(const QString& key) {
+    static const QHash<QString, QString> texts = {
+        {QStringLiteral("show"), QStringLiteral("Show")},
+        {QStringLiteral("start"), QStringLiteral("Start")},
+        {QStringLiteral("stop"), QStringLiteral("Stop")},
+        {QStringLiteral("rule"), QStringLiteral("Rule")},
+        {QStringLiteral("global"), QStringLiteral("Global")},
+        {QStringLiteral("direct"), QStringLiteral("Direct")},
+        {QStringLiteral("tun"), QStringLiteral("TUN")},
+        {QStringLiteral("systemProxy"), QStringLiteral("System proxy")},
+        {QStringLiteral("autoLaunch"), QStringLiteral("Auto launch")},
+        {QStringLiteral("copyEnvVar"), QStringLiteral("Copying environment variables")},
+        {QStringLiteral("exit"), QStringLiteral("Exit")},
+    };
+    return texts.value(key, key);
+}
+
+QList<TrayMenuItem> buildTrayMenu(const TrayState& state, std::shared_ptr<TrayActions> actions,
+                                  const TrayTexts& texts) {
+    QList<TrayMenuItem> menu;
+    menu << item(Kind::normal, texts(QStringLiteral("show")),
+                 run(actions, [](TrayActions& a) { return a.showWindow(); }));
+    menu << item(Kind::checkbox, texts(state.isStart ? QStringLiteral("stop") : QStringLiteral("start")),
+                 run(actions, [](TrayActions& a) { return a.toggleStart(); }));
+    menu << separator();
+
+    for (Mode mode : {Mode::rule, Mode::global, Mode::direct}) {
+        const QString key = QString::fromLatin1(boost::describe::enum_to_string(mode, ""));
+        menu << item(Kind::checkbox, texts(key),
+                     run(actions, [mode](TrayActions& a) { return a.changeMode(mode); }),
+                     mode == state.mode);
+    }
+    menu << separator();
+
+    for (const auto& group : state.groups) {
+        TrayMenuItem sub = item(Kind::submenu, group.name, {});
+        const std::optional<QString> selected = selectedProxyName(state, group.name);
+        for (const auto& proxy : group.all) {
+            sub.items << item(Kind::checkbox, proxy,
+                              run(actions,
+                                  [g = group.name, proxy](TrayActions& a) {
+                                      return a.selectProxy(g, proxy);
+                                  }),
+                              selected == proxy);
+        }
+        menu << sub;
+    }
+    if (!state.groups.isEmpty())
+        menu << separator();
+
+    if (state.isStart) {
+        menu << item(Kind::checkbox, texts(QStringLiteral("tun")),
+                     run(actions, [](TrayActions& a) { return a.toggleTun(); }), state.tunEnable);
+        menu << item(Kind::checkbox, texts(QStringLiteral("systemProxy")),
+                     run(actions, [](TrayActions& a) { return a.toggleSystemProxy(); }),
+                     state.systemProxy);
+        menu << separator();
+    }
+
+    menu << item(Kind::checkbox, texts(QStringLiteral("autoLaunch")),
+                 run(actions, [](TrayActions& a) { return a.toggleAutoLaunch(); }),
+                 state.autoLaunch);
+    menu << item(Kind::normal, texts(QStringLiteral("copyEnvVar")),
+                 run(actions, [port = state.port](TrayActions& a) { return a.copyProxyEnv(port); }));
+    menu << separator();
+    menu << item(Kind::normal, texts(QStringLiteral("exit")),
+                 run(actions, [](TrayActions& a) { return a.closeApp(); }));
+    return menu;
+}
+
+} // namespace norvane::system

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "system/tray_facility.h"
+#include "system/tray_menu.h"
+#include "system/window_service.h"
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+namespace norvane::system {
+
+// The menu-bar icon: rebuilds the whole menu from a TrayState, and answers the icon's clicks
+// (left shows the window, right pops the menu up).
+class TrayService final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TrayService)
+
+public:
+    TrayService(TrayFacility* facility, std::shared_ptr<TrayActions> actions,
+                QPointer<WindowService> window, QObject* parent = nullptr);
+
+    void setTexts(TrayTexts texts) { m_texts = std::move(texts); }
+
+    QCoro::Task<> ensureIcon();
+    QCoro::Task<> updateMenu(TrayState state);
+
+    // The template icon of the menu bar, 18 logical pixels high.
+    [[nodiscard]] static QImage iconImage();
+
+private:
+    QPointer<TrayFacility> m_facility;
+    std::shared_ptr<TrayActions> m_actions;
+    QPointer<WindowService> m_window;
+    TrayTexts m_texts = englishTrayText;
+};
+
+} // namespace norvane::system
