@@ -1,31 +1,14 @@
 #include "system/record_file.h"
 
 #include "foundation/errors/app_error.h"
+#include "foundation/files/atomic_file_writer.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 namespace norvane::system {
 
 using foundation::AppError;
 
-namespace {
-
-// Temporary file beside the target, then a rename onto it.
-QCoro::Task<> writeAtomically(QString path, QByteArray bytes) {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        throw AppError(QStringLiteral("RECORD_FILE_WRITE_FAILED"),
-                       QStringLiteral("Cannot create the directory of ") + path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw AppError(QStringLiteral("RECORD_FILE_WRITE_FAILED"),
-                       QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    co_return;
-}
-
-} // namespace
 
 QCoro::Task<std::optional<QByteArray>> RecordFile::read() const {
     QFile file(m_path);
@@ -46,7 +29,7 @@ QCoro::Task<std::optional<nlohmann::ordered_json>> RecordFile::readJson() const 
 }
 
 QCoro::Task<> RecordFile::write(QByteArray bytes) const {
-    co_await writeAtomically(m_path, std::move(bytes));
+    co_await foundation::writeFileAtomically(m_path, std::move(bytes));
 }
 
 QCoro::Task<> RecordFile::writeJson(const nlohmann::ordered_json& json) const {

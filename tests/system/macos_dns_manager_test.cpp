@@ -178,9 +178,11 @@ TEST_F(MacOSDnsManagerTest, ChainRunsApplyThenTunOffThenTheExitRestoreInOrder) {
     TaskProbe<void> tunOff(manager->update(false));
     TaskProbe<void> exitRestore(manager->restoreSerialized());
     ASSERT_EQ(runner->calls().size(), 1u) << "only the apply has started";
-    for (int round = 0; round < 50 && runner->release() > 0; ++round)
+    ASSERT_TRUE(norvane::test::releaseUntil(*runner, [&] {
         EXPECT_FALSE(exitRestore.done() && !tunOff.done());
-    ASSERT_TRUE(apply.done() && tunOff.done() && exitRestore.done());
+        EXPECT_FALSE(tunOff.done() && !apply.done());
+        return exitRestore.done();
+    }));
     EXPECT_EQ(setRuns(), (Runs{{"-setdnsservers", "Wi-Fi", "1.1.1.1"}, {"-setdnsservers", "Wi-Fi", "Empty"}}));
     EXPECT_EQ(record(), std::nullopt);
 }
@@ -189,8 +191,8 @@ TEST_F(MacOSDnsManagerTest, FailedOperationDoesNotStopTheChain) {
     runner->answer(macos_tools::route, {}, {1, "", "down"}, 1);
     TaskProbe<void> failing(manager->update(true));
     TaskProbe<void> next(manager->update(true));
+    ASSERT_TRUE(norvane::test::waitUntil([&] { return next.done(); }));
     EXPECT_EQ(errorCode(failing.error()), dns_codes::commandFailed);
-    ASSERT_TRUE(next.done());
     next.get();
     EXPECT_EQ(setRuns().size(), 1u);
 }
@@ -204,9 +206,8 @@ TEST_F(MacOSDnsManagerTest, UpdatesWaitForTheStartupRecovery) {
     listener.start();
     EXPECT_EQ(runner->calls().size(), 1u) << "no call for the starting state";
     state.set({true, true});
-    for (int round = 0; round < 50 && runner->release() > 0; ++round) {
-    }
-    ASSERT_TRUE(recovery.done());
+    ASSERT_TRUE(norvane::test::releaseUntil(*runner, [&] { return setRuns().size() >= 2; }));
+    EXPECT_TRUE(recovery.done());
     // The recovery's restore comes first, then the apply (the fake reports no servers).
     EXPECT_EQ(setRuns(), (Runs{{"-setdnsservers", "Wi-Fi", "10.0.0.1"},
                                {"-setdnsservers", "Wi-Fi", "1.1.1.1"}}));
@@ -214,6 +215,7 @@ TEST_F(MacOSDnsManagerTest, UpdatesWaitForTheStartupRecovery) {
 
     runner->setHolding(false);
     state.set({true, false});
+    ASSERT_TRUE(norvane::test::waitUntil([&] { return !record(); }));
     EXPECT_EQ(setRuns().back(), (QStringList{"-setdnsservers", "Wi-Fi", "Empty"}));
     state.set({true, false});
     EXPECT_EQ(setRuns().size(), 3u) << "an unchanged state makes no call";

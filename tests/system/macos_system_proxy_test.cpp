@@ -86,16 +86,18 @@ TEST_F(MacOSSystemProxyTest, SetRecordsThenSetsEveryEnabledServiceInOrder) {
 TEST_F(MacOSSystemProxyTest, ServiceRunsStartTogetherAndTheNextServiceWaits) {
     runner->setHolding(true);
     TaskProbe<bool> probe(proxy.set(7890, {}));
-    while (runner->release() > 0 && runner->unfinished() < 7) {
-    }
+    ASSERT_TRUE(norvane::test::waitUntil([&] {
+        if (runner->unfinished() < 7)
+            runner->release(); // the listing and the reads, one at a time
+        return runner->unfinished() == 7;
+    }));
     // Wi-Fi's seven runs are under way at once; nothing of Thunderbolt Bridge has started.
     EXPECT_EQ(runner->unfinished(), 7);
     EXPECT_EQ(runner->calls().back().arguments, (QStringList{"-setproxybypassdomains", "Wi-Fi", ""}));
     EXPECT_EQ(runner->release(), 7);
     EXPECT_EQ(runner->unfinished(), 7);
     EXPECT_EQ(runner->calls().back().arguments.at(1), "Thunderbolt Bridge");
-    runner->release();
-    ASSERT_TRUE(probe.done());
+    ASSERT_TRUE(norvane::test::releaseUntil(*runner, [&] { return probe.done(); }));
     EXPECT_TRUE(probe.get());
 }
 

@@ -45,9 +45,12 @@ protected:
             count += args.value(0) == "-setwebproxy" && args.value(3) == port;
         return count;
     }
-    void releaseAll() {
-        for (int round = 0; round < 100 && runner->release() > 0; ++round) {
-        }
+    // Lets queued runs finish (their record writes run on a worker thread).
+    void settle() {
+        ASSERT_TRUE(norvane::test::releaseUntil(*runner, [&] {
+            return !queue.isRunning(norvane::foundation::runner_keys::osSystemProxy) &&
+                   runner->unfinished() == 0;
+        }));
     }
     bool proxyRecord() const { return QFile::exists(dir.filePath(SystemProxyRestoreStore::fileName)); }
     bool dnsRecord() const { return QFile::exists(dir.filePath(DnsRestoreStore::fileName)); }
@@ -71,11 +74,13 @@ TEST_F(ProxyManagerTest, FollowsTheOptionAndPutsTheUsersSettingsBack) {
     ProxyManager manager(state.feed(), network.proxy);
     manager.start();
     state.set(running());
+    settle();
     EXPECT_EQ(setRuns("7890"), 2);
     EXPECT_TRUE(proxyRecord());
 
     runner->clearCalls();
     state.set(running(7890, false));
+    settle();
     const auto lists = runner->argumentLists(ns);
     for (const QString service : {"Wi-Fi", "Thunderbolt Bridge"}) {
         for (const QString option : {"-setwebproxystate", "-setsecurewebproxystate",
@@ -93,6 +98,7 @@ TEST_F(ProxyManagerTest, FollowsTheOptionAndPutsTheUsersSettingsBack) {
 
     runner->clearCalls();
     state.set(running(7899, true));
+    settle();
     EXPECT_EQ(setRuns("7899"), 2);
 }
 
@@ -104,7 +110,7 @@ TEST_F(ProxyManagerTest, BurstOfChangesEndsInTheLastState) {
     ASSERT_GT(runner->unfinished(), 0);
     state.set(running(7002));
     state.set(running(7003));
-    releaseAll();
+    settle();
     EXPECT_GT(setRuns("7001"), 0);
     EXPECT_EQ(setRuns("7002"), 0) << "the waiting middle change never runs";
     EXPECT_EQ(setRuns("7003"), 2);
@@ -114,6 +120,7 @@ TEST_F(ProxyManagerTest, ExitRestoresDnsFirstThenTheProxyAndNothingSetsAfterIt) 
     ProxyManager manager(state.feed(), network.proxy);
     manager.start();
     state.set(running(7001));
+    settle();
     await(network.dns->update(true));
     ASSERT_TRUE(proxyRecord() && dnsRecord());
 
@@ -124,8 +131,7 @@ TEST_F(ProxyManagerTest, ExitRestoresDnsFirstThenTheProxyAndNothingSetsAfterIt) 
     state.set(running(7003));
     TaskProbe<void> exit(network.restoreAtExit());
     state.set(running(7004));
-    releaseAll();
-    ASSERT_TRUE(exit.done());
+    ASSERT_TRUE(norvane::test::releaseUntil(*runner, [&] { return exit.done(); }));
     exit.get();
     EXPECT_EQ(setRuns("7003") + setRuns("7004"), 0) << "no set after the exit's restore";
     EXPECT_FALSE(proxyRecord());
@@ -148,10 +154,11 @@ TEST_F(ProxyManagerTest, ExitPutsTheProxyBackEvenWhenDnsRestoreFails) {
     ProxyManager manager(state.feed(), network.proxy);
     manager.start();
     state.set(running());
+    settle();
     await(network.dns->update(true));
     runner->answer(ns, {"-setdnsservers"}, {1, "", "no"});
     TaskProbe<void> exit(network.restoreAtExit());
-    ASSERT_TRUE(exit.done());
+    ASSERT_TRUE(norvane::test::waitUntil([&] { return exit.done(); }));
     EXPECT_EQ(errorCode(exit.error()), dns_codes::commandFailed);
     EXPECT_FALSE(proxyRecord()) << "the proxy was put back";
     EXPECT_TRUE(dnsRecord()) << "kept for the next start";
@@ -163,10 +170,11 @@ TEST_F(ProxyManagerTest, FailedProxyRestoreFailsTheExitStep) {
     ProxyManager manager(state.feed(), network.proxy);
     manager.start();
     state.set(running());
+    settle();
     runner->answer(ns, {"-setwebproxystate"}, {2, "", ""});
     LogCapture log;
     TaskProbe<void> exit(network.restoreAtExit());
-    ASSERT_TRUE(exit.done());
+    ASSERT_TRUE(norvane::test::waitUntil([&] { return exit.done(); }));
     EXPECT_EQ(errorCode(exit.error()), proxy_codes::restoreFailed);
     EXPECT_TRUE(log.contains("Restoring the system proxy failed: "));
 }
@@ -176,6 +184,7 @@ TEST_F(ProxyManagerTest, CrashRecoveryRestoresBothFromTheirRecords) {
         ProxyManager manager(state.feed(), network.proxy);
         manager.start();
         state.set(running());
+        settle();
         await(network.dns->update(true));
         ASSERT_TRUE(proxyRecord() && dnsRecord());
     } // dropped without stopping, as a crash would
@@ -188,6 +197,8 @@ TEST_F(ProxyManagerTest, CrashRecoveryRestoresBothFromTheirRecords) {
     await(next.dns->recoverAtStartup());
     ProxyManager manager(state.feed(), next.proxy);
     manager.start();
+    ASSERT_TRUE(norvane::test::waitUntil(
+        [&] { return !nextQueue.isRunning(norvane::foundation::runner_keys::osSystemProxy); }));
     EXPECT_FALSE(proxyRecord());
     EXPECT_FALSE(dnsRecord());
     const auto lists = runner->argumentLists(ns);

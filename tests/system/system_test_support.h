@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/fake_command_runner.h"
+#include "support/task_driver.h"
 #include "system/macos_tools.h"
 #include "system/state_feed.h"
 
@@ -53,6 +54,17 @@ private:
     };
     std::shared_ptr<State> m_state;
 };
+
+// Finishes held runs as they come, while record files are written on their worker, until the
+// predicate holds (real time, generous limit).
+template <typename Pred> bool releaseUntil(FakeCommandRunner& runner, Pred pred, int timeoutMs = 5000) {
+    return waitUntil(
+        [&] {
+            runner.release();
+            return pred();
+        },
+        timeoutMs);
+}
 
 // Scripts the macOS tools' usual answers on a fake runner.
 inline void answerListings(FakeCommandRunner& runner,
