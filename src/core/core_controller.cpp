@@ -57,8 +57,10 @@ QCoro::Task<bool> CoreController::initCore(int osMajorVersion, QString homeDir) 
 }
 
 QCoro::Task<QString> CoreController::setupConfig(Json setupParams) {
-    std::string encoded = co_await foundation::runBlocking<std::string>(
-        foundation::threadPoolExecutor(), [params = std::move(setupParams)] { return params.dump(); });
+    // Named first: GCC 12 destroys temporaries of a co_await expression twice.
+    const auto executor = foundation::threadPoolExecutor();
+    std::function<std::string()> encode = [params = std::move(setupParams)] { return params.dump(); };
+    std::string encoded = co_await foundation::runBlocking<std::string>(executor, std::move(encode));
     co_return co_await requiredText(ActionMethod::setupConfig, Json(std::move(encoded)));
 }
 
@@ -128,8 +130,9 @@ QCoro::Task<Json> CoreController::getExternalProviders() {
     const QString text = answerText(co_await m_service.invoke(ActionMethod::getExternalProviders));
     if (text.isEmpty())
         co_return Json::array();
-    co_return co_await foundation::runBlocking<Json>(foundation::threadPoolExecutor(),
-                                                     [text] { return parseJson(text); });
+    const auto executor = foundation::threadPoolExecutor();
+    std::function<Json()> decode = [text] { return parseJson(text); };
+    co_return co_await foundation::runBlocking<Json>(executor, std::move(decode));
 }
 
 QCoro::Task<std::optional<Json>> CoreController::requestExternalProvider(QString name) {

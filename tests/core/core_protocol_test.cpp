@@ -1,9 +1,12 @@
 #include "core/core_errors.h"
 #include "core/core_protocol.h"
+#include "core/core_server_socket.h"
 #include "core/utf8_line_splitter.h"
 #include "foundation/async/clock.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -153,16 +156,30 @@ TEST(RequestId, namesTheMethodTheTimeAndEightLettersAndDiffersWithinOneMicroseco
     EXPECT_NE(a, b);
 }
 
-TEST(SocketPath, staysTheSameAndLivesInAPrivateDirectory) {
+TEST(SocketPath, staysTheSameAndIsBoundInAPrivateDirectory) {
     const QString path = coreSocketPath();
     EXPECT_EQ(coreSocketPath(), path);
     const QFileInfo info(path);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^NorvaneSocket_\\d{1,4}\\.sock$")).match(info.fileName()).hasMatch());
     EXPECT_TRUE(info.path().startsWith(QStringLiteral("/tmp/")));
+    CoreServerSocket socket(path);
+    ASSERT_NE(socket.ensureBound(), nullptr);
     struct stat dir {};
     ASSERT_EQ(::lstat(QFile::encodeName(info.path()).constData(), &dir), 0);
     EXPECT_TRUE(S_ISDIR(dir.st_mode));
     EXPECT_EQ(dir.st_mode & 0777, 0700u);
+    EXPECT_TRUE(QFileInfo::exists(path));
+    socket.release();
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST(SocketPath, aDirectoryOthersCanEnterIsRefused) {
+    QTemporaryDir parent;
+    const QString shared = parent.filePath(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkdir(shared));
+    ::chmod(QFile::encodeName(shared).constData(), 0755);
+    CoreServerSocket socket(shared + QStringLiteral("/NorvaneSocket_1.sock"));
+    EXPECT_THROW(socket.ensureBound(), norvane::foundation::AppError);
 }
 
 TEST(CoreErrors, timeOutsPrintTheirDuration) {
