@@ -2,6 +2,7 @@
 
 #include "foundation/util/text_form.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -23,7 +24,7 @@ namespace {
 constexpr size_t kMaxDepth = 512;
 // Aliases may repeat anchored content; this caps what a document can expand to, so a small
 // hostile document cannot exhaust memory.
-constexpr size_t kMaxAliasNodes = 2'000'000;
+constexpr size_t kMaxAliasNodes = 1'000'000;
 
 constexpr std::string_view kTagPrefix = "tag:yaml.org,2002:";
 

@@ -1,5 +1,6 @@
 #include "l10n/l10n.h"
 
+#include "foundation/async/task_util.h"
 #include "l10n/current_texts.h"
 #include "l10n/message_catalog.h"
 
@@ -21,6 +22,14 @@ void L10n::follow() {
 
 QString L10n::localeName() const {
     return currentLocaleName();
+}
+
+void L10n::setLocale(const QString& localeText) {
+    const Locale locale = resolveLocale(
+        localeFromString(localeText.isEmpty() ? std::nullopt : std::optional(localeText)),
+        platformPreferredLocales());
+    if (AppTexts::delegateSupports(locale))
+        foundation::runDetached(AppTexts::delegateLoad(locale), QStringLiteral("L10n.setLocale"));
 }
 
 } // namespace norvane::l10n

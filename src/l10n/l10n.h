@@ -25,6 +25,10 @@ public:
     [[nodiscard]] AppTexts* texts() const { return m_texts.get(); }
     [[nodiscard]] QString localeName() const;
 
+    // The scope's locale changed (a stored-choice text such as "ja", or the empty text for the
+    // resolution of the preferred locales): loads it when its language is supported.
+    Q_INVOKABLE void setLocale(const QString& localeText);
+
 Q_SIGNALS:
     void textsChanged();
 

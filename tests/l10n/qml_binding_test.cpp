@@ -53,6 +53,28 @@ TEST_F(L10nTest, QmlBindingsReEvaluateOnEveryCompletedLoad) {
     }
 }
 
+TEST_F(L10nTest, QmlCanChangeTheScopesLocale) {
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(R"(
+import QtQml
+import Norvane.L10n
+QtObject {
+    property string confirm: L10n.texts.confirm
+    function choose(name) { L10n.setLocale(name) }
+}
+)",
+                      QUrl(u"qrc:/l10n_test/Choose.qml"_s));
+    std::unique_ptr<QObject> page(component.create());
+    ASSERT_TRUE(page) << component.errorString().toStdString();
+    for (const char* name : {"ru", "zh_CN", "ja"}) {
+        QMetaObject::invokeMethod(page.get(), "choose", Q_ARG(QVariant, QString::fromUtf8(name)));
+        EXPECT_EQ(currentLocaleName(), QString::fromUtf8(name));
+        EXPECT_EQ(page->property("confirm").toString(),
+                  tableText(QString::fromUtf8(name), u"confirm"_s));
+    }
+}
+
 TEST_F(L10nTest, AccessorNeedsAScope) {
     QObject outside;
     EXPECT_EQ(AppTexts::maybeOf(&outside), nullptr);
