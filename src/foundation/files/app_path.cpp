@@ -51,11 +51,6 @@ QCoro::Task<QString> inside(QCoro::Task<QString> directory, QString name) {
 
 } // namespace
 
-struct AppPath::Memo {
-    SharedTask<QString> result;
-    bool failed = false;
-};
-
 AppPath::AppPath(Providers providers) : m_providers(std::move(providers)) {}
 
 AppPath::Providers AppPath::platformProviders() {
@@ -78,29 +73,9 @@ QCoro::Task<QString> AppPath::lookupDirectory(QString label, Provider provider) 
     co_return *dir;
 }
 
-namespace {
-QCoro::Task<QString> remembered(std::shared_ptr<void> keepAlive, bool* failed,
-                                QCoro::Task<QString> task) {
-    (void)keepAlive;
-    try {
-        co_return co_await std::move(task);
-    } catch (...) {
-        *failed = true;
-        throw;
-    }
-}
-} // namespace
-
-QCoro::Task<QString> AppPath::memoised(std::shared_ptr<Memo>& slot,
+QCoro::Task<QString> AppPath::memoised(RetryingMemo<QString>& slot,
                                        std::function<QCoro::Task<QString>()> start) {
-    if (!slot || slot->failed) {
-        auto memo = std::make_shared<Memo>();
-        slot = memo;
-        // The flag lives in the memo the coroutine keeps alive; a failure makes the next
-        // request start afresh.
-        memo->result = SharedTask<QString>(remembered(memo, &memo->failed, start()));
-    }
-    return slot->result.get();
+    return slot.get(start);
 }
 
 QCoro::Task<QString> AppPath::dataDirectory() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/async/clock.h"
+#include "foundation/async/retrying_memo.h"
 #include "foundation/async/task_util.h"
 #include "foundation/errors/app_error.h"
 
@@ -87,15 +88,14 @@ public:
     };
 
 private:
-    struct Memo;
-    [[nodiscard]] QCoro::Task<QString> memoised(std::shared_ptr<Memo>& slot,
-                                                std::function<QCoro::Task<QString>()> start);
+    [[nodiscard]] static QCoro::Task<QString> memoised(RetryingMemo<QString>& slot,
+                                                       std::function<QCoro::Task<QString>()> start);
 
     Providers m_providers;
-    std::shared_ptr<Memo> m_data;
-    std::shared_ptr<Memo> m_cache;
-    std::shared_ptr<Memo> m_temporary;
-    std::shared_ptr<Memo> m_downloads;
+    RetryingMemo<QString> m_data;
+    RetryingMemo<QString> m_cache;
+    RetryingMemo<QString> m_temporary;
+    RetryingMemo<QString> m_downloads;
 };
 
 // The data directory of the process-wide AppPath.

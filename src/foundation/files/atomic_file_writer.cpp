@@ -99,14 +99,14 @@ void backupSwap(FileOps& ops, const Target& target, const QString& temp, const Q
     deleteQuietly(ops, backup);
 }
 
-void writeBody(FileOps& ops, const Target& target, const QByteArray& bytes) {
+void writeBody(FileOps& ops, const Target& target, const QByteArray& bytes, int mode) {
     if (!ops.exists(target.directory))
         ops.createDirectories(target.directory);
 
     const QString temp = target.prefix + AtomicFileWriter::tempName(target.baseName);
     int fd = -1;
     try {
-        fd = ops.openForWrite(temp);
+        fd = ops.openForWrite(temp, mode);
         ops.writeAll(fd, bytes, temp);
         ops.flush(fd, temp);
         const int open = fd;
@@ -149,12 +149,14 @@ void writeBody(FileOps& ops, const Target& target, const QByteArray& bytes) {
 
 QCoro::Task<void> chained(Completer<void> previous, Completer<void> next,
                           std::shared_ptr<FileOps> ops, JobExecutor executor, QString path,
-                          QByteArray bytes) {
+                          QByteArray bytes, int mode) {
     co_await previous;
     std::exception_ptr error;
     try {
         // Named first: GCC 12 destroys temporaries of a co_await expression twice.
-        std::function<void()> job = [ops, path, bytes] { writeBody(*ops, Target(path), bytes); };
+        std::function<void()> job = [ops, path, bytes, mode] {
+            writeBody(*ops, Target(path), bytes, mode);
+        };
         QCoro::Task<void> running = runBlocking<void>(executor, std::move(job));
         co_await std::move(running);
     } catch (...) {
@@ -182,7 +184,7 @@ QString AtomicFileWriter::normalisePath(const QString& path) {
     return QDir::cleanPath(path);
 }
 
-QCoro::Task<void> AtomicFileWriter::write(const QString& path, QByteArray bytes) {
+QCoro::Task<void> AtomicFileWriter::write(const QString& path, QByteArray bytes, int mode) {
     const QString target = normalisePath(path);
     Completer<void> previous;
     if (auto it = m_tails.constFind(target); it != m_tails.cend())
@@ -191,7 +193,8 @@ QCoro::Task<void> AtomicFileWriter::write(const QString& path, QByteArray bytes)
         previous.complete();
     Completer<void> next;
     m_tails.insert(target, next);
-    SharedTask<void> result(chained(previous, next, m_ops, m_executor, target, std::move(bytes)));
+    SharedTask<void> result(
+        chained(previous, next, m_ops, m_executor, target, std::move(bytes), mode));
     return result.get();
 }
 
@@ -200,8 +203,8 @@ AtomicFileWriter& AtomicFileWriter::instance() {
     return writer;
 }
 
-QCoro::Task<void> writeFileAtomically(const QString& path, QByteArray bytes) {
-    return AtomicFileWriter::instance().write(path, std::move(bytes));
+QCoro::Task<void> writeFileAtomically(const QString& path, QByteArray bytes, int mode) {
+    return AtomicFileWriter::instance().write(path, std::move(bytes), mode);
 }
 
 QCoro::Task<QByteArray> readFileBytes(const QString& path) {

@@ -39,8 +39,9 @@ public:
                               JobExecutor executor = threadPoolExecutor());
 
     // Fails with AtomicFileWriteException, or with the FileSystemError of creating the target's
-    // directory.
-    [[nodiscard]] QCoro::Task<void> write(const QString& path, QByteArray bytes);
+    // directory. The file is created with the mode (less the umask) so a private file is never
+    // readable by others, not even between the write and a later chmod.
+    [[nodiscard]] QCoro::Task<void> write(const QString& path, QByteArray bytes, int mode = 0644);
 
     // "." + name + ".atomic-tmp-" + 12 random lower-case hex digits.
     [[nodiscard]] static QString tempName(const QString& baseName);
@@ -58,7 +59,8 @@ private:
     QHash<QString, Completer<void>> m_tails;
 };
 
-[[nodiscard]] QCoro::Task<void> writeFileAtomically(const QString& path, QByteArray bytes);
+[[nodiscard]] QCoro::Task<void> writeFileAtomically(const QString& path, QByteArray bytes,
+                                                    int mode = 0644);
 // The whole file; fails with FileSystemError.
 [[nodiscard]] QCoro::Task<QByteArray> readFileBytes(const QString& path);
 

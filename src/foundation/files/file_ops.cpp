@@ -44,10 +44,11 @@ bool PosixFileOps::exists(const QString& path) {
     return ::stat(native(path).constData(), &st) == 0;
 }
 
-int PosixFileOps::openForWrite(const QString& path) {
+int PosixFileOps::openForWrite(const QString& path, int mode) {
     int fd;
     do {
-        fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
+                    static_cast<mode_t>(mode));
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         fail(QStringLiteral("Cannot open file"), path);

@@ -14,8 +14,9 @@ public:
 
     virtual void createDirectories(const QString& dir) = 0;
     [[nodiscard]] virtual bool exists(const QString& path) = 0;
-    // Opens for writing only, creating or emptying the file; returns the descriptor.
-    [[nodiscard]] virtual int openForWrite(const QString& path) = 0;
+    // Opens for writing only, creating (with the mode) or emptying the file; returns the
+    // descriptor.
+    [[nodiscard]] virtual int openForWrite(const QString& path, int mode) = 0;
     virtual void writeAll(int fd, const QByteArray& bytes, const QString& path) = 0;
     // Flushes the file's content to stable storage.
     virtual void flush(int fd, const QString& path) = 0;
@@ -28,7 +29,7 @@ class PosixFileOps : public FileOps {
 public:
     void createDirectories(const QString& dir) override;
     [[nodiscard]] bool exists(const QString& path) override;
-    [[nodiscard]] int openForWrite(const QString& path) override;
+    [[nodiscard]] int openForWrite(const QString& path, int mode) override;
     void writeAll(int fd, const QByteArray& bytes, const QString& path) override;
     void flush(int fd, const QString& path) override;
     void close(int fd, const QString& path) override;

@@ -60,9 +60,9 @@ public:
         }
         PosixFileOps::rename(from, to);
     }
-    int openForWrite(const QString& path) override {
+    int openForWrite(const QString& path, int mode) override {
         failAt(QStringLiteral("open"), path);
-        return PosixFileOps::openForWrite(path);
+        return PosixFileOps::openForWrite(path, mode);
     }
     void writeAll(int fd, const QByteArray& bytes, const QString& path) override {
         failAt(QStringLiteral("write"), path);

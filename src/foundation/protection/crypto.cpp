@@ -1,0 +1,151 @@
+#include "foundation/protection/crypto.h"
+
+#include <QStringDecoder>
+#include <memory>
+#include <openssl/core_names.h>
+#include <openssl/evp.h>
+#include <openssl/kdf.h>
+#include <openssl/rand.h>
+
+namespace norvane::foundation {
+
+namespace {
+
+const unsigned char* bytes(const QByteArray& data) {
+    return reinterpret_cast<const unsigned char*>(data.constData());
+}
+
+[[noreturn]] void fail(const char* what) {
+    throw CryptoError(QString::fromLatin1(what));
+}
+
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+
+CipherContext newContext() {
+    CipherContext ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+    if (!ctx)
+        fail("cannot create cipher context");
+    return ctx;
+}
+
+void checkSizes(const QByteArray& key, const QByteArray& nonce) {
+    if (key.size() != EnvelopeAesGcm::keyLength)
+        fail("AES-256-GCM key must be 32 bytes");
+    if (nonce.size() != EnvelopeAesGcm::nonceLength)
+        fail("AES-GCM nonce must be 12 bytes");
+}
+
+} // namespace
+
+QByteArray secureRandomBytes(int count) {
+    QByteArray out(count, '\0');
+    if (count > 0 && RAND_bytes(reinterpret_cast<unsigned char*>(out.data()), count) != 1)
+        fail("secure random source failed");
+    return out;
+}
+
+QByteArray hkdfSha256(const QByteArray& inputKey, const QByteArray& salt, const QByteArray& info,
+                      int length) {
+    std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> ctx(
+        EVP_PKEY_CTX_new_id(EVP_PKEY_HKDF, nullptr), &EVP_PKEY_CTX_free);
+    QByteArray out(length, '\0');
+    size_t outLength = static_cast<size_t>(length);
+    // An empty salt means a zero-filled salt of the hash length (RFC 5869), which OpenSSL
+    // applies when no salt is set.
+    if (!ctx || EVP_PKEY_derive_init(ctx.get()) <= 0 ||
+        EVP_PKEY_CTX_set_hkdf_md(ctx.get(), EVP_sha256()) <= 0 ||
+        (!salt.isEmpty() &&
+         EVP_PKEY_CTX_set1_hkdf_salt(ctx.get(), bytes(salt), salt.size()) <= 0) ||
+        EVP_PKEY_CTX_set1_hkdf_key(ctx.get(), bytes(inputKey), inputKey.size()) <= 0 ||
+        (!info.isEmpty() &&
+         EVP_PKEY_CTX_add1_hkdf_info(ctx.get(), bytes(info), info.size()) <= 0) ||
+        EVP_PKEY_derive(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &outLength) <= 0)
+        fail("HKDF-SHA256 derivation failed");
+    return out;
+}
+
+QByteArray sha256(const QByteArray& data) {
+    QByteArray out(32, '\0');
+    unsigned int length = 0;
+    if (EVP_Digest(data.constData(), data.size(), reinterpret_cast<unsigned char*>(out.data()),
+                   &length, EVP_sha256(), nullptr) != 1)
+        fail("SHA-256 failed");
+    return out;
+}
+
+Sealed EnvelopeAesGcm::seal(const QByteArray& key, const QByteArray& nonce,
+                            const QByteArray& associatedData, const QByteArray& plaintext) const {
+    checkSizes(key, nonce);
+    auto ctx = newContext();
+    Sealed out{QByteArray(plaintext.size(), '\0'), QByteArray(tagLength, '\0')};
+    int length = 0;
+    if (EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, nonceLength, nullptr) != 1 ||
+        EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, bytes(key), bytes(nonce)) != 1)
+        fail("AES-256-GCM set-up failed");
+    if (!associatedData.isEmpty() &&
+        EVP_EncryptUpdate(ctx.get(), nullptr, &length, bytes(associatedData),
+                          associatedData.size()) != 1)
+        fail("AES-256-GCM associated data failed");
+    if (!plaintext.isEmpty() &&
+        EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out.ciphertext.data()),
+                          &length, bytes(plaintext), plaintext.size()) != 1)
+        fail("AES-256-GCM encryption failed");
+    unsigned char spare[16];
+    int finalLength = 0;
+    if (EVP_EncryptFinal_ex(ctx.get(), spare, &finalLength) != 1 ||
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, tagLength, out.tag.data()) != 1)
+        fail("AES-256-GCM finalisation failed");
+    return out;
+}
+
+QByteArray EnvelopeAesGcm::open(const QByteArray& key, const QByteArray& nonce,
+                                const QByteArray& associatedData, const QByteArray& ciphertext,
+                                const QByteArray& tag) const {
+    checkSizes(key, nonce);
+    if (tag.size() != tagLength)
+        throw AuthenticationError();
+    auto ctx = newContext();
+    QByteArray out(ciphertext.size(), '\0');
+    int length = 0;
+    if (EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, nonceLength, nullptr) != 1 ||
+        EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, bytes(key), bytes(nonce)) != 1)
+        fail("AES-256-GCM set-up failed");
+    if (!associatedData.isEmpty() &&
+        EVP_DecryptUpdate(ctx.get(), nullptr, &length, bytes(associatedData),
+                          associatedData.size()) != 1)
+        fail("AES-256-GCM associated data failed");
+    if (!ciphertext.isEmpty() &&
+        EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &length,
+                          bytes(ciphertext), ciphertext.size()) != 1)
+        fail("AES-256-GCM decryption failed");
+    QByteArray expected = tag;
+    if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, tagLength, expected.data()) != 1)
+        fail("AES-256-GCM tag set-up failed");
+    unsigned char spare[16];
+    int finalLength = 0;
+    if (EVP_DecryptFinal_ex(ctx.get(), spare, &finalLength) != 1)
+        throw AuthenticationError();
+    return out;
+}
+
+const EnvelopeAesGcm& EnvelopeAesGcm::forPreferences() {
+    static const EnvelopeAesGcm cipher;
+    return cipher;
+}
+
+const EnvelopeAesGcm& EnvelopeAesGcm::forProfiles() {
+    static const EnvelopeAesGcm cipher;
+    return cipher;
+}
+
+QString decodeUtf8Strict(const QByteArray& bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        throw FormatError(QStringLiteral("invalid UTF-8"));
+    return text;
+}
+
+} // namespace norvane::foundation

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "foundation/errors/app_error.h"
+
+#include <QByteArray>
+#include <functional>
+
+namespace norvane::foundation {
+
+// A sealed value's tag did not verify: wrong key, altered bytes or another name.
+class AuthenticationError : public AppError {
+public:
+    explicit AuthenticationError(QString message = QStringLiteral("authentication tag mismatch"))
+        : AppError(QStringLiteral("AUTHENTICATION_FAILED"), std::move(message)) {}
+    [[nodiscard]] QString typeName() const override {
+        return QStringLiteral("AuthenticationError");
+    }
+};
+
+// Stored bytes are not in the expected format.
+class FormatError : public AppError {
+public:
+    explicit FormatError(QString message)
+        : AppError(QStringLiteral("FORMAT_ERROR"), std::move(message)) {}
+    [[nodiscard]] QString typeName() const override { return QStringLiteral("FormatError"); }
+};
+
+// The cryptography library itself failed (not a wrong key or damaged data).
+class CryptoError : public AppError {
+public:
+    explicit CryptoError(QString message)
+        : AppError(QStringLiteral("CRYPTO_ERROR"), std::move(message)) {}
+    [[nodiscard]] QString typeName() const override { return QStringLiteral("CryptoError"); }
+};
+
+// Secure random bytes of the given count; tests pass a fixed source to pin sealed bytes.
+using RandomSource = std::function<QByteArray(int count)>;
+[[nodiscard]] QByteArray secureRandomBytes(int count);
+
+// RFC 5869 with HMAC-SHA256.
+[[nodiscard]] QByteArray hkdfSha256(const QByteArray& inputKey, const QByteArray& salt,
+                                    const QByteArray& info, int length);
+[[nodiscard]] QByteArray sha256(const QByteArray& data);
+
+struct Sealed {
+    QByteArray ciphertext;
+    QByteArray tag;
+};
+
+// AES-256-GCM with a 32-byte key, 12-byte nonce and 16-byte tag, from the default provider.
+// The preference envelope and the profile envelope each use one process-wide instance.
+class EnvelopeAesGcm {
+public:
+    static constexpr int keyLength = 32;
+    static constexpr int nonceLength = 12;
+    static constexpr int tagLength = 16;
+
+    [[nodiscard]] Sealed seal(const QByteArray& key, const QByteArray& nonce,
+                              const QByteArray& associatedData, const QByteArray& plaintext) const;
+    // Throws AuthenticationError when the tag does not verify.
+    [[nodiscard]] QByteArray open(const QByteArray& key, const QByteArray& nonce,
+                                  const QByteArray& associatedData, const QByteArray& ciphertext,
+                                  const QByteArray& tag) const;
+
+    [[nodiscard]] static const EnvelopeAesGcm& forPreferences();
+    [[nodiscard]] static const EnvelopeAesGcm& forProfiles();
+};
+
+// Strict UTF-8 decoding: malformed input throws FormatError.
+[[nodiscard]] QString decodeUtf8Strict(const QByteArray& bytes);
+
+} // namespace norvane::foundation
