@@ -182,6 +182,8 @@ QCoro::Task<> MacOSDnsManager::recoverAtStartup() {
 QCoro::Task<> MacOSDnsManager::onAutoSetDnsChanged(bool enabled) {
     auto self = shared_from_this();
     co_await recoverAtStartup();
+    if (m_closing)
+        co_return;
     try {
         co_await self->update(enabled);
     } catch (...) {

@@ -49,7 +49,9 @@ public:
     // logs a failure and never raises.
     QCoro::Task<> recoverAtStartup();
     // Waits for the start-up recovery, then applies or restores; logs a failure, never raises.
+    // Once the exit has begun, changes are ignored so no apply follows the exit's restore.
     QCoro::Task<> onAutoSetDnsChanged(bool enabled);
+    void beginClosing() { m_closing = true; }
 
     [[nodiscard]] const DnsRestoreStore& store() const { return m_store; }
 
@@ -61,6 +63,7 @@ private:
     DnsRestoreStore m_store;
     foundation::Completer<void> m_tail;
     std::optional<foundation::SharedTask<void>> m_recovery;
+    bool m_closing = false;
 };
 
 } // namespace norvane::system

@@ -33,6 +33,7 @@ QCoro::Task<> SystemNetwork::restoreAtExit() const {
         proxy->beginClosing();
     std::exception_ptr dnsError;
     if (dns) {
+        dns->beginClosing();
         try {
             co_await dns->restoreSerialized();
         } catch (...) {

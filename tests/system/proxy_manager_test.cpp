@@ -31,14 +31,6 @@ class ProxyManagerTest : public ::testing::Test {
 protected:
     void SetUp() override { norvane::test::answerListings(*runner); }
 
-    // The first argument of each networksetup run that changes something, in order.
-    QStringList changes() const {
-        QStringList out;
-        for (const auto& args : runner->argumentLists(ns))
-            if (args.value(0).startsWith("-set"))
-                out << args.value(0) + u' ' + args.value(1) + (args.size() > 3 ? u' ' + args.value(3) : QString());
-        return out;
-    }
     int setRuns(const QString& port) const {
         int count = 0;
         for (const auto& args : runner->argumentLists(ns))
@@ -148,6 +140,10 @@ TEST_F(ProxyManagerTest, ExitRestoresDnsFirstThenTheProxyAndNothingSetsAfterIt) 
     ASSERT_NE(proxyAt, lists.end());
     EXPECT_LT(dnsAt - lists.begin(), proxyAt - lists.begin());
     EXPECT_EQ(*dnsAt, (QStringList{"-setdnsservers", "Wi-Fi", "Empty"}));
+
+    // Nor does the DNS override come back after the exit's restore.
+    await(network.dns->onAutoSetDnsChanged(true));
+    EXPECT_FALSE(dnsRecord());
 }
 
 TEST_F(ProxyManagerTest, ExitPutsTheProxyBackEvenWhenDnsRestoreFails) {
