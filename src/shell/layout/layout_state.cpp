@@ -1,6 +1,7 @@
 #include "shell/layout/layout_state.h"
 
 #include "shell/util/app_instance.h"
+
 #include <QPointer>
 #include <boost/describe/enum_to_string.hpp>
 

@@ -1,7 +1,6 @@
 #include "shell/state/runtime_status.h"
 
 #include "shell/util/app_instance.h"
-#include "foundation/errors/unhandled.h"
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -1,8 +1,8 @@
 #include "shell/theme/theme.h"
 
-#include "shell/util/app_instance.h"
 #include "shell/layout/text_scale.h"
 #include "shell/theme/pure_black.h"
+#include "shell/util/app_instance.h"
 
 #include <QFontDatabase>
 #include <boost/describe/enum_from_string.hpp>
