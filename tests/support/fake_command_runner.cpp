@@ -72,7 +72,7 @@ QCoro::Task<CommandResult> FakeCommandRunner::execute(QString program, QStringLi
     if (m_holding) {
         foundation::Completer<void> gate;
         m_held.push_back(gate);
-        co_await gate;
+        co_await gate.wait();
     }
     if (index >= m_cleared && index - m_cleared < m_calls.size())
         m_calls[index - m_cleared].finished = true;

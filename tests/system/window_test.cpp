@@ -244,6 +244,7 @@ TEST(EmergencyWindow, EachStepIsBoundedByFiveSeconds) {
             EXPECT_EQ(foundation::errorCode(probe.error()), QStringLiteral("TIMEOUT"));
         }
         EXPECT_EQ(host.calls, expectedCalls[stuck]);
+        host.never.complete(); // let the bounded work end
     }
 }
 

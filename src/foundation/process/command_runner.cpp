@@ -68,7 +68,7 @@ QCoro::Task<CommandResult> ProcessCommandRunner::execute(QString program, QStrin
 
     raw->start(QIODevice::ReadOnly);
     try {
-        CommandResult result = co_await done;
+        CommandResult result = co_await done.wait();
         timer.cancel();
         co_return result;
     } catch (...) {

@@ -1,0 +1,438 @@
+#include "standin_core.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTcpSocket>
+
+#include <cstdio>
+#include <unistd.h>
+#include <yaml.h>
+
+namespace norvane::standin {
+
+using core::ActionMethod;
+using core::CoreEventType;
+
+namespace {
+QString text(const Json& value) {
+    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
+}
+
+Json parseJsonText(const Json& data) {
+    return Json::parse(data.is_string() ? data.get<std::string>() : std::string(), nullptr, false);
+}
+
+// The member name a group type travels by in the proxies answer.
+QString groupTypeName(const QString& word) {
+    static const QHash<QString, QString> names{{QStringLiteral("select"), QStringLiteral("Selector")},
+                                              {QStringLiteral("url-test"), QStringLiteral("URLTest")},
+                                              {QStringLiteral("fallback"), QStringLiteral("Fallback")},
+                                              {QStringLiteral("load-balance"), QStringLiteral("LoadBalance")},
+                                              {QStringLiteral("relay"), QStringLiteral("Relay")}};
+    return names.value(word, word);
+}
+
+std::string str(const QString& value) { return value.toStdString(); }
+} // namespace
+
+StandinCore::StandinCore(QString socketPath, Scenario scenario)
+    : m_socketPath(std::move(socketPath)), m_scenario(std::move(scenario)) {
+    QObject::connect(&m_socket, &QLocalSocket::readyRead, &m_context, [this] {
+        m_splitter.feed(
+            m_socket.readAll(), [this](const QString& line) { onLine(line); },
+            [](std::exception_ptr) { std::fprintf(stderr, "stand-in: malformed UTF-8 from client\n"); });
+    });
+    // The client went away (or refused us): nothing is left to do.
+    QObject::connect(&m_socket, &QLocalSocket::disconnected, &m_context,
+                     [] { QCoreApplication::exit(0); });
+    QObject::connect(&m_socket, &QLocalSocket::errorOccurred, &m_context,
+                     [](QLocalSocket::LocalSocketError) { QCoreApplication::exit(1); });
+    QObject::connect(&m_logTimer, &QTimer::timeout, &m_context, [this] {
+        sendEvent(CoreEventType::log,
+                  logEntry(QStringLiteral("info"),
+                           QStringLiteral("stand-in core log line ") + QString::number(++m_logCount)));
+    });
+}
+
+void StandinCore::run() {
+    std::fprintf(stdout, "stand-in core starting\n");
+    std::fflush(stdout);
+    if (m_scenario.noConnect) {
+        QTimer::singleShot(120'000, &m_context, [] { QCoreApplication::exit(0); });
+        return;
+    }
+    QTimer::singleShot(m_scenario.connectDelayMs, &m_context, [this] { connectToClient(); });
+}
+
+void StandinCore::connectToClient() { m_socket.connectToServer(m_socketPath); }
+
+void StandinCore::writeLine(const QByteArray& line) {
+    m_socket.write(line + m_scenario.eol);
+    m_socket.flush();
+}
+
+void StandinCore::writeMalformed() {
+    writeLine("this is not json");
+    writeLine("[1, 2, 3]");
+    writeLine(R"({"data": {"type": "log", "data": {}}})");
+    writeLine(R"({"method": "noSuchMethod", "data": null, "id": null})");
+    writeLine(R"({"method": "message", "data": null, "id": 5})");
+    writeLine(R"({"method": "message", "data": {"type": "bogus", "data": 1}})");
+    writeLine(QByteArray(R"({"method": "message", "data": ")") + char(0xff) + char(0xfe) + "\"}");
+}
+
+void StandinCore::sendAnswer(const core::Action& action, const Json& data, bool error) {
+    Json answer{{"method", core::enumWireName(action.method)},
+                {"data", data},
+                {"id", str(action.id)}};
+    if (!m_scenario.noCode)
+        answer["code"] = error ? -1 : 0;
+    if (m_scenario.malformed)
+        writeMalformed();
+    writeLine(QByteArray::fromStdString(answer.dump()));
+}
+
+void StandinCore::sendEvent(CoreEventType type, const Json& data) {
+    Json line{{"method", "message"}, {"data", Json{{"type", core::enumWireName(type)}, {"data", data}}}};
+    writeLine(QByteArray::fromStdString(line.dump()));
+}
+
+Json StandinCore::logEntry(const QString& level, const QString& payload) const {
+    return Json{{"LogLevel", str(level)},
+                {"Payload", str(payload)},
+                {"dateTime", str(QDateTime::currentDateTime().toString(Qt::ISODate))}};
+}
+
+void StandinCore::onLine(const QString& line) {
+    if (!m_scenario.recordPath.isEmpty()) {
+        QFile record(m_scenario.recordPath);
+        if (record.open(QIODevice::Append))
+            record.write(line.toUtf8() + '\n');
+    }
+    core::Action action;
+    try {
+        action = core::Action::fromJson(Json::parse(line.toStdString()));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "stand-in: bad request: %s\n", e.what());
+        return;
+    }
+    handle(action);
+}
+
+void StandinCore::handle(const core::Action& action) {
+    const QString method = QString::fromStdString(core::enumWireName(action.method));
+    if (method == m_scenario.exitOn)
+        ::_exit(3);
+    if (m_scenario.isSilent(method))
+        return;
+    if (m_scenario.error.contains(method)) {
+        sendAnswer(action, Json(str(QStringLiteral("stand-in error for ") + method)), true);
+        return;
+    }
+    std::optional<Json> data = answerFor(action);
+    if (!data)
+        return;
+    if (const int late = m_scenario.lateMs.value(method, -1); late >= 0) {
+        QTimer::singleShot(late, &m_context, [this, action, answer = *data] { sendAnswer(action, answer); });
+        return;
+    }
+    sendAnswer(action, *data);
+}
+
+std::optional<Json> StandinCore::answerFor(const core::Action& action) {
+    switch (action.method) {
+    case ActionMethod::initTolvek: {
+        const Json params = parseJsonText(action.data);
+        if (!params.is_object())
+            return Json(false);
+        m_homeDir = QString::fromStdString(params.value("home-dir", std::string()));
+        m_initialised = true;
+        return Json(true);
+    }
+    case ActionMethod::getIsInit:
+        return Json(m_initialised);
+    case ActionMethod::forceGc:
+    case ActionMethod::closeConnections:
+    case ActionMethod::startListener:
+    case ActionMethod::stopListener:
+        return Json(true);
+    case ActionMethod::validateConfig:
+        return Json(str(validateYaml(text(action.data))));
+    case ActionMethod::setupConfig:
+        return Json(str(applySetup(text(action.data))));
+    case ActionMethod::updateConfig: {
+        const Json params = parseJsonText(action.data);
+        if (!params.is_object())
+            return Json("updateConfig: the data is not a JSON object");
+        m_updateParams = params;
+        return Json("");
+    }
+    case ActionMethod::getProxies:
+        return proxiesAnswer();
+    case ActionMethod::changeProxy:
+        return Json(str(changeProxy(text(action.data))));
+    case ActionMethod::getTraffic: {
+        ++m_trafficTick;
+        const qint64 up = 1024 * (m_trafficTick % 5 + 1);
+        const qint64 down = 4096 * (m_trafficTick % 7 + 1);
+        m_up += up;
+        m_down += down;
+        return Json(Json{{"up", up}, {"down", down}}.dump());
+    }
+    case ActionMethod::getTotalTraffic:
+        return Json(Json{{"up", m_up}, {"down", m_down}}.dump());
+    case ActionMethod::resetTraffic:
+        m_up = m_down = 0;
+        return Json(true);
+    case ActionMethod::asyncTestDelay:
+        testDelay(action);
+        return std::nullopt;
+    case ActionMethod::getExternalProviders: {
+        Json list = Json::array();
+        if (const auto it = m_rawConfig.find("proxy-providers"); it != m_rawConfig.end() && it->is_object())
+            for (const auto& [name, _] : it->items())
+                list.push_back(providerJson(QString::fromStdString(name)));
+        return Json(list.dump());
+    }
+    case ActionMethod::getExternalProvider: {
+        const Json provider = providerJson(text(action.data));
+        return Json(provider.is_null() ? std::string() : provider.dump());
+    }
+    case ActionMethod::updateExternalProvider: {
+        const QString name = text(action.data);
+        if (providerJson(name).is_null())
+            return Json(str(QStringLiteral("provider not found: ") + name));
+        QTimer::singleShot(0, &m_context, [this, name] { sendEvent(CoreEventType::loaded, Json(str(name))); });
+        return Json("");
+    }
+    case ActionMethod::sideLoadExternalProvider: {
+        const Json params = parseJsonText(action.data);
+        const QString name = params.is_object() ? QString::fromStdString(params.value("providerName", std::string())) : QString();
+        if (providerJson(name).is_null())
+            return Json(str(QStringLiteral("provider not found: ") + name));
+        return Json("");
+    }
+    case ActionMethod::startLog:
+        startLog();
+        return Json(true);
+    case ActionMethod::stopLog:
+        m_logTimer.stop();
+        return Json(true);
+    case ActionMethod::deleteFile: {
+        const QString path = QFileInfo(text(action.data)).absoluteFilePath();
+        const QString home = QDir(m_homeDir).absolutePath();
+        if (m_homeDir.isEmpty() || !path.startsWith(home + u'/'))
+            return Json("deleteFile: the path is outside the home directory");
+        if (QFileInfo::exists(path) && !QFile::remove(path))
+            return Json(str(QStringLiteral("deleteFile: cannot delete ") + path));
+        return Json("");
+    }
+    default:
+        return Json(str(QStringLiteral("unsupported method")));
+    }
+}
+
+QString StandinCore::validateYaml(const QString& input) const {
+    const QByteArray bytes = input.toUtf8();
+    yaml_parser_t parser;
+    yaml_parser_initialize(&parser);
+    yaml_parser_set_input_string(&parser, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                                 static_cast<size_t>(bytes.size()));
+    QString error;
+    bool sawRoot = false;
+    for (;;) {
+        yaml_event_t event;
+        if (!yaml_parser_parse(&parser, &event)) {
+            error = QStringLiteral("yaml: line %1: %2")
+                        .arg(parser.problem_mark.line + 1)
+                        .arg(QString::fromUtf8(parser.problem ? parser.problem : "invalid YAML"));
+            break;
+        }
+        const auto type = event.type;
+        if (!sawRoot && (type == YAML_SCALAR_EVENT || type == YAML_SEQUENCE_START_EVENT ||
+                         type == YAML_ALIAS_EVENT)) {
+            error = QStringLiteral("the configuration is not a mapping");
+            yaml_event_delete(&event);
+            break;
+        }
+        if (type == YAML_MAPPING_START_EVENT)
+            sawRoot = true;
+        yaml_event_delete(&event);
+        if (type == YAML_STREAM_END_EVENT)
+            break;
+    }
+    yaml_parser_delete(&parser);
+    if (error.isEmpty() && !sawRoot)
+        error = QStringLiteral("the configuration is empty");
+    return error;
+}
+
+QString StandinCore::applySetup(const QString& input) {
+    const Json params = Json::parse(input.toStdString(), nullptr, false);
+    if (!params.is_object())
+        return QStringLiteral("setupConfig: the data is not a JSON object");
+    const auto raw = params.find("raw-config");
+    if (raw == params.end() || !raw->is_object())
+        return QStringLiteral("setupConfig: \"raw-config\" is missing");
+    m_rawConfig = *raw;
+    m_selected.clear();
+    const auto selected = params.find("selected-map");
+    if (const auto groups = m_rawConfig.find("proxy-groups"); groups != m_rawConfig.end() && groups->is_array()) {
+        for (const auto& group : *groups) {
+            const QString name = QString::fromStdString(group.value("name", std::string()));
+            const Json members = group.value("proxies", Json::array());
+            QString choice = members.empty() ? QString() : text(members.front());
+            if (selected != params.end() && selected->is_object() && selected->contains(str(name))) {
+                const QString wanted = text((*selected)[str(name)]);
+                for (const auto& m : members)
+                    if (text(m) == wanted)
+                        choice = wanted;
+            }
+            m_selected.insert(name, choice);
+        }
+    }
+    return {};
+}
+
+Json StandinCore::proxiesAnswer() const {
+    Json map = Json::object();
+    Json global = Json::array();
+    map["DIRECT"] = Json{{"name", "DIRECT"}, {"type", "Direct"}, {"now", nullptr}};
+    map["REJECT"] = Json{{"name", "REJECT"}, {"type", "Reject"}, {"now", nullptr}};
+    if (const auto groups = m_rawConfig.find("proxy-groups"); groups != m_rawConfig.end() && groups->is_array()) {
+        for (const auto& group : *groups) {
+            const std::string name = group.value("name", std::string());
+            Json entry{{"name", name},
+                       {"type", str(groupTypeName(QString::fromStdString(group.value("type", std::string()))))},
+                       {"all", group.value("proxies", Json::array())},
+                       {"now", str(m_selected.value(QString::fromStdString(name)))},
+                       {"hidden", group.value("hidden", false)},
+                       {"testUrl", group.value("url", std::string())},
+                       {"icon", group.value("icon", std::string())}};
+            map[name] = entry;
+            global.push_back(name);
+        }
+    }
+    if (const auto proxies = m_rawConfig.find("proxies"); proxies != m_rawConfig.end() && proxies->is_array()) {
+        for (const auto& proxy : *proxies) {
+            const std::string name = proxy.value("name", std::string());
+            map[name] = Json{{"name", name}, {"type", proxy.value("type", std::string())}, {"now", nullptr}};
+            global.push_back(name);
+        }
+    }
+    global.push_back("DIRECT");
+    global.push_back("REJECT");
+    map["GLOBAL"] = Json{{"name", "GLOBAL"}, {"type", "Selector"}, {"all", global},
+                         {"now", global.empty() ? "" : global.front().get<std::string>()},
+                         {"hidden", false}, {"testUrl", ""}, {"icon", ""}};
+    return map;
+}
+
+QString StandinCore::changeProxy(const QString& input) {
+    const auto params = core::ChangeProxyParams::fromJson(
+        Json::parse(input.toStdString(), nullptr, false).is_object() ? Json::parse(input.toStdString()) : Json::object());
+    if (!m_selected.contains(params.groupName))
+        return QStringLiteral("group not found: ") + params.groupName;
+    const auto groups = m_rawConfig["proxy-groups"];
+    for (const auto& group : groups) {
+        if (QString::fromStdString(group.value("name", std::string())) != params.groupName)
+            continue;
+        for (const auto& member : group.value("proxies", Json::array()))
+            if (text(member) == params.proxyName) {
+                m_selected[params.groupName] = params.proxyName;
+                return {};
+            }
+    }
+    return QStringLiteral("proxy not found in group: ") + params.proxyName;
+}
+
+Json StandinCore::providerJson(const QString& name) const {
+    const auto providers = m_rawConfig.find("proxy-providers");
+    if (name.isEmpty() || providers == m_rawConfig.end() || !providers->is_object() ||
+        !providers->contains(str(name)))
+        return nullptr;
+    const Json& config = (*providers)[str(name)];
+    const std::string vehicle = config.value("type", std::string("http")) == "file" ? "File" : "HTTP";
+    return Json{{"name", str(name)},
+                {"type", "Proxy"},
+                {"path", config.contains("path") ? config["path"] : Json()},
+                {"count", 0},
+                {"subscription-info", nullptr},
+                {"isUpdating", false},
+                {"vehicle-type", vehicle},
+                {"update-at", str(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs))}};
+}
+
+void StandinCore::testDelay(const core::Action& action) {
+    const Json params = parseJsonText(action.data);
+    const QString name = params.is_object() ? QString::fromStdString(params.value("proxy-name", std::string())) : QString();
+    const std::string url = params.is_object() ? params.value("test-url", std::string()) : std::string();
+    const int timeoutMs = params.is_object() ? params.value("timeout", 5000) : 5000;
+    const auto reply = [this, action, name, url](int value) {
+        const QString method = QStringLiteral("asyncTestDelay");
+        const Json delay{{"name", str(name)}, {"url", url}, {"value", value}};
+        if (const int late = m_scenario.lateMs.value(method, -1); late >= 0)
+            QTimer::singleShot(late, &m_context, [this, action, delay] { sendAnswer(action, Json(delay.dump())); });
+        else
+            sendAnswer(action, Json(delay.dump()));
+    };
+    // A group is measured through its current choice.
+    QString node = name;
+    for (int depth = 0; depth < 8 && m_selected.contains(node); ++depth)
+        node = m_selected.value(node);
+    QString server;
+    int port = 0;
+    if (const auto proxies = m_rawConfig.find("proxies"); proxies != m_rawConfig.end() && proxies->is_array())
+        for (const auto& proxy : *proxies)
+            if (QString::fromStdString(proxy.value("name", std::string())) == node) {
+                server = QString::fromStdString(proxy.value("server", std::string()));
+                port = proxy.value("port", 0);
+            }
+    if (server.isEmpty() || port <= 0) {
+        reply(-1);
+        return;
+    }
+    auto* socket = new QTcpSocket(&m_context);
+    auto* timer = new QTimer(socket);
+    auto elapsed = std::make_shared<QElapsedTimer>();
+    elapsed->start();
+    auto done = std::make_shared<bool>(false);
+    const auto finish = [socket, reply, done](int value) {
+        if (*done)
+            return;
+        *done = true;
+        reply(value);
+        socket->abort();
+        socket->deleteLater();
+    };
+    QObject::connect(socket, &QTcpSocket::connected, socket,
+                     [finish, elapsed] { finish(static_cast<int>(std::max<qint64>(1, elapsed->elapsed()))); });
+    QObject::connect(socket, &QTcpSocket::errorOccurred, socket,
+                     [finish](QAbstractSocket::SocketError) { finish(-1); });
+    QObject::connect(timer, &QTimer::timeout, socket, [finish] { finish(-1); });
+    timer->setSingleShot(true);
+    timer->start(timeoutMs);
+    socket->connectToHost(server, static_cast<quint16>(port));
+}
+
+void StandinCore::startLog() {
+    if (m_scenario.flood > 0) {
+        QByteArray burst;
+        for (int i = 1; i <= m_scenario.flood; ++i) {
+            Json line{{"method", "message"},
+                      {"data", Json{{"type", "log"},
+                                    {"data", logEntry(QStringLiteral("info"),
+                                                      QStringLiteral("flood ") + QString::number(i))}}}};
+            burst += QByteArray::fromStdString(line.dump()) + m_scenario.eol;
+        }
+        m_socket.write(burst);
+        m_socket.flush();
+    }
+    m_logTimer.start(1000);
+}
+
+} // namespace norvane::standin

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/core_protocol.h"
+#include "core/utf8_line_splitter.h"
+#include "scenario.h"
+
+#include <QLocalSocket>
+#include <QObject>
+#include <QTimer>
+#include <optional>
+
+namespace norvane::standin {
+
+using core::Json;
+
+// Answers the client's requests with the shapes the client expects, from the configuration it
+// was given; moves no traffic.
+class StandinCore {
+public:
+    StandinCore(QString socketPath, Scenario scenario);
+    void run();
+
+private:
+    void connectToClient();
+    void onLine(const QString& line);
+    void handle(const core::Action& action);
+    // The answer's data, or none when the answer is sent later by the handler itself.
+    std::optional<Json> answerFor(const core::Action& action);
+    void sendAnswer(const core::Action& action, const Json& data, bool error = false);
+    void sendEvent(core::CoreEventType type, const Json& data);
+    void writeLine(const QByteArray& line);
+    void writeMalformed();
+
+    Json proxiesAnswer() const;
+    Json providerJson(const QString& name) const;
+    QString validateYaml(const QString& text) const;
+    QString applySetup(const QString& text);
+    QString changeProxy(const QString& text);
+    void testDelay(const core::Action& action);
+    void startLog();
+    Json logEntry(const QString& level, const QString& payload) const;
+
+    QString m_socketPath;
+    Scenario m_scenario;
+    QObject m_context;
+    QLocalSocket m_socket;
+    core::Utf8LineSplitter m_splitter;
+    QTimer m_logTimer;
+    QString m_homeDir;
+    bool m_initialised = false;
+    Json m_rawConfig = Json::object();
+    Json m_updateParams;
+    QHash<QString, QString> m_selected; // group name -> chosen member
+    qint64 m_up = 0;
+    qint64 m_down = 0;
+    int m_trafficTick = 0;
+    int m_logCount = 0;
+};
+
+} // namespace norvane::standin

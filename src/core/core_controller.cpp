@@ -1,0 +1,155 @@
+#include "core/core_controller.h"
+
+#include "core/core_errors.h"
+#include "foundation/async/task_util.h"
+#include "foundation/files/background_job.h"
+
+namespace norvane::core {
+
+namespace {
+QString answerText(const std::optional<Json>& answer) {
+    if (!answer || !answer->is_string())
+        return {};
+    return QString::fromStdString(answer->get<std::string>());
+}
+
+Json parseJson(const QString& text) { return Json::parse(text.toStdString()); }
+
+QString methodName(ActionMethod method) { return QString::fromStdString(enumWireName(method)); }
+} // namespace
+
+CoreController& CoreController::instance() {
+    static auto* controller = new CoreController(CoreService::instance());
+    return *controller;
+}
+
+QCoro::Task<QString> CoreController::prepareForService() {
+    co_await m_service.start();
+    co_return QString();
+}
+
+QCoro::Task<> CoreController::stopCore() { co_await m_service.shutdown(); }
+
+QCoro::Task<> CoreController::releaseServer() { co_await m_service.releaseServer(); }
+
+QCoro::Task<bool> CoreController::boolRequest(ActionMethod method, Json data) {
+    const auto answer = co_await m_service.invoke(method, std::move(data));
+    co_return answer && answer->is_boolean() && answer->get<bool>();
+}
+
+QCoro::Task<QString> CoreController::requiredText(ActionMethod method, Json data) {
+    const auto answer = co_await m_service.invoke(method, std::move(data));
+    if (!answer)
+        throw CoreNoAnswerException(methodName(method));
+    co_return answerText(answer);
+}
+
+void CoreController::fireAndForget(ActionMethod method, Json data) {
+    foundation::runDetached(m_service.invoke(method, std::move(data)),
+                            QStringLiteral("CoreController.") + methodName(method));
+}
+
+QCoro::Task<bool> CoreController::isInit() { return boolRequest(ActionMethod::getIsInit); }
+
+QCoro::Task<bool> CoreController::initCore(int osMajorVersion, QString homeDir) {
+    const InitParams params{std::move(homeDir), osMajorVersion};
+    return boolRequest(ActionMethod::initTolvek, Json(params.toJson().dump()));
+}
+
+QCoro::Task<QString> CoreController::setupConfig(Json setupParams) {
+    // Named first: GCC 12 destroys temporaries of a co_await expression twice.
+    const auto executor = foundation::threadPoolExecutor();
+    std::function<std::string()> encode = [params = std::move(setupParams)] { return params.dump(); };
+    std::string encoded = co_await foundation::runBlocking<std::string>(executor, std::move(encode));
+    co_return co_await requiredText(ActionMethod::setupConfig, Json(std::move(encoded)));
+}
+
+QCoro::Task<QString> CoreController::updateConfig(Json updateParams) {
+    return requiredText(ActionMethod::updateConfig, Json(updateParams.dump()));
+}
+
+QCoro::Task<QString> CoreController::validateConfig(QString configText) {
+    return requiredText(ActionMethod::validateConfig, Json(configText.toStdString()));
+}
+
+QCoro::Task<QString> CoreController::changeProxy(ChangeProxyParams params) {
+    return requiredText(ActionMethod::changeProxy, Json(params.toJson().dump()));
+}
+
+QCoro::Task<QString> CoreController::deleteFile(QString path) {
+    return requiredText(ActionMethod::deleteFile, Json(path.toStdString()));
+}
+
+QCoro::Task<> CoreController::forceGc() { co_await m_service.invoke(ActionMethod::forceGc); }
+
+QCoro::Task<Json> CoreController::getProxies() {
+    const auto answer = co_await m_service.invoke(ActionMethod::getProxies);
+    co_return answer && answer->is_object() ? *answer : Json::object();
+}
+
+QCoro::Task<Json> CoreController::trafficRequest(ActionMethod method, bool onlyStatisticsProxy) {
+    const QString text = answerText(co_await m_service.invoke(method, Json(onlyStatisticsProxy)));
+    Json traffic{{"up", 0}, {"down", 0}};
+    if (text.isEmpty())
+        co_return traffic;
+    const Json parsed = parseJson(text);
+    for (const char* key : {"up", "down"})
+        if (parsed.is_object() && parsed.contains(key) && parsed[key].is_number())
+            traffic[key] = parsed[key];
+    co_return traffic;
+}
+
+QCoro::Task<Json> CoreController::getTraffic(bool onlyStatisticsProxy) {
+    return trafficRequest(ActionMethod::getTraffic, onlyStatisticsProxy);
+}
+
+QCoro::Task<Json> CoreController::getTotalTraffic(bool onlyStatisticsProxy) {
+    return trafficRequest(ActionMethod::getTotalTraffic, onlyStatisticsProxy);
+}
+
+void CoreController::resetTraffic() { fireAndForget(ActionMethod::resetTraffic); }
+void CoreController::closeConnections() { fireAndForget(ActionMethod::closeConnections); }
+void CoreController::startLog() { fireAndForget(ActionMethod::startLog); }
+void CoreController::stopLog() { fireAndForget(ActionMethod::stopLog); }
+
+QCoro::Task<bool> CoreController::startListener() { return boolRequest(ActionMethod::startListener); }
+QCoro::Task<bool> CoreController::stopListener() { return boolRequest(ActionMethod::stopListener); }
+
+QCoro::Task<Json> CoreController::testDelay(QString testUrl, QString proxyName) {
+    const Json request{{"proxy-name", proxyName.toStdString()},
+                       {"timeout", delayTestCoreTimeoutMs},
+                       {"test-url", testUrl.toStdString()}};
+    const auto answer =
+        co_await m_service.invoke(ActionMethod::asyncTestDelay, Json(request.dump()), delayTestTimeout);
+    if (!answer)
+        co_return Json{{"name", proxyName.toStdString()}, {"url", testUrl.toStdString()}, {"value", -1}};
+    co_return parseJson(answerText(answer));
+}
+
+QCoro::Task<Json> CoreController::getExternalProviders() {
+    const QString text = answerText(co_await m_service.invoke(ActionMethod::getExternalProviders));
+    if (text.isEmpty())
+        co_return Json::array();
+    const auto executor = foundation::threadPoolExecutor();
+    std::function<Json()> decode = [text] { return parseJson(text); };
+    co_return co_await foundation::runBlocking<Json>(executor, std::move(decode));
+}
+
+QCoro::Task<std::optional<Json>> CoreController::requestExternalProvider(QString name) {
+    const QString text = answerText(
+        co_await m_service.invoke(ActionMethod::getExternalProvider, Json(name.toStdString())));
+    if (text.isEmpty())
+        co_return std::nullopt;
+    co_return parseJson(text);
+}
+
+QCoro::Task<QString> CoreController::updateExternalProvider(QString name) {
+    return requiredText(ActionMethod::updateExternalProvider, Json(name.toStdString()));
+}
+
+QCoro::Task<QString> CoreController::sideLoadExternalProvider(QString name, QString content) {
+    const Json data{{"providerName", name.toStdString()}, {"data", content.toStdString()}};
+    return requiredText(ActionMethod::sideLoadExternalProvider, Json(data.dump()));
+}
+
+} // namespace norvane::core

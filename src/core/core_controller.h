@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/core_protocol.h"
+#include "core/core_service.h"
+
+#include <QString>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+namespace norvane::core {
+
+// The typed operations through which the app talks to the core. Each sends one request and
+// replaces a missing answer (time-out or shutdown) by a fixed default; where only an answer can
+// tell whether something was accepted, a missing answer fails with CoreNoAnswerException instead
+// of reading as success.
+class CoreController {
+public:
+    static constexpr foundation::Micros delayTestTimeout = std::chrono::seconds(6);
+    static constexpr int delayTestCoreTimeoutMs = 5000;
+
+    explicit CoreController(CoreService& service) : m_service(service) {}
+    static CoreController& instance();
+
+    [[nodiscard]] CoreService& service() const { return m_service; }
+
+    // Lifecycle.
+    QCoro::Task<QString> prepareForService();
+    QCoro::Task<> stopCore();
+    QCoro::Task<> releaseServer();
+    QCoro::Task<bool> isInit();
+    // The caller has made sure the geodata assets are in the home directory.
+    QCoro::Task<bool> initCore(int osMajorVersion, QString homeDir);
+
+    // Configuration: the core's text, empty when accepted.
+    QCoro::Task<QString> setupConfig(Json setupParams); // encoded on a background worker
+    QCoro::Task<QString> updateConfig(Json updateParams);
+    QCoro::Task<QString> validateConfig(QString configText);
+    QCoro::Task<QString> changeProxy(ChangeProxyParams params);
+    QCoro::Task<QString> deleteFile(QString path);
+    QCoro::Task<> forceGc();
+
+    // State and statistics.
+    QCoro::Task<Json> getProxies();
+    QCoro::Task<Json> getTraffic(bool onlyStatisticsProxy);
+    QCoro::Task<Json> getTotalTraffic(bool onlyStatisticsProxy);
+    void resetTraffic();
+    void closeConnections();
+    void startLog();
+    void stopLog();
+    QCoro::Task<bool> startListener();
+    QCoro::Task<bool> stopListener();
+
+    // A delay result {"name", "url", "value"}; value -1 when the core gave no answer in time.
+    QCoro::Task<Json> testDelay(QString testUrl, QString proxyName);
+
+    // External providers.
+    QCoro::Task<Json> getExternalProviders(); // a JSON list, decoded on a background worker
+    QCoro::Task<std::optional<Json>> requestExternalProvider(QString name);
+    QCoro::Task<QString> updateExternalProvider(QString name);
+    QCoro::Task<QString> sideLoadExternalProvider(QString name, QString content);
+
+private:
+    QCoro::Task<bool> boolRequest(ActionMethod method, Json data = nullptr);
+    // A text answer that must arrive: none fails with CoreNoAnswerException.
+    QCoro::Task<QString> requiredText(ActionMethod method, Json data);
+    QCoro::Task<Json> trafficRequest(ActionMethod method, bool onlyStatisticsProxy);
+    void fireAndForget(ActionMethod method, Json data = nullptr);
+
+    CoreService& m_service;
+};
+
+} // namespace norvane::core

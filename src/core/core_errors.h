@@ -1,0 +1,66 @@
+#pragma once
+
+#include "foundation/async/clock.h"
+#include "foundation/errors/app_error.h"
+
+namespace norvane::core {
+
+// A line from the core that breaks the protocol (not JSON, unknown method, bad id, bad UTF-8).
+class CoreMessageException : public foundation::AppError {
+public:
+    explicit CoreMessageException(QString message)
+        : AppError(QStringLiteral("CORE_MESSAGE_INVALID"), std::move(message)) {}
+    [[nodiscard]] QString typeName() const override { return QStringLiteral("CoreMessageException"); }
+};
+
+// Base of the core service's own errors.
+class CoreServiceException : public foundation::AppError {
+public:
+    explicit CoreServiceException(QString message,
+                                  QString code = QStringLiteral("CORE_SERVICE_ERROR"))
+        : AppError(std::move(code), std::move(message)) {}
+    [[nodiscard]] QString typeName() const override { return QStringLiteral("CoreServiceException"); }
+};
+
+class CoreStartException : public CoreServiceException {
+public:
+    explicit CoreStartException(QString message)
+        : CoreServiceException(std::move(message), QStringLiteral("CORE_START_FAILED")) {}
+    static CoreStartException failed(const QString& cause) {
+        return CoreStartException(QStringLiteral("Core start failed: ") + cause);
+    }
+    static CoreStartException closedBeforeReady() {
+        return CoreStartException(QStringLiteral("Core connection closed before becoming ready"));
+    }
+    [[nodiscard]] QString typeName() const override { return QStringLiteral("CoreStartException"); }
+};
+
+class CoreNotConnectedException : public CoreServiceException {
+public:
+    CoreNotConnectedException()
+        : CoreServiceException(QStringLiteral("Core socket not connected"),
+                               QStringLiteral("CORE_NOT_CONNECTED")) {}
+    [[nodiscard]] QString typeName() const override { return QStringLiteral("CoreNotConnectedException"); }
+};
+
+class CoreTimeoutException : public CoreServiceException {
+public:
+    explicit CoreTimeoutException(foundation::Micros timeout);
+    [[nodiscard]] foundation::Micros timeout() const { return m_timeout; }
+    [[nodiscard]] QString typeName() const override { return QStringLiteral("CoreTimeoutException"); }
+
+private:
+    foundation::Micros m_timeout;
+};
+
+// A request whose outcome only an answer can tell (a configuration check, a change) got none:
+// the caller must not read that as success.
+class CoreNoAnswerException : public CoreServiceException {
+public:
+    explicit CoreNoAnswerException(const QString& method)
+        : CoreServiceException(QStringLiteral("The core gave no answer to ") + method,
+                               QStringLiteral("CORE_NO_ANSWER")) {}
+    [[nodiscard]] QString typeName() const override { return QStringLiteral("CoreNoAnswerException"); }
+};
+
+} // namespace norvane::core

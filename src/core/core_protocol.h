@@ -1,0 +1,184 @@
+#pragma once
+
+#include "foundation/util/text_form.h"
+#include "foundation/util/values.h"
+
+#include <QString>
+#include <QStringList>
+#include <boost/describe/enum.hpp>
+#include <boost/describe/enum_from_string.hpp>
+#include <boost/describe/enum_to_string.hpp>
+#include <boost/describe/enumerators.hpp>
+#include <boost/mp11/algorithm.hpp>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+namespace norvane::core {
+
+using Json = nlohmann::ordered_json;
+using foundation::ResultType;
+
+// Every request name the core knows; the wire text is the member name. The client sends only
+// some of them but accepts all in incoming lines.
+enum class ActionMethod {
+    message,
+    initTolvek,
+    getIsInit,
+    forceGc,
+    shutdown,
+    validateConfig,
+    updateConfig,
+    getProxies,
+    changeProxy,
+    getTraffic,
+    getTotalTraffic,
+    resetTraffic,
+    asyncTestDelay,
+    getConnections,
+    closeConnections,
+    resetConnections,
+    closeConnection,
+    getExternalProviders,
+    getExternalProvider,
+    updateGeoData,
+    updateExternalProvider,
+    sideLoadExternalProvider,
+    startLog,
+    stopLog,
+    startListener,
+    stopListener,
+    getCountryCode,
+    getMemory,
+    crash,
+    setupConfig,
+    deleteFile,
+    setState,
+    startTun,
+    stopTun,
+    getRunTime,
+    updateDns,
+    getAndroidVpnOptions,
+    getCurrentProfileName,
+};
+BOOST_DESCRIBE_ENUM(ActionMethod, message, initTolvek, getIsInit, forceGc, shutdown,
+                    validateConfig, updateConfig, getProxies, changeProxy, getTraffic,
+                    getTotalTraffic, resetTraffic, asyncTestDelay, getConnections,
+                    closeConnections, resetConnections, closeConnection, getExternalProviders,
+                    getExternalProvider, updateGeoData, updateExternalProvider,
+                    sideLoadExternalProvider, startLog, stopLog, startListener, stopListener,
+                    getCountryCode, getMemory, crash, setupConfig, deleteFile, setState, startTun,
+                    stopTun, getRunTime, updateDns, getAndroidVpnOptions, getCurrentProfileName)
+
+enum class CoreEventType { log, delay, request, loaded, crash };
+BOOST_DESCRIBE_ENUM(CoreEventType, log, delay, request, loaded, crash)
+
+// Member names of a described enumeration, in declaration order.
+template <typename E> QStringList enumNames() {
+    QStringList names;
+    boost::mp11::mp_for_each<boost::describe::describe_enumerators<E>>(
+        [&](auto d) { names << QString::fromLatin1(d.name); });
+    return names;
+}
+
+// "A value must be provided. ..." for a missing value, "`x` is not one of ..." otherwise.
+[[noreturn]] void throwEnumDecodeError(const Json& value, const QStringList& names);
+
+// Matches a wire text exactly against the member names; anything else throws
+// CoreMessageException with the protocol's wording.
+template <typename E> E decodeEnumName(const Json& value);
+
+template <typename E> std::string enumWireName(E value) {
+    return boost::describe::enum_to_string(value, "");
+}
+
+// One request to the core. Key order on the wire: method, data, id.
+struct Action {
+    ActionMethod method = ActionMethod::message;
+    Json data;
+    QString id;
+
+    bool operator==(const Action&) const = default;
+    [[nodiscard]] Json toJson() const;
+    [[nodiscard]] static Action fromJson(const Json& json);
+    [[nodiscard]] QString toString() const;
+};
+
+// An answer, or the carrier of an event when the id is missing or empty. A missing code reads
+// as success; the code never changes what the waiting caller receives.
+struct ActionResult {
+    ActionMethod method = ActionMethod::message;
+    Json data;
+    std::optional<QString> id;
+    ResultType code = ResultType::success;
+
+    bool operator==(const ActionResult&) const = default;
+    [[nodiscard]] bool isAnswer() const { return id && !id->isEmpty(); }
+    [[nodiscard]] Json toJson() const;
+    [[nodiscard]] static ActionResult fromJson(const Json& json);
+    [[nodiscard]] QString toString() const;
+};
+
+struct CoreEvent {
+    CoreEventType type = CoreEventType::log;
+    Json data;
+
+    bool operator==(const CoreEvent&) const = default;
+    [[nodiscard]] Json toJson() const;
+    [[nodiscard]] static CoreEvent fromJson(const Json& json);
+    [[nodiscard]] QString toString() const;
+};
+
+struct InitParams {
+    QString homeDir;
+    int version = 0;
+
+    bool operator==(const InitParams&) const = default;
+    [[nodiscard]] Json toJson() const;
+    [[nodiscard]] static InitParams fromJson(const Json& json);
+    [[nodiscard]] QString toString() const;
+};
+
+struct ChangeProxyParams {
+    QString groupName;
+    QString proxyName;
+
+    bool operator==(const ChangeProxyParams&) const = default;
+    [[nodiscard]] Json toJson() const;
+    [[nodiscard]] static ChangeProxyParams fromJson(const Json& json);
+    [[nodiscard]] QString toString() const;
+};
+
+// One line read from the core, parsed: either an answer (an id and its data) or an event.
+struct IncomingLine {
+    ActionResult result;
+    std::optional<CoreEvent> event; // set when the line carries an event
+};
+[[nodiscard]] IncomingLine parseCoreLine(const QString& line);
+
+// The id of a new request: method name, "#", microseconds since the epoch, 8 random letters.
+[[nodiscard]] QString newRequestId(ActionMethod method);
+
+// The one socket path of this process, made on first use inside a fresh private directory.
+[[nodiscard]] QString coreSocketPath();
+
+// Text and JSON helpers shared by the records here.
+[[nodiscard]] QString jsonText(const Json& value);
+[[nodiscard]] Json toJsonText(const QString& text);
+
+template <typename E> E decodeEnumName(const Json& value) {
+    const QStringList names = enumNames<E>();
+    if (value.is_string()) {
+        const std::string text = value.get<std::string>();
+        E out{};
+        if (boost::describe::enum_from_string(text.c_str(), out) &&
+            names.contains(QString::fromStdString(text)))
+            return out;
+    }
+    throwEnumDecodeError(value, names);
+}
+
+} // namespace norvane::core
+
+template <> struct norvane::foundation::TextForm<norvane::core::Json> {
+    static QString print(const norvane::core::Json& value) { return norvane::core::jsonText(value); }
+};

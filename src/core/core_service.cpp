@@ -1,0 +1,336 @@
+#include "core/core_service.h"
+
+#include "core/core_errors.h"
+#include "core/peer_credentials.h"
+#include "core/utf8_line_splitter.h"
+#include "foundation/async/task_util.h"
+#include "foundation/errors/unhandled.h"
+#include "foundation/log/app_logger.h"
+
+namespace norvane::core {
+
+using foundation::AppLogger;
+using foundation::LogLevel;
+using foundation::Micros;
+
+namespace {
+std::exception_ptr startTimedOut() {
+    return std::make_exception_ptr(CoreTimeoutException(CoreService::startTimeout));
+}
+
+QString causeText(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const foundation::AppError& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+std::exception_ptr asStartError(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const CoreServiceException&) {
+        return error;
+    } catch (const foundation::TimeoutError&) {
+        return startTimedOut();
+    } catch (...) {
+        return std::make_exception_ptr(CoreStartException::failed(causeText(error)));
+    }
+}
+} // namespace
+
+CoreService::CoreService() : CoreService(Options{}) {}
+
+CoreService::CoreService(Options options, QObject* parent)
+    : QObject(parent), m_options(std::move(options)),
+      m_socketPath(m_options.socketPath.isEmpty() ? coreSocketPath() : m_options.socketPath),
+      m_serverSocket(m_socketPath) {}
+
+CoreService::~CoreService() {
+    for (auto& pending : m_pending)
+        pending.timer.cancel();
+    QObject::disconnect(m_acceptSubscription);
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket->abort();
+        delete m_socket.data();
+    }
+    m_serverSocket.release();
+}
+
+CoreService& CoreService::instance() {
+    static auto* service = new CoreService(); // lives for the whole process
+    return *service;
+}
+
+foundation::Clock& CoreService::clock() const {
+    return m_options.clock ? *m_options.clock : foundation::Clock::current();
+}
+
+Micros CoreService::remainingUntil(qint64 deadline) const {
+    return Micros(std::max<qint64>(0, deadline - clock().nowMicros()));
+}
+
+std::optional<qint64> CoreService::coreProcessId() const {
+    if (!m_process)
+        return std::nullopt;
+    return m_process->processId();
+}
+
+QCoro::Task<> CoreService::readyFuture() const {
+    auto ready = m_connection.ready();
+    co_await ready;
+}
+
+QCoro::Task<> CoreService::start() {
+    if (m_socket || state() == CoreConnectionState::connecting ||
+        state() == CoreConnectionState::ready)
+        co_await shutdown();
+
+    const int generation = m_connection.beginStart();
+    const qint64 deadline = clock().nowMicros() + startTimeout.count();
+    std::shared_ptr<CoreProcess> launched;
+    try {
+        QLocalServer* server = m_serverSocket.ensureBound();
+        if (m_connection.generation() != generation)
+            co_return;
+        if (server != m_listening)
+            listenOn(server);
+        if (m_connection.generation() != generation)
+            co_return;
+        m_acceptGeneration = generation;
+        m_connection.markConnecting(generation);
+
+        auto processOptions = m_options.process;
+        if (!processOptions.clock)
+            processOptions.clock = m_options.clock;
+        QPointer<CoreService> self(this);
+        foundation::SharedTask<std::shared_ptr<CoreProcess>> launch(
+            CoreProcess::launch(processOptions, m_socketPath, [self, generation](qint64 pid) {
+                if (self && self->generation() == generation)
+                    self->m_expectedPeer = pid;
+            }));
+        try {
+            launched = co_await foundation::withTimeout(launch.get(), remainingUntil(deadline),
+                                                        startTimedOut, &clock());
+        } catch (...) {
+            // The launch goes on after the time-out: its process must not outlive this start.
+            if (!launch.isDone())
+                foundation::runDetached(stopWhenLaunched(launch), QStringLiteral("CoreService stop"));
+            throw;
+        }
+        if (m_connection.generation() != generation) {
+            co_await launched->stop(); // a newer start took over meanwhile
+            co_return;
+        }
+        m_expectedPeer = launched->processId();
+        if (m_process) // never two cores at once
+            foundation::runDetached(stopProcess(), QStringLiteral("CoreService stop"));
+        m_process = std::move(launched);
+        auto ready = m_connection.ready();
+        co_await foundation::withTimeout(ready.wait(), remainingUntil(deadline), startTimedOut,
+                                         &clock());
+    } catch (...) {
+        const auto error = asStartError(std::current_exception());
+        m_connection.markFailed(generation, error);
+        // A start that failed leaves no core behind.
+        if (launched)
+            foundation::runDetached(stopLaunched(std::move(launched)),
+                                    QStringLiteral("CoreService stop"));
+        else if (m_connection.generation() == generation && m_process)
+            foundation::runDetached(stopProcess(), QStringLiteral("CoreService stop"));
+        std::rethrow_exception(error);
+    }
+}
+
+void CoreService::listenOn(QLocalServer* server) {
+    QObject::disconnect(m_acceptSubscription);
+    m_listening = server;
+    m_acceptSubscription =
+        connect(server, &QLocalServer::newConnection, this, &CoreService::acceptPending);
+}
+
+void CoreService::acceptPending() {
+    while (m_listening && m_listening->hasPendingConnections()) {
+        QLocalSocket* socket = m_listening->nextPendingConnection();
+        if (socket)
+            onCoreConnected(m_acceptGeneration, socket);
+    }
+}
+
+void CoreService::onCoreConnected(int acceptGeneration, QLocalSocket* socket) {
+    const auto refuse = [socket](const QString& why) {
+        AppLogger::log(QStringLiteral("CoreService: refused a core connection (") + why + u')',
+                       LogLevel::warning);
+        socket->abort();
+        socket->deleteLater();
+    };
+    if (acceptGeneration != m_connection.generation()) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    // Only the process we started may talk to us, and only once per start.
+    const auto peer = peerProcessId(socket->socketDescriptor());
+    if (!peer || *peer != m_expectedPeer || m_expectedPeer <= 0)
+        return refuse(QStringLiteral("peer process ") +
+                      (peer ? QString::number(*peer) : QStringLiteral("unknown")));
+    if (m_acceptedGeneration == acceptGeneration)
+        return refuse(QStringLiteral("already connected"));
+    m_acceptedGeneration = acceptGeneration;
+
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket->deleteLater();
+    }
+    m_socket = socket;
+    socket->setParent(this);
+    auto splitter = std::make_shared<Utf8LineSplitter>();
+    const auto onLine = [this](const QString& line) { onResponseLine(line); };
+    const auto onError = [](std::exception_ptr error) {
+        foundation::reportUnhandledError(error, QStringLiteral("core socket"));
+    };
+    connect(socket, &QLocalSocket::readyRead, this,
+            [socket, splitter, onLine, onError] { splitter->feed(socket->readAll(), onLine, onError); });
+    connect(socket, &QLocalSocket::disconnected, this,
+            [this, socket, splitter, onLine, onError, acceptGeneration] {
+                splitter->feed(socket->readAll(), onLine, onError);
+                splitter->finish(onLine, onError);
+                onSocketDone(acceptGeneration, socket);
+            });
+    m_connection.markReady(acceptGeneration);
+}
+
+void CoreService::onResponseLine(const QString& line) {
+    if (line.isEmpty()) // a blank line carries nothing
+        return;
+    foundation::guarded(QStringLiteral("core socket"), [&] {
+        IncomingLine incoming = parseCoreLine(line);
+        if (incoming.event)
+            m_options.events ? m_options.events->add(std::move(*incoming.event))
+                             : CoreEventManager::instance().add(std::move(*incoming.event));
+        else
+            completeRequest(*incoming.result.id, std::move(incoming.result.data));
+    });
+}
+
+void CoreService::onSocketDone(int acceptGeneration, QLocalSocket* socket) {
+    CoreEvent crash{CoreEventType::crash, Json("socket done")};
+    m_options.events ? m_options.events->add(std::move(crash))
+                     : CoreEventManager::instance().add(std::move(crash));
+    if (m_socket == socket) {
+        socket->disconnect(this);
+        socket->deleteLater();
+        m_socket = nullptr;
+    }
+    m_connection.markDisconnecting(acceptGeneration);
+}
+
+QCoro::Task<std::optional<Json>> CoreService::invoke(ActionMethod method, Json data,
+                                                     Micros timeout) {
+    const qint64 deadline = clock().nowMicros() + timeout.count();
+    auto ready = m_connection.ready();
+    co_await foundation::withTimeout(
+        ready.wait(), timeout,
+        [timeout] { return std::make_exception_ptr(CoreTimeoutException(timeout)); }, &clock());
+    co_return co_await sendAction(remainingUntil(deadline), method, std::move(data));
+}
+
+QCoro::Task<std::optional<Json>> CoreService::sendAction(Micros timeout, ActionMethod method,
+                                                         Json data) {
+    const Action action{method, std::move(data), newRequestId(method)};
+    const QString id = action.id;
+    foundation::Completer<std::optional<Json>> completer;
+    QPointer<CoreService> self(this);
+    auto timer = clock().singleShot(timeout, [self, id] {
+        if (self)
+            self->completeRequest(id, std::nullopt);
+    });
+    m_pending.insert(id, PendingRequest{completer, timer});
+    foundation::runDetached(writeLine(QByteArray::fromStdString(action.toJson().dump()) + '\n'),
+                            QStringLiteral("CoreService.writeLine"));
+    co_return co_await completer;
+}
+
+QCoro::Task<> CoreService::writeLine(QByteArray line) {
+    QPointer<CoreService> self(this);
+    auto ready = m_connection.ready();
+    co_await ready;
+    if (!self || !self->m_socket)
+        throw CoreNotConnectedException();
+    self->m_socket->write(line);
+}
+
+void CoreService::completeRequest(const QString& id, std::optional<Json> value) {
+    const auto it = m_pending.find(id);
+    if (it == m_pending.end()) {
+        ++m_lateArrivalCount;
+        AppLogger::log(QStringLiteral("CoreService: ignoring late/unknown response for request id=") +
+                           id + QStringLiteral(" (lateArrivalCount=") +
+                           QString::number(m_lateArrivalCount) + u')',
+                       LogLevel::warning);
+        return;
+    }
+    PendingRequest pending = std::move(it.value());
+    m_pending.erase(it);
+    pending.timer.cancel();
+    if (!pending.completer.isCompleted())
+        pending.completer.complete(std::move(value));
+}
+
+void CoreService::failAllPending() {
+    const auto ids = m_pending.keys();
+    for (const auto& id : ids)
+        completeRequest(id, std::nullopt);
+}
+
+void CoreService::closeSocket() {
+    if (!m_socket)
+        return;
+    QLocalSocket* socket = m_socket;
+    m_socket = nullptr;
+    socket->disconnect(this);
+    socket->disconnectFromServer();
+    socket->deleteLater();
+}
+
+QCoro::Task<> CoreService::stopWhenLaunched(
+    foundation::SharedTask<std::shared_ptr<CoreProcess>> launch) {
+    try {
+        auto process = co_await launch.get();
+        co_await process->stop();
+    } catch (...) {
+        // It never ran: nothing to stop.
+    }
+}
+
+QCoro::Task<> CoreService::stopLaunched(std::shared_ptr<CoreProcess> process) {
+    co_await process->stop();
+}
+
+QCoro::Task<> CoreService::stopProcess() {
+    auto process = std::move(m_process);
+    if (process)
+        co_await process->stop();
+}
+
+QCoro::Task<bool> CoreService::shutdown() {
+    closeSocket();
+    failAllPending();
+    co_await stopProcess();
+    m_connection.markClosed();
+    co_return true;
+}
+
+QCoro::Task<bool> CoreService::releaseServer() {
+    QObject::disconnect(m_acceptSubscription);
+    m_listening = nullptr;
+    m_serverSocket.release();
+    co_return true;
+}
+
+} // namespace norvane::core

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "l10n/app_texts.h"
+
+#include <QObject>
+#include <QString>
+#include <QtQmlIntegration>
+#include <memory>
+
+namespace norvane::l10n {
+
+// The localisation scope of a QML engine: `L10n.texts.confirm`, `L10n.texts.pageNumber(3)`.
+// Its texts follow AppTexts::current(), so bindings re-evaluate after every completed load.
+class L10n final : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(norvane::l10n::AppTexts* texts READ texts NOTIFY textsChanged)
+    Q_PROPERTY(QString localeName READ localeName NOTIFY textsChanged)
+
+public:
+    explicit L10n(QObject* parent = nullptr);
+
+    // Never null: before the first load an instance whose getters give English.
+    [[nodiscard]] AppTexts* texts() const { return m_texts.get(); }
+    [[nodiscard]] QString localeName() const;
+
+    // The scope's locale changed (a stored-choice text such as "ja", or the empty text for the
+    // resolution of the preferred locales): loads it when its language is supported.
+    Q_INVOKABLE void setLocale(const QString& localeText);
+
+Q_SIGNALS:
+    void textsChanged();
+
+private:
+    void follow();
+
+    std::shared_ptr<AppTexts> m_texts;
+    Q_DISABLE_COPY_MOVE(L10n)
+};
+
+} // namespace norvane::l10n

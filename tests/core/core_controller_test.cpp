@@ -1,0 +1,185 @@
+#include "core/core_controller.h"
+#include "core/core_errors.h"
+#include "standin_fixture.h"
+
+#include <QFile>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <functional>
+
+using namespace norvane::core;
+using namespace norvane::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+class CoreControllerTest : public StandinTest {
+protected:
+    CoreController& controllerFor(const QString& scenario = {}) {
+        startedService(scenario);
+        controller = std::make_unique<CoreController>(*service);
+        return *controller;
+    }
+    std::unique_ptr<CoreController> controller;
+};
+
+// What an operation gives when the core never answers: a value, or a failure with a code.
+struct DefaultCase {
+    const char* name;
+    std::function<QCoro::Task<Json>(CoreController&)> run;
+    std::optional<Json> value;      // expected result
+    QString errorCode;              // or expected failure
+};
+
+template <typename T> QCoro::Task<Json> asJson(QCoro::Task<T> task) { co_return Json(co_await std::move(task)); }
+QCoro::Task<Json> textJson(QCoro::Task<QString> task) { co_return Json((co_await std::move(task)).toStdString()); }
+QCoro::Task<Json> optionalJson(QCoro::Task<std::optional<Json>> task) {
+    auto value = co_await std::move(task);
+    co_return value ? *value : Json("none");
+}
+
+class MissingAnswers : public CoreControllerTest, public ::testing::WithParamInterface<DefaultCase> {};
+
+TEST_P(MissingAnswers, readAsTheOperationsDefaultOrFailWhereOnlyAnAnswerCanTell) {
+    const auto& c = GetParam();
+    auto& core = controllerFor(QStringLiteral("silent=all"));
+    TaskProbe<Json> probe(c.run(core));
+    // Some requests leave only after a background step, so time moves on until the end.
+    ASSERT_TRUE(waitUntil([&] {
+        clock.advance(180s);
+        return probe.done();
+    }));
+    if (c.value) {
+        ASSERT_FALSE(probe.failed()) << norvane::foundation::describeError(probe.error()).toStdString();
+        EXPECT_EQ(probe.get(), *c.value);
+    } else {
+        ASSERT_TRUE(probe.failed());
+        EXPECT_EQ(norvane::foundation::errorCode(probe.error()), c.errorCode);
+    }
+}
+
+const QString noAnswer = QStringLiteral("CORE_NO_ANSWER");
+
+INSTANTIATE_TEST_SUITE_P(
+    Defaults, MissingAnswers,
+    ::testing::Values(
+        DefaultCase{"isInit", [](CoreController& c) { return asJson(c.isInit()); }, Json(false), {}},
+        DefaultCase{"initCore", [](CoreController& c) { return asJson(c.initCore(13, QStringLiteral("/tmp/h"))); }, Json(false), {}},
+        DefaultCase{"startListener", [](CoreController& c) { return asJson(c.startListener()); }, Json(false), {}},
+        DefaultCase{"stopListener", [](CoreController& c) { return asJson(c.stopListener()); }, Json(false), {}},
+        DefaultCase{"getProxies", [](CoreController& c) { return c.getProxies(); }, Json::object(), {}},
+        DefaultCase{"getTraffic", [](CoreController& c) { return c.getTraffic(true); }, Json{{"up", 0}, {"down", 0}}, {}},
+        DefaultCase{"getTotalTraffic", [](CoreController& c) { return c.getTotalTraffic(false); }, Json{{"up", 0}, {"down", 0}}, {}},
+        DefaultCase{"getExternalProviders", [](CoreController& c) { return c.getExternalProviders(); }, Json::array(), {}},
+        DefaultCase{"requestExternalProvider", [](CoreController& c) { return optionalJson(c.requestExternalProvider(QStringLiteral("p"))); }, Json("none"), {}},
+        DefaultCase{"testDelay", [](CoreController& c) { return c.testDelay(QStringLiteral("https://t.example/"), QStringLiteral("node")); },
+                    Json{{"name", "node"}, {"url", "https://t.example/"}, {"value", -1}}, {}},
+        DefaultCase{"validateConfig", [](CoreController& c) { return textJson(c.validateConfig(QStringLiteral("a: 1"))); }, std::nullopt, noAnswer},
+        DefaultCase{"setupConfig", [](CoreController& c) { return textJson(c.setupConfig(Json::object())); }, std::nullopt, noAnswer},
+        DefaultCase{"updateConfig", [](CoreController& c) { return textJson(c.updateConfig(Json::object())); }, std::nullopt, noAnswer},
+        DefaultCase{"changeProxy", [](CoreController& c) { return textJson(c.changeProxy({QStringLiteral("g"), QStringLiteral("p")})); }, std::nullopt, noAnswer},
+        DefaultCase{"deleteFile", [](CoreController& c) { return textJson(c.deleteFile(QStringLiteral("/tmp/x"))); }, std::nullopt, noAnswer},
+        DefaultCase{"updateExternalProvider", [](CoreController& c) { return textJson(c.updateExternalProvider(QStringLiteral("p"))); }, std::nullopt, noAnswer},
+        DefaultCase{"sideLoadExternalProvider", [](CoreController& c) { return textJson(c.sideLoadExternalProvider(QStringLiteral("p"), QStringLiteral("x"))); }, std::nullopt, noAnswer}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CoreControllerTest, aDelayTestGivesUpAfterSixSeconds) {
+    auto& core = controllerFor(QStringLiteral("silent=asyncTestDelay"));
+    TaskProbe<Json> probe(core.testDelay(QStringLiteral("u"), QStringLiteral("n")));
+    clock.advance(5999ms);
+    EXPECT_FALSE(probe.done());
+    clock.advance(1ms);
+    ASSERT_TRUE(probe.done());
+    EXPECT_EQ(probe.get()["value"], Json(-1));
+}
+
+TEST_F(CoreControllerTest, sixRequestsCarryTheirDataAsJsonInsideAText) {
+    QTemporaryDir dir;
+    const QString record = dir.filePath(QStringLiteral("received.jsonl"));
+    auto& core = controllerFor(QStringLiteral("record=") + record);
+    await(core.initCore(13, dir.path()));
+    await(core.updateConfig(Json{{"mixed-port", 7890}}));
+    await(core.changeProxy({QStringLiteral("g"), QStringLiteral("p")}));
+    await(core.testDelay(QStringLiteral("https://t.example/"), QStringLiteral("n")));
+    await(core.sideLoadExternalProvider(QStringLiteral("p"), QStringLiteral("proxies: []")));
+    await(core.setupConfig(Json{{"selected-map", Json::object()}, {"test-url", "u"}, {"raw-config", Json::object()}}));
+    await(core.getProxies());
+
+    QFile file(record);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    std::map<std::string, Json> data;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (!line.isEmpty()) {
+            const Json request = Json::parse(line.toStdString());
+            data[request["method"].get<std::string>()] = request["data"];
+        }
+    for (const char* method : {"initTolvek", "updateConfig", "changeProxy", "asyncTestDelay",
+                               "sideLoadExternalProvider", "setupConfig"}) {
+        ASSERT_TRUE(data[method].is_string()) << method;
+        EXPECT_TRUE(Json::parse(data[method].get<std::string>()).is_object()) << method;
+    }
+    EXPECT_EQ(Json::parse(data["initTolvek"].get<std::string>()),
+              (Json{{"home-dir", dir.path().toStdString()}, {"version", 13}}));
+    EXPECT_EQ(Json::parse(data["changeProxy"].get<std::string>()), (Json{{"group-name", "g"}, {"proxy-name", "p"}}));
+    EXPECT_EQ(Json::parse(data["asyncTestDelay"].get<std::string>()),
+              (Json{{"proxy-name", "n"}, {"timeout", 5000}, {"test-url", "https://t.example/"}}));
+    EXPECT_TRUE(data["getProxies"].is_null());
+}
+
+Json rawConfig(quint16 openPort, quint16 closedPort) {
+    return Json{{"proxies",
+                 Json::array({Json{{"name", "open"}, {"type", "ss"}, {"server", "127.0.0.1"}, {"port", openPort}},
+                              Json{{"name", "closed"}, {"type", "ss"}, {"server", "127.0.0.1"}, {"port", closedPort}}})},
+                {"proxy-groups",
+                 Json::array({Json{{"name", "Main"}, {"type", "select"}, {"proxies", Json::array({"open", "closed"})}},
+                              Json{{"name", "Auto"}, {"type", "url-test"}, {"proxies", Json::array({"closed"})},
+                                   {"url", "https://t.example/"}}})},
+                {"proxy-providers", Json{{"sub", Json{{"type", "http"}, {"path", "./providers/sub.yaml"}}}}}};
+}
+
+TEST_F(CoreControllerTest, theStandInAnswersFromTheConfigurationItWasGiven) {
+    QTcpServer open;
+    ASSERT_TRUE(open.listen(QHostAddress::LocalHost));
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const quint16 closedPort = probe.serverPort();
+    probe.close();
+
+    auto& core = controllerFor();
+    const Json setup{{"selected-map", Json{{"Main", "closed"}}}, {"test-url", "u"},
+                     {"raw-config", rawConfig(open.serverPort(), closedPort)}};
+    EXPECT_EQ(await(core.setupConfig(setup)), QString());
+
+    Json proxies = await(core.getProxies());
+    EXPECT_EQ(proxies["GLOBAL"]["all"].front(), Json("Main"));
+    EXPECT_EQ(proxies["Main"]["type"], Json("Selector"));
+    EXPECT_EQ(proxies["Auto"]["type"], Json("URLTest"));
+    EXPECT_EQ(proxies["Main"]["now"], Json("closed"));
+
+    EXPECT_EQ(await(core.changeProxy({QStringLiteral("Main"), QStringLiteral("open")})), QString());
+    EXPECT_EQ(await(core.getProxies())["Main"]["now"], Json("open"));
+    EXPECT_FALSE(await(core.changeProxy({QStringLiteral("Main"), QStringLiteral("nowhere")})).isEmpty());
+
+    EXPECT_GE(await(core.testDelay(QStringLiteral("u"), QStringLiteral("open")))["value"].get<int>(), 1);
+    EXPECT_EQ(await(core.testDelay(QStringLiteral("u"), QStringLiteral("closed")))["value"], Json(-1));
+
+    EXPECT_EQ(await(core.validateConfig(QStringLiteral("mixed-port: 7890\n"))), QString());
+    EXPECT_TRUE(await(core.validateConfig(QStringLiteral("a: [1, 2\n"))).startsWith(QStringLiteral("yaml: line")));
+
+    const Json traffic = await(core.getTraffic(true));
+    EXPECT_GT(traffic["up"].get<qint64>(), 0);
+    EXPECT_EQ(await(core.getExternalProviders()).size(), 1u);
+    EXPECT_EQ(await(core.requestExternalProvider(QStringLiteral("unknown"))), std::nullopt);
+    EXPECT_EQ(await(core.updateExternalProvider(QStringLiteral("sub"))), QString());
+    EXPECT_TRUE(waitUntil([&] { return eventLog->count(CoreEventType::loaded) == 1; }));
+}
+
+TEST_F(CoreControllerTest, logEventsStreamAfterStartLog) {
+    auto& core = controllerFor(QStringLiteral("flood=3"));
+    core.startLog();
+    ASSERT_TRUE(waitUntil([&] { return eventLog->count(CoreEventType::log) >= 3; }));
+    EXPECT_EQ(eventLog->events.front().data["Payload"], Json("flood 1"));
+    EXPECT_EQ(eventLog->events.front().data["LogLevel"], Json("info"));
+}
+
+} // namespace
