@@ -2,24 +2,12 @@
 
 #include "shell/color/tonal_palette.h"
 
-#include <boost/describe/enum.hpp>
+#include "foundation/settings/theme_props.h"
 
 namespace norvane::shell::color {
 
-// The generator's variants in the order the theme settings offer them.
-enum class SchemeVariant {
-    tonalSpot,
-    fidelity,
-    monochrome,
-    neutral,
-    vibrant,
-    expressive,
-    content,
-    rainbow,
-    fruitSalad,
-};
-BOOST_DESCRIBE_ENUM(SchemeVariant, tonalSpot, fidelity, monochrome, neutral, vibrant, expressive,
-                    content, rainbow, fruitSalad)
+// The variants are those the theme settings store.
+using SchemeVariant = foundation::ColorSchemeVariant;
 
 // The palettes one seed gives under one variant, for one brightness; the roles read tones
 // from them.

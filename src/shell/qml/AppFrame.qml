@@ -1,0 +1,27 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Norvane.Shell
+
+// Wraps the router's page: reports the view size after every layout and hands the page the
+// adjusted top inset.
+Item {
+    id: frame
+
+    default property alias content: holder.data
+    // The window's top inset as the platform gives it (title bar, notch).
+    property real topInset: 0
+    readonly property real effectiveTopInset: LayoutState.frameTopInset(topInset, height)
+
+    function reportSize() {
+        LayoutState.setViewSize(width, height);
+    }
+
+    onWidthChanged: Qt.callLater(frame.reportSize)
+    onHeightChanged: Qt.callLater(frame.reportSize)
+    Component.onCompleted: Qt.callLater(frame.reportSize)
+
+    Item {
+        id: holder
+        anchors.fill: parent
+    }
+}

@@ -1,0 +1,41 @@
+#include "shell/util/shell_utils.h"
+
+#include <QDesktopServices>
+
+namespace norvane::shell {
+
+QList<nlohmann::ordered_json> parseJsonObjectList(const QString& text) {
+    const auto doc = nlohmann::ordered_json::parse(text.toStdString(), nullptr, false);
+    QList<nlohmann::ordered_json> out;
+    if (doc.is_discarded() || !doc.is_array())
+        return out;
+    for (const auto& element : doc) {
+        if (element.is_object())
+            out.append(element);
+    }
+    return out;
+}
+
+namespace {
+class DesktopUrlOpener final : public UrlOpener {
+public:
+    bool canOpen(const QUrl& url) override { return url.isValid() && !url.scheme().isEmpty(); }
+    QCoro::Task<bool> open(const QUrl& url) override { co_return QDesktopServices::openUrl(url); }
+};
+} // namespace
+
+UrlOpener& UrlOpener::system() {
+    static DesktopUrlOpener opener;
+    return opener;
+}
+
+QCoro::Task<> openInExternalBrowser(QString text, UrlOpener& opener) {
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    const bool allowed = scheme == u"https" || scheme == u"http" || scheme == u"mailto";
+    if (!allowed || !opener.canOpen(url))
+        co_return;
+    co_await opener.open(url);
+}
+
+} // namespace norvane::shell

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "foundation/async/clock.h"
+
+#include <QCoreApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace norvane::test {
+
+// Loads a QML snippet importing Norvane.Shell into an offscreen window.
+class QmlFixture {
+public:
+    QmlFixture() {
+        m_engine.addImportPath(QStringLiteral(NORVANE_BINARY_DIR "/qml"));
+        m_engine.addImportPath(QStringLiteral("qrc:/"));
+    }
+
+    QQuickItem* load(const QByteArray& source, QSizeF size = {800, 600}) {
+        QQmlComponent component(&m_engine);
+        component.setData("import QtQuick\nimport QtQuick.Controls.Basic\nimport Norvane.Shell\n" +
+                              source,
+                          QUrl::fromLocalFile(QStringLiteral("/norvane-test/Test.qml")));
+        QObject* object = component.create();
+        if (!object) {
+            ADD_FAILURE() << component.errorString().toStdString();
+            return nullptr;
+        }
+        m_root.reset(object);
+        auto* item = qobject_cast<QQuickItem*>(object);
+        if (item) {
+            m_window.resize(size.toSize());
+            item->setParentItem(m_window.contentItem());
+            item->setSize(size);
+            m_window.show();
+        }
+        settle();
+        return item;
+    }
+
+    void settle() {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    QQmlEngine& engine() { return m_engine; }
+    QQuickWindow& window() { return m_window; }
+
+private:
+    QQmlEngine m_engine;
+    QQuickWindow m_window;
+    std::unique_ptr<QObject> m_root;
+};
+
+} // namespace norvane::test

@@ -1,0 +1,132 @@
+#include "shell/layout/layout_state.h"
+#include "shell/theme/theme.h"
+#include "shell/widgets/widget_geometry.h"
+
+#include "shell/qml_fixture.h"
+
+#include <QQmlProperty>
+#include <gtest/gtest.h>
+
+using namespace norvane::shell;
+using color::SchemeRole;
+
+TEST(DialogFrame, BodyBoundsFollowTheView) {
+    struct Case {
+        double w, h, width, maxHeight;
+    };
+    const Case cases[] = {
+        {300, 320, 260, 280},
+        {1600, 1000, 300, 500},
+        {340, 540, 300, 500},
+        {30, 30, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const QSizeF bounds = dialogBodyBounds(c.w, c.h);
+        EXPECT_EQ(bounds.width(), c.width) << c.w;
+        EXPECT_EQ(bounds.height(), c.maxHeight) << c.h;
+    }
+}
+
+TEST(StyledTextFormField, BorderFollowsFocusAndError) {
+    struct Case {
+        bool focused, error;
+        FieldBorder border;
+    };
+    const Case cases[] = {
+        {false, false, {1, SchemeRole::outline}},
+        {true, false, {2, SchemeRole::primary}},
+        {false, true, {1, SchemeRole::error}},
+        {true, true, {2, SchemeRole::error}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fieldBorder(c.focused, c.error), c.border) << c.focused << c.error;
+}
+
+class ShellQml : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Theme::setAppInstance(&theme);
+        LayoutState::setAppInstance(&layout);
+    }
+    void TearDown() override {
+        Theme::setAppInstance(nullptr);
+        LayoutState::setAppInstance(nullptr);
+    }
+    Theme theme{nullptr};
+    LayoutState layout{nullptr};
+    norvane::test::QmlFixture qml;
+};
+
+TEST_F(ShellQml, DialogBodyScrollsWithinItsBound) {
+    layout.setViewSize(800, 320);
+    QQuickItem* root = qml.load(R"(
+        Item {
+            property alias dialog: dialog
+            CommonDialogFrame {
+                id: dialog
+                title: "Title"
+                actions: [ Button { text: "OK" } ]
+                Rectangle { width: 10; height: 900 }
+            }
+        })");
+    ASSERT_TRUE(root);
+    auto* dialog = root->property("dialog").value<QObject*>();
+    ASSERT_TRUE(dialog);
+    QMetaObject::invokeMethod(dialog, "open");
+    qml.settle();
+    auto* body = dialog->property("contentItem").value<QQuickItem*>();
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->width(), 300);
+    EXPECT_EQ(body->height(), 280);
+    EXPECT_EQ(body->property("contentHeight").toReal(), 900);
+    EXPECT_TRUE(body->clip());
+}
+
+TEST_F(ShellQml, FieldErrorTurnsTheBorderToTheErrorColour) {
+    QQuickItem* field = qml.load(R"(
+        StyledTextFormField {
+            labelText: "E-mail"
+            validate: function(text) { return text.indexOf("@") < 0 ? "Invalid e-mail" : "" }
+        })");
+    ASSERT_TRUE(field);
+    auto* background = field->property("background").value<QQuickItem*>();
+    ASSERT_TRUE(background);
+    auto borderColor = [&] {
+        return QQmlProperty::read(background, QStringLiteral("border.color")).value<QColor>();
+    };
+    EXPECT_EQ(borderColor(), theme.outline());
+    field->setProperty("text", QStringLiteral("nobody"));
+    QMetaObject::invokeMethod(field, "check");
+    EXPECT_EQ(field->property("errorText").toString(), QStringLiteral("Invalid e-mail"));
+    EXPECT_EQ(borderColor(), theme.error());
+    EXPECT_EQ(QQmlProperty::read(background, QStringLiteral("border.width")).toInt(), 1);
+}
+
+TEST_F(ShellQml, SeedColorThemeIgnoresTheStoredColourAndFollowsBrightness) {
+    theme.setPrimaryColor(QColor::fromRgba(0xFF6750A4));
+    theme.setSchemeVariant(QStringLiteral("tonalSpot"));
+    QQuickItem* root = qml.load(R"(
+        Item {
+            property alias plain: plain
+            property alias seeded: seeded
+            SeedColorTheme { id: plain }
+            SeedColorTheme { id: seeded; seedColor: "#00ff00" }
+        })");
+    ASSERT_TRUE(root);
+    auto colorsOf = [&](const char* name) {
+        return root->property(name).value<QObject*>()->property("colors").value<SchemeColors*>();
+    };
+    using color::Brightness;
+    using color::ColorScheme;
+    using norvane::foundation::ColorSchemeVariant;
+    EXPECT_EQ(colorsOf("plain")->scheme(),
+              ColorScheme::fromSeed(0xFFD8C0C3, Brightness::light, ColorSchemeVariant::tonalSpot));
+    EXPECT_EQ(colorsOf("seeded")->scheme(),
+              ColorScheme::fromSeed(0xFF00FF00, Brightness::light, ColorSchemeVariant::tonalSpot));
+    EXPECT_EQ(theme.scheme(),
+              ColorScheme::fromSeed(0xFF6750A4, Brightness::light, ColorSchemeVariant::tonalSpot));
+
+    theme.setDarkTheme(true);
+    EXPECT_EQ(colorsOf("plain")->scheme(),
+              ColorScheme::fromSeed(0xFFD8C0C3, Brightness::dark, ColorSchemeVariant::tonalSpot));
+}

@@ -1,0 +1,7 @@
+import QtQuick
+import Norvane.Shell
+
+// ./dev shot tools/shot/pages/theme_gallery_dark.qml OUT.png
+ThemeGallery {
+    Component.onCompleted: { Theme.darkTheme = true }
+}
