@@ -43,7 +43,6 @@ public:
         registered << std::pair{r, h};
         co_return;
     }
-    void press(HotAction) {}
 };
 
 class FakeHotkeyActions final : public HotkeyActions {
