@@ -87,23 +87,18 @@ QCoro::Task<Json> CoreController::getProxies() {
     co_return answer && answer->is_object() ? *answer : Json::object();
 }
 
-QCoro::Task<Json> CoreController::trafficRequest(ActionMethod method, bool onlyStatisticsProxy) {
+QCoro::Task<Traffic> CoreController::trafficRequest(ActionMethod method, bool onlyStatisticsProxy) {
     const QString text = answerText(co_await m_service.invoke(method, Json(onlyStatisticsProxy)));
-    Json traffic{{"up", 0}, {"down", 0}};
     if (text.isEmpty())
-        co_return traffic;
-    const Json parsed = parseJson(text);
-    for (const char* key : {"up", "down"})
-        if (parsed.is_object() && parsed.contains(key) && parsed[key].is_number())
-            traffic[key] = parsed[key];
-    co_return traffic;
+        co_return Traffic{};
+    co_return foundation::fromJson<Traffic>(parseJson(text));
 }
 
-QCoro::Task<Json> CoreController::getTraffic(bool onlyStatisticsProxy) {
+QCoro::Task<Traffic> CoreController::getTraffic(bool onlyStatisticsProxy) {
     return trafficRequest(ActionMethod::getTraffic, onlyStatisticsProxy);
 }
 
-QCoro::Task<Json> CoreController::getTotalTraffic(bool onlyStatisticsProxy) {
+QCoro::Task<Traffic> CoreController::getTotalTraffic(bool onlyStatisticsProxy) {
     return trafficRequest(ActionMethod::getTotalTraffic, onlyStatisticsProxy);
 }
 
@@ -115,32 +110,37 @@ void CoreController::stopLog() { fireAndForget(ActionMethod::stopLog); }
 QCoro::Task<bool> CoreController::startListener() { return boolRequest(ActionMethod::startListener); }
 QCoro::Task<bool> CoreController::stopListener() { return boolRequest(ActionMethod::stopListener); }
 
-QCoro::Task<Json> CoreController::testDelay(QString testUrl, QString proxyName) {
+QCoro::Task<Delay> CoreController::testDelay(QString testUrl, QString proxyName) {
     const Json request{{"proxy-name", proxyName.toStdString()},
                        {"timeout", delayTestCoreTimeoutMs},
                        {"test-url", testUrl.toStdString()}};
     const auto answer =
         co_await m_service.invoke(ActionMethod::asyncTestDelay, Json(request.dump()), delayTestTimeout);
     if (!answer)
-        co_return Json{{"name", proxyName.toStdString()}, {"url", testUrl.toStdString()}, {"value", -1}};
-    co_return parseJson(answerText(answer));
+        co_return Delay{proxyName, testUrl, -1};
+    co_return foundation::fromJson<Delay>(parseJson(answerText(answer)));
 }
 
-QCoro::Task<Json> CoreController::getExternalProviders() {
+QCoro::Task<QList<ExternalProvider>> CoreController::getExternalProviders() {
     const QString text = answerText(co_await m_service.invoke(ActionMethod::getExternalProviders));
     if (text.isEmpty())
-        co_return Json::array();
+        co_return QList<ExternalProvider>{};
     const auto executor = foundation::threadPoolExecutor();
-    std::function<Json()> decode = [text] { return parseJson(text); };
-    co_return co_await foundation::runBlocking<Json>(executor, std::move(decode));
+    std::function<QList<ExternalProvider>()> decode = [text] {
+        return decodeExternalProviders(parseJson(text));
+    };
+    co_return co_await foundation::runBlocking<QList<ExternalProvider>>(executor, std::move(decode));
 }
 
-QCoro::Task<std::optional<Json>> CoreController::requestExternalProvider(QString name) {
+QCoro::Task<std::optional<ExternalProvider>> CoreController::requestExternalProvider(QString name) {
     const QString text = answerText(
         co_await m_service.invoke(ActionMethod::getExternalProvider, Json(name.toStdString())));
     if (text.isEmpty())
         co_return std::nullopt;
-    co_return parseJson(text);
+    const Json provider = parseJson(text);
+    if (!provider.is_object())
+        throw foundation::DecodeError(QStringLiteral("a provider answer must be an object"));
+    co_return ExternalProvider::fromJson(provider);
 }
 
 QCoro::Task<QString> CoreController::updateExternalProvider(QString name) {

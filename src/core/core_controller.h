@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/core_protocol.h"
+#include "core/payload/connection_records.h"
+#include "core/payload/proxy_records.h"
 #include "core/core_service.h"
 
 #include <QString>
@@ -42,8 +44,8 @@ public:
 
     // State and statistics.
     QCoro::Task<Json> getProxies();
-    QCoro::Task<Json> getTraffic(bool onlyStatisticsProxy);
-    QCoro::Task<Json> getTotalTraffic(bool onlyStatisticsProxy);
+    QCoro::Task<Traffic> getTraffic(bool onlyStatisticsProxy);
+    QCoro::Task<Traffic> getTotalTraffic(bool onlyStatisticsProxy);
     void resetTraffic();
     void closeConnections();
     void startLog();
@@ -51,12 +53,12 @@ public:
     QCoro::Task<bool> startListener();
     QCoro::Task<bool> stopListener();
 
-    // A delay result {"name", "url", "value"}; value -1 when the core gave no answer in time.
-    QCoro::Task<Json> testDelay(QString testUrl, QString proxyName);
+    // Value -1 when the core gave no answer in time.
+    QCoro::Task<Delay> testDelay(QString testUrl, QString proxyName);
 
     // External providers.
-    QCoro::Task<Json> getExternalProviders(); // a JSON list, decoded on a background worker
-    QCoro::Task<std::optional<Json>> requestExternalProvider(QString name);
+    QCoro::Task<QList<ExternalProvider>> getExternalProviders(); // decoded on a background worker
+    QCoro::Task<std::optional<ExternalProvider>> requestExternalProvider(QString name);
     QCoro::Task<QString> updateExternalProvider(QString name);
     QCoro::Task<QString> sideLoadExternalProvider(QString name, QString content);
 
@@ -64,7 +66,7 @@ private:
     QCoro::Task<bool> boolRequest(ActionMethod method, Json data = nullptr);
     // A text answer that must arrive: none fails with CoreNoAnswerException.
     QCoro::Task<QString> requiredText(ActionMethod method, Json data);
-    QCoro::Task<Json> trafficRequest(ActionMethod method, bool onlyStatisticsProxy);
+    QCoro::Task<Traffic> trafficRequest(ActionMethod method, bool onlyStatisticsProxy);
     void fireAndForget(ActionMethod method, Json data = nullptr);
 
     CoreService& m_service;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/records/json_codec.h"
 #include "foundation/util/text_form.h"
 #include "foundation/util/values.h"
 
@@ -15,7 +16,7 @@
 
 namespace norvane::core {
 
-using Json = nlohmann::ordered_json;
+using foundation::Json;
 using foundation::ResultType;
 
 // Every request name the core knows; the wire text is the member name. The client sends only
@@ -178,7 +179,3 @@ template <typename E> E decodeEnumName(const Json& value) {
 }
 
 } // namespace norvane::core
-
-template <> struct norvane::foundation::TextForm<norvane::core::Json> {
-    static QString print(const norvane::core::Json& value) { return norvane::core::jsonText(value); }
-};

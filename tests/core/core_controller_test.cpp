@@ -33,9 +33,8 @@ struct DefaultCase {
 
 template <typename T> QCoro::Task<Json> asJson(QCoro::Task<T> task) { co_return Json(co_await std::move(task)); }
 QCoro::Task<Json> textJson(QCoro::Task<QString> task) { co_return Json((co_await std::move(task)).toStdString()); }
-QCoro::Task<Json> optionalJson(QCoro::Task<std::optional<Json>> task) {
-    auto value = co_await std::move(task);
-    co_return value ? *value : Json("none");
+template <typename T> QCoro::Task<Json> recordJson(QCoro::Task<T> task) {
+    co_return norvane::foundation::encodeValue(co_await std::move(task));
 }
 
 class MissingAnswers : public CoreControllerTest, public ::testing::WithParamInterface<DefaultCase> {};
@@ -68,11 +67,11 @@ INSTANTIATE_TEST_SUITE_P(
         DefaultCase{"startListener", [](CoreController& c) { return asJson(c.startListener()); }, Json(false), {}},
         DefaultCase{"stopListener", [](CoreController& c) { return asJson(c.stopListener()); }, Json(false), {}},
         DefaultCase{"getProxies", [](CoreController& c) { return c.getProxies(); }, Json::object(), {}},
-        DefaultCase{"getTraffic", [](CoreController& c) { return c.getTraffic(true); }, Json{{"up", 0}, {"down", 0}}, {}},
-        DefaultCase{"getTotalTraffic", [](CoreController& c) { return c.getTotalTraffic(false); }, Json{{"up", 0}, {"down", 0}}, {}},
-        DefaultCase{"getExternalProviders", [](CoreController& c) { return c.getExternalProviders(); }, Json::array(), {}},
-        DefaultCase{"requestExternalProvider", [](CoreController& c) { return optionalJson(c.requestExternalProvider(QStringLiteral("p"))); }, Json("none"), {}},
-        DefaultCase{"testDelay", [](CoreController& c) { return c.testDelay(QStringLiteral("https://t.example/"), QStringLiteral("node")); },
+        DefaultCase{"getTraffic", [](CoreController& c) { return recordJson(c.getTraffic(true)); }, Json{{"up", 0}, {"down", 0}}, {}},
+        DefaultCase{"getTotalTraffic", [](CoreController& c) { return recordJson(c.getTotalTraffic(false)); }, Json{{"up", 0}, {"down", 0}}, {}},
+        DefaultCase{"getExternalProviders", [](CoreController& c) { return recordJson(c.getExternalProviders()); }, Json::array(), {}},
+        DefaultCase{"requestExternalProvider", [](CoreController& c) { return recordJson(c.requestExternalProvider(QStringLiteral("p"))); }, Json(), {}},
+        DefaultCase{"testDelay", [](CoreController& c) { return recordJson(c.testDelay(QStringLiteral("https://t.example/"), QStringLiteral("node"))); },
                     Json{{"name", "node"}, {"url", "https://t.example/"}, {"value", -1}}, {}},
         DefaultCase{"validateConfig", [](CoreController& c) { return textJson(c.validateConfig(QStringLiteral("a: 1"))); }, std::nullopt, noAnswer},
         DefaultCase{"setupConfig", [](CoreController& c) { return textJson(c.setupConfig(Json::object())); }, std::nullopt, noAnswer},
@@ -85,12 +84,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CoreControllerTest, aDelayTestGivesUpAfterSixSeconds) {
     auto& core = controllerFor(QStringLiteral("silent=asyncTestDelay"));
-    TaskProbe<Json> probe(core.testDelay(QStringLiteral("u"), QStringLiteral("n")));
+    TaskProbe<Delay> probe(core.testDelay(QStringLiteral("u"), QStringLiteral("n")));
     clock.advance(5999ms);
     EXPECT_FALSE(probe.done());
     clock.advance(1ms);
     ASSERT_TRUE(probe.done());
-    EXPECT_EQ(probe.get()["value"], Json(-1));
+    EXPECT_EQ(probe.get(), (Delay{QStringLiteral("n"), QStringLiteral("u"), -1}));
 }
 
 TEST_F(CoreControllerTest, sixRequestsCarryTheirDataAsJsonInsideAText) {
@@ -160,15 +159,17 @@ TEST_F(CoreControllerTest, theStandInAnswersFromTheConfigurationItWasGiven) {
     EXPECT_EQ(await(core.getProxies())["Main"]["now"], Json("open"));
     EXPECT_FALSE(await(core.changeProxy({QStringLiteral("Main"), QStringLiteral("nowhere")})).isEmpty());
 
-    EXPECT_GE(await(core.testDelay(QStringLiteral("u"), QStringLiteral("open")))["value"].get<int>(), 1);
-    EXPECT_EQ(await(core.testDelay(QStringLiteral("u"), QStringLiteral("closed")))["value"], Json(-1));
+    EXPECT_GE(await(core.testDelay(QStringLiteral("u"), QStringLiteral("open"))).value.value_or(-1), 1);
+    EXPECT_EQ(await(core.testDelay(QStringLiteral("u"), QStringLiteral("closed"))).value, -1);
 
     EXPECT_EQ(await(core.validateConfig(QStringLiteral("mixed-port: 7890\n"))), QString());
     EXPECT_TRUE(await(core.validateConfig(QStringLiteral("a: [1, 2\n"))).startsWith(QStringLiteral("yaml: line")));
 
-    const Json traffic = await(core.getTraffic(true));
-    EXPECT_GT(traffic["up"].get<qint64>(), 0);
-    EXPECT_EQ(await(core.getExternalProviders()).size(), 1u);
+    EXPECT_GT(await(core.getTraffic(true)).up, 0);
+    const auto providers = await(core.getExternalProviders());
+    ASSERT_EQ(providers.size(), 1);
+    EXPECT_EQ(providers[0].name, QStringLiteral("sub"));
+    EXPECT_EQ(providers[0].path, QStringLiteral("./providers/sub.yaml"));
     EXPECT_EQ(await(core.requestExternalProvider(QStringLiteral("unknown"))), std::nullopt);
     EXPECT_EQ(await(core.updateExternalProvider(QStringLiteral("sub"))), QString());
     EXPECT_TRUE(waitUntil([&] { return eventLog->count(CoreEventType::loaded) == 1; }));
