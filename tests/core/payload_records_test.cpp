@@ -1,6 +1,5 @@
 #include "core/payload/connection_records.h"
 #include "core/payload/proxy_records.h"
-#include "core/payload/ring_buffer.h"
 #include "foundation/async/clock.h"
 
 #include <gtest/gtest.h>
@@ -149,29 +148,6 @@ TEST(GroupTypeNames, areTheMemberNamesInOrder) {
                                                 QStringLiteral("Fallback"), QStringLiteral("LoadBalance"),
                                                 QStringLiteral("Relay")}));
     EXPECT_EQ(toText(GroupType::LoadBalance), QStringLiteral("GroupType.LoadBalance"));
-}
-
-TEST(RingBuffer, keepsItsCapacityAndDropsTheOldest) {
-    auto buffer = RingBuffer<int>::create(3);
-    for (int i = 1; i <= 4; ++i)
-        buffer->add(i);
-    EXPECT_EQ(buffer->toList(), (QList<int>{2, 3, 4}));
-    EXPECT_EQ(buffer->capacity(), 3);
-
-    const auto next = buffer->withAdded(5); // the notifiers' scheme: a new buffer, old one intact
-    EXPECT_EQ(next->toList(), (QList<int>{3, 4, 5}));
-    EXPECT_EQ(buffer->toList(), (QList<int>{2, 3, 4}));
-    EXPECT_EQ(next->capacity(), 3);
-
-    const auto shared = buffer->copy(); // the same items under another identity
-    shared->add(6);
-    EXPECT_EQ(buffer->toList(), (QList<int>{3, 4, 6}));
-    EXPECT_NE(shared, buffer);
-
-    RingBuffer<int> unbounded(0, {1, 2});
-    unbounded.add(3);
-    EXPECT_EQ(unbounded.size(), 3);
-    EXPECT_EQ(RingBuffer<int>(2, {1, 2, 3}).toList(), (QList<int>{2, 3})); // trimmed at creation
 }
 
 } // namespace

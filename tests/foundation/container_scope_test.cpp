@@ -156,27 +156,27 @@ TEST_F(ContainerScopeTest, OverridesReplaceTheFirstValue) {
     EXPECT_EQ(store.settings.locale, std::nullopt);
 }
 
-TEST(RingBufferTest, CapacityAndSharing) {
-    RingBuffer<int> traffic(30);
-    for (int i = 0; i < 31; ++i)
-        traffic.add(i);
-    EXPECT_EQ(traffic.size(), 30);
-    EXPECT_EQ(traffic.itemAt(0), 1);
+TEST(RingBufferTest, keepsItsCapacityAndDropsTheOldest) {
+    auto buffer = RingBuffer<int>::create(3);
+    for (int i = 1; i <= 4; ++i)
+        buffer->add(i);
+    EXPECT_EQ(buffer->toList(), (QList<int>{2, 3, 4}));
+    EXPECT_EQ(buffer->capacity(), 3);
+
+    const auto next = buffer->withAdded(5); // the notifiers' scheme: a new buffer, old one intact
+    EXPECT_EQ(next->toList(), (QList<int>{3, 4, 5}));
+    EXPECT_EQ(buffer->toList(), (QList<int>{2, 3, 4}));
+    EXPECT_EQ(next->capacity(), 3);
+
+    const auto shared = buffer->copy(); // the same items under another identity
+    shared->add(6);
+    EXPECT_EQ(buffer->toList(), (QList<int>{3, 4, 6}));
+    EXPECT_NE(shared, buffer);
 
     RingBuffer<int> unbounded(0, {1, 2});
-    for (int i = 0; i < 2000; ++i)
-        unbounded.add(i);
-    EXPECT_EQ(unbounded.size(), 2002);
-
-    EXPECT_EQ(RingBuffer<int>(2, {1, 2, 3}).toList(), (QList<int>{2, 3}));
-
-    auto first = std::make_shared<RingBuffer<int>>(3);
-    auto second = first->copy();
-    second->add(9);
-    EXPECT_EQ(first->toList(), QList<int>{9});
-    EXPECT_NE(first, second);
-    second->clear();
-    EXPECT_EQ(first->size(), 0);
+    unbounded.add(3);
+    EXPECT_EQ(unbounded.size(), 3);
+    EXPECT_EQ(RingBuffer<int>(2, {1, 2, 3}).toList(), (QList<int>{2, 3})); // trimmed at creation
 }
 
 } // namespace

@@ -15,10 +15,21 @@ public:
         : m_capacity(capacity), m_items(std::make_shared<QList<T>>(std::move(items))) {
         trim();
     }
+    RingBuffer(const RingBuffer&) = delete;
+    RingBuffer& operator=(const RingBuffer&) = delete;
 
+    [[nodiscard]] static std::shared_ptr<RingBuffer> create(qsizetype capacity) {
+        return std::make_shared<RingBuffer>(capacity);
+    }
     // A new buffer object over the very same item list.
     [[nodiscard]] std::shared_ptr<RingBuffer> copy() const {
         return std::shared_ptr<RingBuffer>(new RingBuffer(m_capacity, m_items));
+    }
+    // A new buffer with the same capacity, a copy of the entries and the item appended.
+    [[nodiscard]] std::shared_ptr<RingBuffer> withAdded(T item) const {
+        auto next = std::make_shared<RingBuffer>(m_capacity, *m_items);
+        next->add(std::move(item));
+        return next;
     }
 
     void add(T item) {
