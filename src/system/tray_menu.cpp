@@ -68,10 +68,8 @@ QList<TrayMenuItem> buildTrayMenu(const TrayState& state, std::shared_ptr<TrayAc
             selectedProxyName(state.groups, state.selectedMap, group.name);
         for (const auto& proxy : group.all) {
             sub.items << item(Kind::checkbox, proxy.name,
-                              run(actions,
-                                  [g = group.name, p = proxy.name](TrayActions& a) {
-                                      return a.selectProxy(g, p);
-                                  }),
+                              run(actions, [g = group.name, p = proxy.name](
+                                               TrayActions& a) { return a.selectProxy(g, p); }),
                               selected == proxy.name);
         }
         menu << sub;
@@ -91,8 +89,9 @@ QList<TrayMenuItem> buildTrayMenu(const TrayState& state, std::shared_ptr<TrayAc
     menu << item(Kind::checkbox, texts->autoLaunch(),
                  run(actions, [](TrayActions& a) { return a.toggleAutoLaunch(); }),
                  state.autoLaunch);
-    menu << item(Kind::normal, texts->copyEnvVar(),
-                 run(actions, [port = state.port](TrayActions& a) { return a.copyProxyEnv(port); }));
+    menu << item(
+        Kind::normal, texts->copyEnvVar(),
+        run(actions, [port = state.port](TrayActions& a) { return a.copyProxyEnv(port); }));
     menu << separator();
     menu << item(Kind::normal, texts->exit(),
                  run(actions, [](TrayActions& a) { return a.closeApp(); }));

@@ -101,6 +101,8 @@ QCoro::Task<> TrayOperations::closeApp() {
     co_await store->closeApp();
 }
 
-QCoro::Task<> TrayOperations::toggleWindow() { co_await system::toggleWindow(m_window); }
+QCoro::Task<> TrayOperations::toggleWindow() {
+    co_await system::toggleWindow(m_window);
+}
 
 } // namespace norvane::system

@@ -6,15 +6,18 @@
 
 namespace norvane::system {
 
-QString TrayState::toString() const { return foundation::toText(*this); }
+QString TrayState::toString() const {
+    return foundation::toText(*this);
+}
 
 size_t qHash(const TrayState& state, size_t seed) {
     return qHashMulti(seed, foundation::hashValue(state));
 }
 
-std::optional<QString> selectedProxyName(const QList<core::Group>& groups,
-                                         const foundation::OrderedMap<QString, QString>& selectedMap,
-                                         const QString& groupName) {
+std::optional<QString>
+selectedProxyName(const QList<core::Group>& groups,
+                  const foundation::OrderedMap<QString, QString>& selectedMap,
+                  const QString& groupName) {
     for (const auto& group : groups) {
         if (group.name != groupName)
             continue;

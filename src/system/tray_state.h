@@ -46,8 +46,9 @@ BOOST_DESCRIBE_STRUCT(TrayState, (),
 // The proxy a group shows as chosen: an automatic group (URLTest, Fallback) its current proxy
 // when it has one, else the profile's choice; any other group the profile's choice when there
 // is one, else its current proxy, else the empty text. Nothing when no group has that name.
-[[nodiscard]] std::optional<QString> selectedProxyName(const QList<core::Group>& groups,
-                                                       const foundation::OrderedMap<QString, QString>& selectedMap,
-                                                       const QString& groupName);
+[[nodiscard]] std::optional<QString>
+selectedProxyName(const QList<core::Group>& groups,
+                  const foundation::OrderedMap<QString, QString>& selectedMap,
+                  const QString& groupName);
 
 } // namespace norvane::system

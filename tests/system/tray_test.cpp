@@ -101,7 +101,8 @@ TrayState withGroups() {
 }
 
 TEST(TrayMenu, SelectionFollowsTheGroupKind) {
-    const foundation::OrderedMap<QString, QString> chosen = {{QStringLiteral("G"), QStringLiteral("p")}};
+    const foundation::OrderedMap<QString, QString> chosen = {
+        {QStringLiteral("G"), QStringLiteral("p")}};
     const foundation::OrderedMap<QString, QString> none;
     struct Case {
         const char* name;
@@ -111,11 +112,16 @@ TEST(TrayMenu, SelectionFollowsTheGroupKind) {
         std::optional<QString> expected;
     };
     const Case cases[] = {
-        {"automatic group: its current proxy wins", GroupType::URLTest, QStringLiteral("q"), &chosen, QStringLiteral("q")},
-        {"automatic group without a current proxy: the choice", GroupType::Fallback, QString(), &chosen, QStringLiteral("p")},
-        {"selector: the choice wins", GroupType::Selector, QStringLiteral("q"), &chosen, QStringLiteral("p")},
-        {"selector without a choice: its current proxy", GroupType::Selector, QStringLiteral("q"), &none, QStringLiteral("q")},
-        {"selector with neither: the empty text", GroupType::Selector, std::nullopt, &none, QString()},
+        {"automatic group: its current proxy wins", GroupType::URLTest, QStringLiteral("q"),
+         &chosen, QStringLiteral("q")},
+        {"automatic group without a current proxy: the choice", GroupType::Fallback, QString(),
+         &chosen, QStringLiteral("p")},
+        {"selector: the choice wins", GroupType::Selector, QStringLiteral("q"), &chosen,
+         QStringLiteral("p")},
+        {"selector without a choice: its current proxy", GroupType::Selector, QStringLiteral("q"),
+         &none, QStringLiteral("q")},
+        {"selector with neither: the empty text", GroupType::Selector, std::nullopt, &none,
+         QString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,8 +196,8 @@ TEST(TrayMenu, ARebuildAfterALanguageChangeHasItsLabels) {
     Language english("en");
     EXPECT_EQ(render(buildTrayMenu(state, actions)),
               QStringList({"Show", "Stop", "---", "Rule [x]", "Global", "Direct", "---", "TUN",
-                           "System proxy [x]", "---", "Auto launch", "Copying environment variables",
-                           "---", "Exit"})
+                           "System proxy [x]", "---", "Auto launch",
+                           "Copying environment variables", "---", "Exit"})
                   .join(u'\n'));
 }
 
@@ -306,33 +312,46 @@ TEST(TrayOperations, ChangeTheStateAsTheMenuAndHotKeysExpect) {
     };
     auto none = [](FakeTrayStore&) {};
     const Case cases[] = {
-        {"start toggles from the running state", [](FakeTrayStore& s) { s.start = true; },
-         [](TrayOperations& o) { return o.toggleStart(); }, {"updateStatus 0"}},
-        {"choosing Global makes GLOBAL the current group", none,
+        {"start toggles from the running state",
+         [](FakeTrayStore& s) { s.start = true; },
+         [](TrayOperations& o) { return o.toggleStart(); },
+         {"updateStatus 0"}},
+        {"choosing Global makes GLOBAL the current group",
+         none,
          [](TrayOperations& o) { return o.changeMode(Mode::global); },
          {"mode Mode.global", "store GLOBAL {} updating=0", "checkIp"}},
-        {"choosing Direct leaves the group", none,
+        {"choosing Direct leaves the group",
+         none,
          [](TrayOperations& o) { return o.changeMode(Mode::direct); },
          {"mode Mode.direct", "checkIp"}},
         {"Global with GLOBAL already current stores nothing",
          [](FakeTrayStore& s) { s.profile->currentGroupName = QStringLiteral("GLOBAL"); },
          [](TrayOperations& o) { return o.changeMode(Mode::global); },
          {"mode Mode.global", "checkIp"}},
-        {"the mode hot key reaching global does not touch the group", none,
-         [](TrayOperations& o) { return o.cycleMode(); }, {"mode Mode.global"}},
-        {"the cycle wraps after direct", [](FakeTrayStore& s) { s.currentMode = Mode::direct; },
-         [](TrayOperations& o) { return o.cycleMode(); }, {"mode Mode.rule"}},
-        {"a new proxy is stored, then switched", none,
+        {"the mode hot key reaching global does not touch the group",
+         none,
+         [](TrayOperations& o) { return o.cycleMode(); },
+         {"mode Mode.global"}},
+        {"the cycle wraps after direct",
+         [](FakeTrayStore& s) { s.currentMode = Mode::direct; },
+         [](TrayOperations& o) { return o.cycleMode(); },
+         {"mode Mode.rule"}},
+        {"a new proxy is stored, then switched",
+         none,
          [](TrayOperations& o) { return o.selectProxy(QStringLiteral("G"), QStringLiteral("p")); },
          {"store Pick {G: p} updating=0", "changeProxy G/p"}},
         {"the proxy already chosen is switched without storing",
-         [](FakeTrayStore& s) { s.profile->selectedMap.insert(QStringLiteral("G"), QStringLiteral("p")); },
+         [](FakeTrayStore& s) {
+             s.profile->selectedMap.insert(QStringLiteral("G"), QStringLiteral("p"));
+         },
          [](TrayOperations& o) { return o.selectProxy(QStringLiteral("G"), QStringLiteral("p")); },
          {"changeProxy G/p"}},
-        {"without a profile only the core is asked", [](FakeTrayStore& s) { s.profile.reset(); },
+        {"without a profile only the core is asked",
+         [](FakeTrayStore& s) { s.profile.reset(); },
          [](TrayOperations& o) { return o.selectProxy(QStringLiteral("G"), QStringLiteral("p")); },
          {"changeProxy G/p"}},
-        {"toggles negate", none,
+        {"toggles negate",
+         none,
          [](TrayOperations& o) -> QCoro::Task<> {
              co_await o.toggleTun();
              co_await o.toggleSystemProxy();
@@ -353,7 +372,8 @@ TEST(TrayOperations, ChangeTheStateAsTheMenuAndHotKeysExpect) {
 TEST(TrayOperations, CopiesTheProxyCommand) {
     TrayOperations ops(std::make_shared<FakeTrayStore>(), nullptr);
     test::await(ops.copyProxyEnv(7890));
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("export all_proxy=http://127.0.0.1:7890"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("export all_proxy=http://127.0.0.1:7890"));
 }
 
 QStringList actionTexts(const QMenu* menu) {

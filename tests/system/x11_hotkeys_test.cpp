@@ -29,10 +29,12 @@ public:
         if (!process.waitForStarted(3000))
             return;
         QByteArray out;
-        test::waitUntil([&] {
-            out += process.readAllStandardOutput();
-            return out.contains('\n') || process.state() != QProcess::Running;
-        }, 10000);
+        test::waitUntil(
+            [&] {
+                out += process.readAllStandardOutput();
+                return out.contains('\n') || process.state() != QProcess::Running;
+            },
+            10000);
         bool ok = false;
         const int number = out.trimmed().toInt(&ok);
         if (ok && process.state() == QProcess::Running)
