@@ -82,6 +82,21 @@ QString DialogForms::valueError(const QJSValue& validator, const QString& text) 
     return orEmpty(requiredFieldError(validatorFromJs(validator), text, texts()->value()));
 }
 
+bool DialogForms::sameOption(const QVariant& a, const QVariant& b) {
+    const bool aNone = !a.isValid() || a.isNull();
+    const bool bNone = !b.isValid() || b.isNull();
+    if (aNone || bNone)
+        return aNone && bNone;
+    return a == b;
+}
+
+int DialogForms::optionIndex(const QVariantList& options, const QVariant& value) {
+    for (int i = 0; i < options.size(); ++i)
+        if (sameOption(options[i], value))
+            return i;
+    return -1;
+}
+
 // ---------------------------------------------------------------- editor rows
 
 int EditorRows::rowCount(const QModelIndex& parent) const {

@@ -54,6 +54,11 @@ public:
     Q_INVOKABLE static QString inputError(const QJSValue& validator, const QString& text);
     Q_INVOKABLE static QString keyError(const QJSValue& validator, const QString& text);
     Q_INVOKABLE static QString valueError(const QJSValue& validator, const QString& text);
+
+    // The option pick: options compare by value (a number, a text, null); -1 when the current
+    // value is none of them.
+    Q_INVOKABLE static int optionIndex(const QVariantList& options, const QVariant& value);
+    Q_INVOKABLE static bool sameOption(const QVariant& a, const QVariant& b);
 };
 
 // The rows of an editor: one per entry, keyed by the item's text or the entry's key. The

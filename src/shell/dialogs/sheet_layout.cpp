@@ -26,6 +26,16 @@ SheetTitleBar sheetTitleBar(SheetType type, bool hasActions) {
     return {.backButton = true, .closeButton = false, .centredTitle = false};
 }
 
+QVariantMap SheetRules::titleBar(const QString& type, bool hasActions) {
+    const SheetType sheetType = type == u"sideSheet"     ? SheetType::sideSheet
+                                : type == u"bottomSheet" ? SheetType::bottomSheet
+                                                         : SheetType::page;
+    const SheetTitleBar bar = sheetTitleBar(sheetType, hasActions);
+    return {{QStringLiteral("backButton"), bar.backButton},
+            {QStringLiteral("closeButton"), bar.closeButton},
+            {QStringLiteral("centredTitle"), bar.centredTitle}};
+}
+
 QList<double> actionGaps(int count, double spacing) {
     QList<double> gaps;
     for (int i = 1; i < count; ++i)

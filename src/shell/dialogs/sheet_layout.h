@@ -3,6 +3,9 @@
 #include "shell/layout/shell_types.h"
 
 #include <QList>
+#include <QObject>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 namespace norvane::shell {
@@ -27,5 +30,25 @@ struct SheetTitleBar {
 // The action row: the gap after each of `count` actions; `spacing` between two, 8 after the
 // last.
 [[nodiscard]] QList<double> actionGaps(int count, double spacing = 4);
+
+// The same for QML; sheet types by name ("page", "bottomSheet", "sideSheet").
+class SheetRules final : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_DISABLE_COPY_MOVE(SheetRules)
+
+public:
+    explicit SheetRules(QObject* parent = nullptr) : QObject(parent) {}
+
+    Q_INVOKABLE static qreal sideSheetWidth(qreal windowWidth, qreal maxWidth) {
+        return norvane::shell::sideSheetWidth(windowWidth, maxWidth);
+    }
+    Q_INVOKABLE static QList<qreal> actionGaps(int count, qreal spacing) {
+        return norvane::shell::actionGaps(count, spacing);
+    }
+    // backButton, closeButton, centredTitle.
+    Q_INVOKABLE static QVariantMap titleBar(const QString& type, bool hasActions);
+};
 
 } // namespace norvane::shell
