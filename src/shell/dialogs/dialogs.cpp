@@ -124,7 +124,7 @@ QQmlComponent* Dialogs::component(QQmlEngine* engine, const QString& type) {
         return found;
     auto* made = new QQmlComponent(engine, engine);
     made->setData("import Norvane.Shell\n" + type.toUtf8() + " {}\n",
-                  QUrl(QStringLiteral("norvane:/dialogs/") + type + QStringLiteral(".qml")));
+                  QUrl(QStringLiteral("qrc:/norvane-dialogs/") + type + QStringLiteral(".qml")));
     if (made->isError())
         qWarning().noquote() << made->errorString();
     m_components.insert(key, made);

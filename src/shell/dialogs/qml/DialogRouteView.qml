@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Qt5Compat.GraphicalEffects
 import Norvane.Shell
 
@@ -81,7 +82,7 @@ Popup {
         function onFinished() { view.close() }
     }
 
-    Overlay.modal: Item {
+    T.Overlay.modal: Item {
         objectName: "routeBarrier"
         ShaderEffectSource {
             id: shot
