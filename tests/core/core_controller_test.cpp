@@ -1,6 +1,7 @@
 #include "core/core_config_generator.h"
 #include "core/core_controller.h"
 #include "core/core_errors.h"
+#include "core/geo_assets.h"
 #include "profile_world.h"
 #include "standin_fixture.h"
 
@@ -98,7 +99,12 @@ TEST_F(CoreControllerTest, sixRequestsCarryTheirDataAsJsonInsideAText) {
     QTemporaryDir dir;
     const QString record = dir.filePath(QStringLiteral("received.jsonl"));
     auto& core = controllerFor(QStringLiteral("record=") + record);
-    await(core.initCore(13, dir.path()));
+    GeoAssetOptions bundle = GeoAssetOptions::standard();
+    bundle.loadBundled = [](QString path) -> QCoro::Task<QByteArray> { co_return path.toUtf8(); };
+    GeoAssets geodata({bundle, [&dir]() -> QCoro::Task<QString> { co_return dir.path(); },
+                       []() -> QCoro::Task<QString> { co_return QStringLiteral("1+1"); }});
+    await(core.initCore(geodata, 13)); // the geodata first, then the request
+    EXPECT_TRUE(QFile::exists(dir.filePath(GeoAssets::sidecarName)));
     await(core.updateConfig(Json{{"mixed-port", 7890}}));
     await(core.changeProxy({QStringLiteral("g"), QStringLiteral("p")}));
     await(core.testDelay(QStringLiteral("https://t.example/"), QStringLiteral("n")));
