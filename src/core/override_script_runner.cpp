@@ -223,14 +223,8 @@ public:
             timer.handle.cancel();
         m_timers.clear();
         const auto requests = std::exchange(m_requests, {});
-        for (auto request : requests) {
-            request.timeout.cancel();
-            if (request.reply) {
-                request.reply->disconnect(this);
-                request.reply->abort();
-                request.reply->deleteLater();
-            }
-        }
+        for (auto request : requests)
+            drop(request);
     }
 
     Q_INVOKABLE void log(int level, const QString& text) {
@@ -313,12 +307,7 @@ public:
             return;
         Request request = *found;
         m_requests.erase(found);
-        request.timeout.cancel();
-        if (request.reply) {
-            request.reply->disconnect(this);
-            request.reply->abort();
-            request.reply->deleteLater();
-        }
+        drop(request);
     }
 
     Q_INVOKABLE void settle(bool fulfilled, const QJSValue& value) {
@@ -394,6 +383,16 @@ private:
         foundation::TimerHandle timeout;
     };
 
+    // Ends a request nobody will hear from again: its reply goes, unheard.
+    void drop(Request& request) {
+        request.timeout.cancel();
+        if (request.reply) {
+            request.reply->disconnect(this);
+            request.reply->abort();
+            request.reply->deleteLater();
+        }
+    }
+
     // A failure inside a callback the script scheduled has nobody to reach: it is logged.
     void invoke(QJSValue callback, const QJSValueList& arguments) {
         const QJSValue outcome = callback.call(arguments);
@@ -439,11 +438,7 @@ private:
             return;
         Request request = *found;
         m_requests.erase(found);
-        if (request.reply) {
-            request.reply->disconnect(this);
-            request.reply->abort();
-            request.reply->deleteLater();
-        }
+        drop(request);
         finishWith(request.callback, QStringLiteral("timeout"), 0, {}, {}, {});
     }
 
