@@ -10,6 +10,7 @@ Rectangle {
 
     property var extra
 
+    objectName: "invalidRoutePage"
     color: Theme.surface
 
     Rectangle {

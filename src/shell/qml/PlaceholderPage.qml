@@ -10,6 +10,7 @@ Rectangle {
     property string titleKey
     property var extra
 
+    objectName: "page:" + titleKey
     color: Theme.surface
 
     Label {

@@ -51,7 +51,8 @@ class AppShell final : public QObject {
                    osMajorVersionChanged)
 
 public:
-    explicit AppShell(QObject* parent = nullptr);
+    // No default constructor, so that QML goes through create().
+    explicit AppShell(QObject* parent);
     ~AppShell() override;
 
     static AppShell* create(QQmlEngine* engine, QJSEngine* js);

@@ -38,7 +38,8 @@ class GlobalToast final : public QObject {
 public:
     static constexpr foundation::Micros duration = std::chrono::milliseconds(1500);
 
-    explicit GlobalToast(QObject* parent = nullptr);
+    // No default constructor, so that QML goes through create().
+    explicit GlobalToast(QObject* parent);
     ~GlobalToast() override;
 
     static GlobalToast* create(QQmlEngine* engine, QJSEngine* js);
