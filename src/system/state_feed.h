@@ -26,14 +26,16 @@ template <typename Provider>
     using Feed = StateFeed<T>;
     Feed feed;
     feed.current = [&scope, &provider] { return scope.read(provider); };
-    feed.subscribe = [&scope, &provider](typename Feed::Listener listener) -> typename Feed::Unsubscribe {
-        auto subscription = std::make_shared<foundation::Subscription>(scope.listen(
-            provider, [listener = std::move(listener)](const std::optional<T>& previous, const T& next) {
-                if (previous)
-                    listener(*previous, next);
-            }));
-        return [subscription] { subscription->cancel(); };
-    };
+    feed.subscribe = [&scope, &provider](typename Feed::Listener listener) ->
+        typename Feed::Unsubscribe {
+            auto subscription = std::make_shared<foundation::Subscription>(scope.listen(
+                provider,
+                [listener = std::move(listener)](const std::optional<T>& previous, const T& next) {
+                    if (previous)
+                        listener(*previous, next);
+                }));
+            return [subscription] { subscription->cancel(); };
+        };
     return feed;
 }
 
