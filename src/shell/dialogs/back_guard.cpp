@@ -13,16 +13,16 @@ QList<QPointer<BackGuard>>& guards() {
     return list;
 }
 
-BackBlockMarker::Write& writer() {
-    static BackBlockMarker::Write write;
-    return write;
+std::optional<StateSlot<bool>>& flagSlot() {
+    static std::optional<StateSlot<bool>> slot;
+    return slot;
 }
 
 void writeAfterFrame(bool value) {
     // After the current frame, never while one is being built.
     QTimer::singleShot(0, [value] {
-        if (const auto& write = writer())
-            foundation::guarded(QStringLiteral("BackBlockMarker"), [&] { write(value); });
+        if (const auto& slot = flagSlot())
+            foundation::guarded(QStringLiteral("BackBlockMarker"), [&] { slot->write(value); });
     });
 }
 } // namespace
@@ -69,8 +69,8 @@ BackBlockMarker::~BackBlockMarker() {
     writeAfterFrame(false);
 }
 
-BackBlockMarker::Write BackBlockMarker::setWriter(Write write) {
-    return std::exchange(writer(), std::move(write));
+void BackBlockMarker::setSlot(std::optional<StateSlot<bool>> slot) {
+    flagSlot() = std::move(slot);
 }
 
 } // namespace norvane::shell

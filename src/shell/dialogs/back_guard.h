@@ -1,10 +1,13 @@
 #pragma once
 
+#include "shell/state/shell_state.h"
+
 #include <QJSValue>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace norvane::shell {
 
@@ -48,13 +51,11 @@ class BackBlockMarker : public QObject {
     Q_DISABLE_COPY_MOVE(BackBlockMarker)
 
 public:
-    using Write = std::function<void(bool)>;
-
     explicit BackBlockMarker(QObject* parent = nullptr);
     ~BackBlockMarker() override;
 
-    // Where the flag goes (in the app, backBlockProvider); returns the previous writer.
-    static Write setWriter(Write write);
+    // Where the flag goes (in the app, backBlockProvider); none: nowhere.
+    static void setSlot(std::optional<StateSlot<bool>> slot);
 };
 
 } // namespace norvane::shell

@@ -38,14 +38,8 @@ std::optional<QString> text(const QVariantMap& options, const char* name) {
 }
 } // namespace
 
-FlagSlot FlagSlot::local(bool initial) {
-    auto property = std::make_shared<QProperty<bool>>(initial);
-    return {[property] { return property->value(); },
-            [property](bool value) { property->setValue(value); }, property};
-}
-
 Dialogs::Dialogs(QObject* parent)
-    : QObject(parent), m_loadingSlot(FlagSlot::local()),
+    : QObject(parent), m_loadingSlot(StateSlot<bool>::local(false)),
       m_loadingFlag([this](bool value) { m_loadingSlot.write(value); }),
       m_safeRunner(m_loadingFlag, m_surface) {
     m_loading.setBinding([this] { return m_loadingSlot.read(); });
@@ -68,7 +62,7 @@ Dialogs& Dialogs::instance() {
     return appInstance ? *appInstance : shared;
 }
 
-void Dialogs::setLoadingSlot(FlagSlot slot) {
+void Dialogs::setLoadingSlot(StateSlot<bool> slot) {
     m_loadingSlot = std::move(slot);
     m_loading.setBinding([this] { return m_loadingSlot.read(); });
 }
@@ -108,6 +102,14 @@ void Dialogs::endUnshown(DialogRoute* route) {
         route->dismiss();
         route->deleteLater();
     });
+}
+
+bool Dialogs::dismissTop() {
+    const QList<DialogRoute*> open = routes();
+    if (open.isEmpty())
+        return false;
+    open.last()->dismiss();
+    return true;
 }
 
 QList<DialogRoute*> Dialogs::routes() const {

@@ -5,6 +5,7 @@
 #include "shell/dialogs/safe_run.h"
 #endif
 #include "shell/layout/shell_types.h"
+#include "shell/state/shell_state.h"
 
 #include <QHash>
 #include <QObject>
@@ -22,17 +23,6 @@ class QQmlEngine;
 class QJSEngine;
 
 namespace norvane::shell {
-
-// A truth value of the app's state as the dialogs see it: read inside a binding, it records the
-// dependency.
-struct FlagSlot {
-    std::function<bool()> read;
-    std::function<void(bool)> write;
-    std::shared_ptr<void> keepAlive;
-
-    // A value of its own.
-    [[nodiscard]] static FlagSlot local(bool initial = false);
-};
 
 // Named options of showSheet.
 struct SheetOptions {
@@ -66,7 +56,7 @@ public:
     [[nodiscard]] static Dialogs& instance();
 
     // The loading flag reads and writes through the slot (in the app, loadingProvider).
-    void setLoadingSlot(FlagSlot slot);
+    void setLoadingSlot(StateSlot<bool> slot);
     [[nodiscard]] bool loading() const { return m_loading.value(); }
     [[nodiscard]] QBindable<bool> bindableLoading() { return &m_loading; }
     [[nodiscard]] LoadingFlag& loadingFlag() { return m_loadingFlag; }
@@ -102,6 +92,8 @@ public:
                                                       const QVariantMap& options = {});
 
     [[nodiscard]] int openRoutes() const { return int(m_open.size()); }
+    // The back request's first stop: ends the newest open route; false when none is open.
+    bool dismissTop();
     // The routes that are open, oldest first.
     [[nodiscard]] QList<DialogRoute*> routes() const;
 
@@ -142,7 +134,7 @@ private:
     };
 
     QPointer<QQuickItem> m_root;
-    FlagSlot m_loadingSlot;
+    StateSlot<bool> m_loadingSlot;
     Q_OBJECT_BINDABLE_PROPERTY(Dialogs, bool, m_loading, &Dialogs::loadingChanged)
     LoadingFlag m_loadingFlag;
     Surface m_surface{*this};

@@ -16,7 +16,12 @@ Rectangle {
     Behavior on color { ColorAnimation { duration: 200 } }
 
     onLocaleChanged: L10n.setLocale(app.locale)
-    Component.onCompleted: L10n.setLocale(app.locale)
+    // The ready app is the root navigator of every dialog, sheet and pushed page.
+    Component.onCompleted: {
+        L10n.setLocale(app.locale);
+        Dialogs.attach(app);
+    }
+    Component.onDestruction: Dialogs.detach(app)
 
     Binding { target: Theme; property: "systemDark"; value: RuntimeStatus.systemDark }
 

@@ -2,7 +2,6 @@
 
 #include "shell/dialogs/dialogs.h"
 #include "shell/layout/layout_state.h"
-#include "shell/state/shell_state.h"
 #include "shell/theme/theme.h"
 
 #include "shell/qml_fixture.h"
@@ -89,8 +88,6 @@ protected:
         qml.settle();
     }
 
-    shell::ShellStateHolder holder;
-    shell::ShellStateMirror::Install mirror{holder};
     shell::Theme theme{nullptr};
     shell::LayoutState layout{nullptr};
     shell::Dialogs dialogs{nullptr};
