@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Norvane.App
 
 ApplicationWindow {
     id: root
@@ -8,5 +9,11 @@ ApplicationWindow {
     height: 800
     minimumWidth: 320
     minimumHeight: 240
-    visible: true
+    // Shown by the window stage (or kept hidden for a silent launch); a failed stage shows it.
+    visible: false
+
+    BootstrapGate {
+        anchors.fill: parent
+        rootApp: Item {}
+    }
 }
