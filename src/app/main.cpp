@@ -6,9 +6,9 @@
 #include "app/bootstrap/background_service.h"
 #include "app/bootstrap/bootstrap_event_log.h"
 #include "app/bootstrap/native_window_channel.h"
-#include "app/bootstrap/quick_window_setup_host.h"
 #include "app/bootstrap/quit_request_router.h"
 #include "app/bootstrap/startup_error_hooks.h"
+#include "app/state/global_state_holder.h"
 #include "core/core_service.h"
 #include "foundation/async/task_util.h"
 #include "foundation/log/app_logger.h"
@@ -92,6 +92,7 @@ int runService(int argc, char* argv[]) {
 int runApp(int argc, char* argv[]) {
     GuardedApplication<QApplication> application(argc, argv);
     nameApplication();
+    app::globalState().isService = false;
 
     // Everything below runs inside the guard: events through the guarded application, detached
     // work through the unhandled-error sink, both recorded in the start-up log.
@@ -127,8 +128,6 @@ int runApp(int argc, char* argv[]) {
         auto* host = new system::QuickWindowHost(quickWindow, quickWindow);
         windowService = std::make_unique<system::WindowService>(host);
         window->service = windowService.get();
-        window->setupHost =
-            std::make_shared<app::QuickWindowSetupHost>(quickWindow, windowService.get());
     }
 
     app::AppCloseCoordinator::install(std::make_shared<app::AppCloseCoordinator>(

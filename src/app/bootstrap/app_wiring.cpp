@@ -2,32 +2,34 @@
 
 #include "app/app_info.h"
 #include "app/bootstrap/single_instance_lock.h"
+#include "app/bootstrap/window_setup.h"
+#include "app/state/global_state_holder.h"
 #include "core/core_controller.h"
 #include "core/core_service.h"
 #include "foundation/errors/app_error.h"
 #include "foundation/files/app_path.h"
 #include "l10n/app_texts.h"
-
-#include <QOperatingSystemVersion>
-#include <QSysInfo>
+#include "system/device_info.h"
 
 namespace norvane::app::wiring {
 
 namespace {
 
-std::optional<core::Config>& heldSlot() {
-    static std::optional<core::Config> config;
-    return config;
-}
+core::Config heldConfig() { return globalState().config(); }
 
-std::optional<int> leadingNumber(const QString& text) {
-    bool ok = false;
-    const int value = text.section(u'.', 0, 0).toInt(&ok);
-    return ok && value > 0 ? std::optional(value) : std::nullopt;
+void holdConfig(core::Config config) { globalState().setConfig(std::move(config)); }
+
+QCoro::Task<> readPackageInfo() {
+    static bool read = false;
+    if (!read) {
+        globalState().setPackageInfo(PackageInfo{AppInfo::version(), AppInfo::buildNumber()});
+        read = true;
+    }
+    co_return;
 }
 
 QCoro::Task<int> osMajorVersion() {
-    const std::optional<int> version = readOsMajorVersion();
+    const std::optional<int> version = system::operatingSystemMajorVersion();
     if (!version)
         throw foundation::AppError(QStringLiteral("OS_VERSION_UNAVAILABLE"),
                                    QStringLiteral("The operating system version is not known"));
@@ -39,20 +41,25 @@ QCoro::Task<> resolvePaths() {
     co_await std::move(resolved);
 }
 
-QCoro::Task<> loadLocal() {
-    auto loaded = loadLocalState(localStateSteps());
-    co_await std::move(loaded);
-}
-
-QCoro::Task<> initGlobalState(int) { return loadLocal(); }
-
 QCoro::Task<> loadTexts(l10n::Locale locale) {
     auto loading = l10n::AppTexts::load(std::move(locale));
     co_await std::move(loading);
 }
 
+QCoro::Task<> loadLocal() {
+    auto loaded = loadLocalState(localStateSteps());
+    co_await std::move(loaded);
+}
+
+QCoro::Task<> initGlobalState(int version) {
+    GlobalStateHolder::InitSteps steps;
+    steps.loadLocalState = loadLocal;
+    auto init = globalState().init(version, std::move(steps));
+    co_await std::move(init);
+}
+
 QCoro::Task<> setUpWindow(std::shared_ptr<WindowAccess> window, int version) {
-    auto setUp = WindowSetup::runForBootstrap(window->setupHost, version, heldConfig);
+    auto setUp = WindowSetup::runForBootstrap(window->service, version, heldConfig);
     co_await std::move(setUp);
 }
 
@@ -80,13 +87,17 @@ QCoro::Task<> initCore(int version) {
     co_await std::move(initialized);
 }
 
-QCoro::Task<> startListener() {
+// What the app controller's start of the update tasks does without a task list.
+QCoro::Task<> startUpdateTasks() {
+    auto& holder = globalState();
+    if (!holder.startTime)
+        holder.startTime = foundation::Micros(foundation::Clock::current().nowMicros());
     auto started = core::CoreController::instance().startListener();
     co_await std::move(started);
 }
 
 // Until the configuration generation exists: the core settings themselves as the raw
-// configuration, which is what the service entry has of its own.
+// configuration.
 QCoro::Task<QString> setupConfig(core::TolvekConfig config) {
     core::SetupParams params;
     params.testUrl = heldConfig().appSetting.testUrl;
@@ -97,21 +108,9 @@ QCoro::Task<QString> setupConfig(core::TolvekConfig config) {
 
 } // namespace
 
-std::optional<int> readOsMajorVersion() {
-    const QOperatingSystemVersion current = QOperatingSystemVersion::current();
-    if (current.majorVersion() > 0)
-        return current.majorVersion();
-    if (auto release = leadingNumber(QSysInfo::productVersion()))
-        return release;
-    return leadingNumber(QSysInfo::kernelVersion());
-}
-
-core::Config heldConfig() { return heldSlot().value_or(core::Config{}); }
-
-void holdConfig(core::Config config) { heldSlot() = std::move(config); }
-
 LocalStateSteps localStateSteps() {
     LocalStateSteps steps;
+    steps.readPackageInfo = readPackageInfo;
     steps.holdConfig = holdConfig;
     steps.heldConfig = heldConfig;
     steps.platformLocales = l10n::platformPreferredLocales;
@@ -141,12 +140,13 @@ CloseServices closeServices(std::shared_ptr<WindowAccess> window) {
 
 BackgroundServiceSteps backgroundServiceSteps() {
     BackgroundServiceSteps steps;
+    steps.enterServiceMode = [] { globalState().isService = true; };
     steps.loadLocalState = loadLocal;
     steps.heldConfig = heldConfig;
     steps.startCore = startCore;
     steps.osMajorVersion = osMajorVersion;
     steps.initCore = initCore;
-    steps.startUpdateTasks = startListener;
+    steps.startUpdateTasks = startUpdateTasks;
     steps.setupConfig = setupConfig;
     return steps;
 }
