@@ -6,6 +6,7 @@
 #include "app/bootstrap/background_service.h"
 #include "app/bootstrap/bootstrap_event_log.h"
 #include "app/bootstrap/native_window_channel.h"
+#include "app/bootstrap/quick_window_setup_host.h"
 #include "app/bootstrap/quit_request_router.h"
 #include "app/bootstrap/startup_error_hooks.h"
 #include "app/state/global_state_holder.h"
@@ -64,10 +65,10 @@ QCoro::Task<> stopServiceAndQuit() {
     QCoreApplication::exit(0);
 }
 
-QCoro::Task<> startService(QStringList arguments) {
+QCoro::Task<> startService(foundation::ContainerScope& scope, QStringList arguments) {
     try {
         auto service = app::runBackgroundService(std::move(arguments),
-                                                 app::wiring::backgroundServiceSteps());
+                                                 app::wiring::backgroundServiceSteps(scope));
         co_await std::move(service);
     } catch (...) {
         foundation::AppLogger::log(QStringLiteral("background service failed to start: ") +
@@ -80,19 +81,22 @@ QCoro::Task<> startService(QStringList arguments) {
 int runService(int argc, char* argv[]) {
     GuardedApplication<QCoreApplication> application(argc, argv);
     nameApplication();
+    app::wiring::installHeldConfig();
+    foundation::ContainerScope rootScope;
     app::QuitRequestRouter quit([] {
         foundation::runDetached(stopServiceAndQuit(), QStringLiteral("background service stop"));
     });
     quit.watchTerminationSignals();
-    foundation::runDetached(startService(QCoreApplication::arguments().mid(2)),
+    foundation::runDetached(startService(rootScope, QCoreApplication::arguments().mid(2)),
                             QStringLiteral("background service"));
     return QCoreApplication::exec();
 }
 
 int runApp(int argc, char* argv[]) {
+    app::globalState().isService = false;
     GuardedApplication<QApplication> application(argc, argv);
     nameApplication();
-    app::globalState().isService = false;
+    app::wiring::installHeldConfig();
 
     // Everything below runs inside the guard: events through the guarded application, detached
     // work through the unhandled-error sink, both recorded in the start-up log.
@@ -128,6 +132,8 @@ int runApp(int argc, char* argv[]) {
         auto* host = new system::QuickWindowHost(quickWindow, quickWindow);
         windowService = std::make_unique<system::WindowService>(host);
         window->service = windowService.get();
+        window->setupHost =
+            std::make_shared<app::QuickWindowSetupHost>(quickWindow, windowService.get());
     }
 
     app::AppCloseCoordinator::install(std::make_shared<app::AppCloseCoordinator>(

@@ -4,12 +4,19 @@
 #include "app/bootstrap/single_instance_lock.h"
 #include "app/bootstrap/window_setup.h"
 #include "app/state/global_state_holder.h"
+#include "core/core_config_generator.h"
 #include "core/core_controller.h"
+#include "core/geo_assets.h"
+#include "core/held_config.h"
+#include "core/profile_store.h"
 #include "core/core_service.h"
 #include "foundation/errors/app_error.h"
 #include "foundation/files/app_path.h"
 #include "l10n/app_texts.h"
-#include "system/device_info.h"
+#include "app/bootstrap/quick_window_setup_host.h"
+
+#include <QOperatingSystemVersion>
+#include <QSysInfo>
 
 namespace norvane::app::wiring {
 
@@ -18,6 +25,12 @@ namespace {
 core::Config heldConfig() { return globalState().config(); }
 
 void holdConfig(core::Config config) { globalState().setConfig(std::move(config)); }
+
+std::optional<int> leadingNumber(const QString& text) {
+    bool ok = false;
+    const int value = text.section(u'.', 0, 0).toInt(&ok);
+    return ok && value > 0 ? std::optional(value) : std::nullopt;
+}
 
 QCoro::Task<> readPackageInfo() {
     static bool read = false;
@@ -29,7 +42,7 @@ QCoro::Task<> readPackageInfo() {
 }
 
 QCoro::Task<int> osMajorVersion() {
-    const std::optional<int> version = system::operatingSystemMajorVersion();
+    const std::optional<int> version = readOsMajorVersion();
     if (!version)
         throw foundation::AppError(QStringLiteral("OS_VERSION_UNAVAILABLE"),
                                    QStringLiteral("The operating system version is not known"));
@@ -59,7 +72,7 @@ QCoro::Task<> initGlobalState(int version) {
 }
 
 QCoro::Task<> setUpWindow(std::shared_ptr<WindowAccess> window, int version) {
-    auto setUp = WindowSetup::runForBootstrap(window->service, version, heldConfig);
+    auto setUp = WindowSetup::runForBootstrap(window->setupHost, version, heldConfig);
     co_await std::move(setUp);
 }
 
@@ -80,10 +93,14 @@ QCoro::Task<> startCore() {
     co_await std::move(started);
 }
 
+QCoro::Task<QString> geodataRevision() {
+    const PackageInfo& package = globalState().packageInfo();
+    co_return package.version + u'+' + QString::number(package.buildNumber);
+}
+
 QCoro::Task<> initCore(int version) {
-    auto dataDir = foundation::dataDirPath();
-    QString home = co_await std::move(dataDir);
-    auto initialized = core::CoreController::instance().initCore(version, std::move(home));
+    core::GeoAssets geodata({core::GeoAssetOptions::standard(), {}, geodataRevision});
+    auto initialized = core::CoreController::instance().initCore(geodata, version);
     co_await std::move(initialized);
 }
 
@@ -96,17 +113,23 @@ QCoro::Task<> startUpdateTasks() {
     co_await std::move(started);
 }
 
-// Until the configuration generation exists: the core settings themselves as the raw
-// configuration.
-QCoro::Task<QString> setupConfig(core::TolvekConfig config) {
-    core::SetupParams params;
-    params.testUrl = heldConfig().appSetting.testUrl;
-    params.rawConfig = foundation::toJson(config);
-    auto answer = core::CoreController::instance().setupConfig(foundation::toJson(params));
+QCoro::Task<QString> setupConfig(foundation::ContainerScope& scope, core::TolvekConfig config) {
+    core::ProfileStore store(scope);
+    core::CoreConfigGenerator generator(store);
+    auto answer = core::CoreController::instance().setupConfig(generator, std::move(config));
     co_return co_await std::move(answer);
 }
 
 } // namespace
+
+std::optional<int> readOsMajorVersion() {
+    const QOperatingSystemVersion current = QOperatingSystemVersion::current();
+    if (current.majorVersion() > 0)
+        return current.majorVersion();
+    if (auto release = leadingNumber(QSysInfo::productVersion()))
+        return release;
+    return leadingNumber(QSysInfo::kernelVersion());
+}
 
 LocalStateSteps localStateSteps() {
     LocalStateSteps steps;
@@ -138,7 +161,14 @@ CloseServices closeServices(std::shared_ptr<WindowAccess> window) {
     return services;
 }
 
-BackgroundServiceSteps backgroundServiceSteps() {
+void installHeldConfig() {
+    core::HeldConfig::install(
+        {heldConfig, [](const std::function<core::Config(core::Config)>& change) {
+             holdConfig(change(heldConfig()));
+         }});
+}
+
+BackgroundServiceSteps backgroundServiceSteps(foundation::ContainerScope& scope) {
     BackgroundServiceSteps steps;
     steps.enterServiceMode = [] { globalState().isService = true; };
     steps.loadLocalState = loadLocal;
@@ -147,7 +177,9 @@ BackgroundServiceSteps backgroundServiceSteps() {
     steps.osMajorVersion = osMajorVersion;
     steps.initCore = initCore;
     steps.startUpdateTasks = startUpdateTasks;
-    steps.setupConfig = setupConfig;
+    steps.setupConfig = [&scope](core::TolvekConfig config) {
+        return setupConfig(scope, std::move(config));
+    };
     return steps;
 }
 

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Norvane.App
+import Norvane.Shell
 
 ApplicationWindow {
     id: root
@@ -12,8 +13,15 @@ ApplicationWindow {
     // Shown by the window stage (or kept hidden for a silent launch); a failed stage shows it.
     visible: false
 
+    // The shell builds the ready app once it knows the bootstrap is through.
+    Binding {
+        target: AppShell
+        property: "bootstrapPhase"
+        value: Bootstrap.phase
+    }
+
     BootstrapGate {
         anchors.fill: parent
-        rootApp: Item {}
+        rootApp: RootApp {}
     }
 }

@@ -78,8 +78,9 @@ TEST_F(BackgroundServiceTest, AFailedCoreStartFailsTheEntry) {
     EXPECT_TRUE(sent->isEmpty());
 }
 
-// The real program against the stand-in core, in a home of its own with nothing stored.
-TEST(BackgroundServiceProcessTest, TheCoreGetsSetupConfigWithTunOffAndTheServiceEndsCleanly) {
+// The real program against the stand-in core, in a home of its own with nothing stored: the
+// geodata is installed, the core is set up without a profile, and SIGTERM ends the worker.
+TEST(BackgroundServiceProcessTest, WithNothingStoredTheCoreIsSetUpAndTheServiceEndsCleanly) {
     QTemporaryDir home;
     const QString record = home.filePath(QStringLiteral("core-requests.txt"));
     QProcess service;
@@ -112,7 +113,10 @@ TEST(BackgroundServiceProcessTest, TheCoreGetsSetupConfigWithTunOffAndTheService
         },
         20000));
     EXPECT_EQ(methods, QStringList({"initTolvek", "startListener", "setupConfig"}));
-    EXPECT_EQ((*setup)["raw-config"]["tun"]["enable"], false);
+    EXPECT_EQ((*setup)["raw-config"], nlohmann::json::object());
+    const QString dataDir = home.filePath(QStringLiteral("XDG_DATA_HOME/Norvane/ORVIX"));
+    EXPECT_TRUE(QFile::exists(dataDir + QStringLiteral("/.geo-assets-state.json")));
+    EXPECT_TRUE(QFile::exists(dataDir + QStringLiteral("/GEOIP.dat")));
 
     ::kill(static_cast<pid_t>(service.processId()), SIGTERM);
     ASSERT_TRUE(service.waitForFinished(20000));

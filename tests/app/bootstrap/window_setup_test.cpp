@@ -1,94 +1,106 @@
 #include "app/bootstrap/window_setup.h"
 #include "support/task_driver.h"
-#include "system/window_host.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
 
-using namespace norvane;
 using namespace norvane::app;
 using norvane::test::TaskProbe;
 
 namespace {
 
-// Notes what the window stage asks of the window facility.
-class RecordingHost final : public system::WindowHost {
+// Notes every call; the window's states and the display are set by the test.
+class FakeSetupHost final : public WindowSetupHost {
 public:
+    QCoro::Task<> ensureInitialized() override { return note(QStringLiteral("init")); }
+    QCoro::Task<std::optional<DisplayInfo>> primaryDisplay() override { co_return display; }
+    QCoro::Task<> setTitleBarHidden() override { return note(QStringLiteral("titleBarHidden")); }
+    QCoro::Task<> waitUntilReadyToShow() override { return note(QStringLiteral("ready")); }
+    QCoro::Task<bool> isFullScreen() override { co_return fullScreen; }
+    QCoro::Task<> leaveFullScreen() override { return note(QStringLiteral("leaveFullScreen")); }
+    QCoro::Task<bool> isMaximized() override { co_return maximized; }
+    QCoro::Task<> unmaximize() override { return note(QStringLiteral("unmaximize")); }
+    QCoro::Task<bool> isMinimized() override { co_return minimized; }
+    QCoro::Task<> restore() override { return note(QStringLiteral("restore")); }
+    QCoro::Task<> setSize(QSizeF size) override { return note(QStringLiteral("size ") + text(size)); }
+    QCoro::Task<> setMinimumSize(QSizeF size) override {
+        return note(QStringLiteral("min ") + text(size));
+    }
+    QCoro::Task<> setMaximumSize(QSizeF size) override {
+        return note(QStringLiteral("max ") + text(size));
+    }
+    QCoro::Task<> setUpWhenReady(bool hidden) override {
+        return note(hidden ? QStringLiteral("setUp hidden") : QStringLiteral("setUp shown"));
+    }
+
+    std::optional<DisplayInfo> display;
+    bool fullScreen = false;
+    bool maximized = false;
+    bool minimized = false;
     QStringList calls;
 
-    QCoro::Task<> ensureInitialized() override { return note(QStringLiteral("init")); }
-    QCoro::Task<> show() override { return note(QStringLiteral("show")); }
-    QCoro::Task<> hide() override { return note(QStringLiteral("hide")); }
-    QCoro::Task<> focus() override { return note(QStringLiteral("focus")); }
-    QCoro::Task<bool> isVisible() override { co_return true; }
-    QCoro::Task<> setSkipTaskbar(bool) override { co_return; }
-    QCoro::Task<> setPreventClose(bool prevent) override {
-        return note(prevent ? QStringLiteral("preventClose") : QStringLiteral("allowClose"));
-    }
-    QCoro::Task<> setResizable(bool) override { return note(QStringLiteral("fixedSize")); }
-    QCoro::Task<> setMaximizable(bool) override { return note(QStringLiteral("noMaximize")); }
-    QCoro::Task<bool> isMaximized() override { co_return false; }
-    QCoro::Task<> maximize() override { co_return; }
-    QCoro::Task<> unmaximize() override { co_return; }
-    QCoro::Task<bool> isAlwaysOnTop() override { co_return false; }
-    QCoro::Task<QRectF> bounds() override { co_return QRectF(); }
-    QCoro::Task<> setTitleBarHidden(bool) override { return note(QStringLiteral("titleBarHidden")); }
-    QCoro::Task<> readyToShow(QSizeF size) override {
-        return note(QStringLiteral("ready ") + QString::number(size.width()) + u'x' +
-                    QString::number(size.height()));
-    }
-
 private:
+    static QString text(QSizeF size) {
+        return QString::number(size.width()) + u'x' + QString::number(size.height());
+    }
     QCoro::Task<> note(QString call) {
         calls << call;
         co_return;
     }
 };
 
+QStringList runSetUp(const std::shared_ptr<FakeSetupHost>& host, int version,
+                     norvane::foundation::WindowProps props = {}, bool silent = false) {
+    TaskProbe<void> probe(WindowSetup::run(host, version, props, silent));
+    EXPECT_TRUE(probe.done());
+    probe.get();
+    return host->calls;
+}
+
 } // namespace
 
-TEST(WindowSetupTest, SizesTheWindowForTheHeldConfigurationThenShowsOrHidesIt) {
-    struct Case {
-        const char* name;
-        int osMajor;
-        bool silentLaunch;
-        std::optional<QRectF> workArea;
-        QStringList expected;
-    };
-    const Case cases[] = {
-        {"shown on a laptop screen",
-         14,
-         false,
-         QRectF(0, 25, 1440, 875),
-         {"init", "titleBarHidden", "ready 792x481.25", "preventClose", "fixedSize", "noMaximize",
-          "show", "focus"}},
-        {"silent launch on an old system without a display",
-         10,
-         true,
-         std::nullopt,
-         {"init", "ready 440x330", "preventClose", "fixedSize", "noMaximize", "hide"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        RecordingHost host;
-        system::WindowService service(&host);
-        core::Config config;
-        config.appSetting.silentLaunch = c.silentLaunch;
-        TaskProbe<void> probe(WindowSetup::runForBootstrap(
-            &service, c.osMajor, [config] { return config; }, [area = c.workArea] { return area; }));
-        ASSERT_TRUE(probe.done());
-        probe.get();
-        EXPECT_EQ(host.calls, c.expected);
-    }
+TEST(WindowSetupTest, SizesTheWindowFromTheSavedSizeAndThePrimaryDisplayThenShowsIt) {
+    auto host = std::make_shared<FakeSetupHost>();
+    host->display = DisplayInfo{QSizeF(1440, 900), QPointF(0, 25), QSizeF(1440, 875)};
+    EXPECT_EQ(runSetUp(host, 14),
+              QStringList({"init", "titleBarHidden", "ready", "size 792x481.25",
+                           "min 792x481.25", "max 792x481.25", "setUp shown"}));
+}
+
+TEST(WindowSetupTest, LeavesFullScreenMaximisedAndMinimisedBeforeSizing) {
+    auto host = std::make_shared<FakeSetupHost>();
+    host->fullScreen = host->maximized = host->minimized = true;
+    norvane::foundation::WindowProps props;
+    props.width = 300;
+    props.height = 200;
+    const QStringList calls = runSetUp(host, 10, props, true);
+    // Version 10 keeps the system title bar; no display stands in 800 x 600.
+    EXPECT_EQ(calls, QStringList({"init", "ready", "leaveFullScreen", "unmaximize", "restore",
+                                  "size 320x240", "min 320x240", "max 320x240", "setUp hidden"}));
+}
+
+TEST(WindowSetupTest, UsableRectangleOfADisplay) {
+    EXPECT_EQ(WindowSetup::usableRect({QSizeF(100, 100), QPointF(5, 6), QSizeF(50, 40)}),
+              QRectF(5, 6, 50, 40));
+    EXPECT_EQ(WindowSetup::usableRect({QSizeF(100, 100), QPointF(5, 6), std::nullopt}),
+              QRectF(5, 6, 100, 100));
+    EXPECT_EQ(WindowSetup::usableRect({QSizeF(100, 100), std::nullopt, QSizeF(50, 40)}),
+              std::nullopt);
+    EXPECT_EQ(WindowSetup::usableRect({QSizeF(100, 100), QPointF(0, 0), QSizeF(0, 40)}),
+              std::nullopt);
 }
 
 TEST(WindowSetupTest, WithoutAWindowServiceNothingHappens) {
-    bool configRead = false;
-    TaskProbe<void> probe(WindowSetup::runForBootstrap(nullptr, 14, [&] {
-        configRead = true;
-        return core::Config{};
-    }));
+    TaskProbe<void> probe(WindowSetup::runForBootstrap(nullptr, 14, {}));
     EXPECT_TRUE(probe.done());
     EXPECT_FALSE(probe.failed());
-    EXPECT_FALSE(configRead);
+}
+
+TEST(WindowSetupTest, TheBootstrapUsesTheHeldConfiguration) {
+    auto host = std::make_shared<FakeSetupHost>();
+    norvane::core::Config config;
+    config.appSetting.silentLaunch = true;
+    TaskProbe<void> probe(WindowSetup::runForBootstrap(host, 14, [config] { return config; }));
+    ASSERT_TRUE(probe.done());
+    EXPECT_EQ(host->calls.last(), QStringLiteral("setUp hidden"));
 }
