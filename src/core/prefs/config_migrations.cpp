@@ -7,6 +7,20 @@ namespace norvane::core {
 using foundation::AppLogger;
 using foundation::LogLevel;
 
+namespace {
+// A last step whose failure is harmless: the next start repeats the same, idempotent work.
+template <typename T> QCoro::Task<void> tolerate(QCoro::Task<T> step, QString warning) {
+    std::exception_ptr error;
+    try {
+        co_await std::move(step);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error)
+        AppLogger::log(warning + foundation::describeError(error), LogLevel::warning);
+}
+} // namespace
+
 QCoro::Task<void> migrateOldData(AdoptConfig adopt, Config config, CorePreferences& preferences) {
     QCoro::Task<std::optional<TolvekConfig>> reading = preferences.loadTolvekConfig();
     const std::optional<TolvekConfig> legacy = co_await std::move(reading);
@@ -22,19 +36,11 @@ QCoro::Task<void> migrateOldData(AdoptConfig adopt, Config config, CorePreferenc
                            "migration; in-memory config left at its pre-migration value so it "
                            "never diverges from what is actually on disk"));
     adopt(migrated);
-    std::exception_ptr error;
-    try {
-        QCoro::Task<void> clearing = preferences.clearTolvekConfig();
-        co_await std::move(clearing);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (error)
-        AppLogger::log(QStringLiteral("migrateOldData: clearTolvekConfig failed (harmless -- the "
-                                      "next start will just re-apply the same, already-applied "
-                                      "legacy blob again): ") +
-                           foundation::describeError(error),
-                       LogLevel::warning);
+    QCoro::Task<void> clearing = tolerate(
+        preferences.clearTolvekConfig(),
+        QStringLiteral("migrateOldData: clearTolvekConfig failed (harmless -- the next start will "
+                       "just re-apply the same, already-applied legacy blob again): "));
+    co_await std::move(clearing);
 }
 
 QCoro::Task<void> migrateIpv6Enabled(AdoptConfig adopt, Config config,
@@ -51,19 +57,12 @@ QCoro::Task<void> migrateIpv6Enabled(AdoptConfig adopt, Config config,
             QStringLiteral("failed to persist ipv6-enabled migration to disk; in-memory config "
                            "left at its pre-migration value"));
     adopt(migrated);
-    std::exception_ptr error;
-    try {
-        QCoro::Task<bool> flagging = preferences.setIpv6Migrated();
-        (void)co_await std::move(flagging); // a false answer is not reported
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (error)
-        AppLogger::log(QStringLiteral("migrateIpv6Enabled: setIpv6Migrated failed (harmless -- "
-                                      "the next start will just re-apply the same, idempotent "
-                                      "migration again): ") +
-                           foundation::describeError(error),
-                       LogLevel::warning);
+    // A false answer is not reported, only a raised error.
+    QCoro::Task<void> flagging = tolerate(
+        preferences.setIpv6Migrated(),
+        QStringLiteral("migrateIpv6Enabled: setIpv6Migrated failed (harmless -- the next start "
+                       "will just re-apply the same, idempotent migration again): "));
+    co_await std::move(flagging);
 }
 
 } // namespace norvane::core

@@ -9,18 +9,11 @@
 using namespace norvane::core;
 using namespace norvane::foundation;
 using norvane::test::await;
+using norvane::test::errorOf;
 using norvane::test::LogCapture;
-using norvane::test::TaskProbe;
 using norvane::test::TestPreferences;
-using norvane::test::waitUntil;
 
 namespace {
-
-template <typename T> std::exception_ptr failureOf(QCoro::Task<T>&& task) {
-    TaskProbe<T> probe(std::move(task));
-    EXPECT_TRUE(waitUntil([&] { return probe.done(); }));
-    return probe.error();
-}
 
 Config sampleConfig() {
     Config config;
@@ -158,8 +151,8 @@ TEST(ConfigMigrationTest, AFailedSaveLeavesMemoryAndTheLegacyKeyUntouched) {
                 await(f.t.kv->setString(QStringLiteral("tolvek_config"), QStringLiteral("{}"))));
         f.t.ops->failWrites = true;
         const auto error = c.legacy
-                               ? failureOf(migrateOldData(f.adopt(), sampleConfig(), f.prefs))
-                               : failureOf(migrateIpv6Enabled(f.adopt(), sampleConfig(), f.prefs));
+                               ? errorOf(migrateOldData(f.adopt(), sampleConfig(), f.prefs))
+                               : errorOf(migrateIpv6Enabled(f.adopt(), sampleConfig(), f.prefs));
         EXPECT_EQ(errorCode(error), c.code) << c.name;
         EXPECT_TRUE(describeError(error).startsWith(QLatin1String("ConfigMigrationException(")))
             << c.name;

@@ -13,6 +13,7 @@
 
 using namespace norvane::foundation;
 using norvane::test::await;
+using norvane::test::errorOf;
 using norvane::test::TaskProbe;
 using norvane::test::TestPreferences;
 using norvane::test::TestProtection;
@@ -26,12 +27,6 @@ const QByteArray fixtureSeed(32, 'S');
 QString fixture(const char* name) {
     QFile file(QStringLiteral(NORVANE_TEST_DATA_DIR "/protection/") + QLatin1String(name));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
-}
-
-template <typename T> std::exception_ptr failureOf(QCoro::Task<T>&& task) {
-    TaskProbe<T> probe(std::move(task));
-    EXPECT_TRUE(waitUntil([&] { return probe.done(); }));
-    return probe.error();
 }
 
 // A record decoded from {"name": text}; anything else fails its decoder.
@@ -78,7 +73,7 @@ TEST(PreferenceEnvelopeTest, SealsToTheCommittedFixtureAndOpensOnlyUnderItsName)
     EXPECT_EQ(await(cipher.encrypt(QStringLiteral("config"), plain)), expected);
     EXPECT_EQ(await(cipher.decrypt(expected, QStringLiteral("config"))), plain);
     EXPECT_EQ(
-        describeError(failureOf(cipher.decrypt(expected, QStringLiteral("xboard:config")))),
+        describeError(errorOf(cipher.decrypt(expected, QStringLiteral("xboard:config")))),
         QLatin1String("AuthenticationError(AUTHENTICATION_FAILED): authentication tag mismatch"));
 
     const QString empty = await(cipher.encrypt(QStringLiteral("config"), QStringLiteral("{}")));
@@ -108,7 +103,7 @@ TEST(PreferenceEnvelopeTest, MalformedEnvelopesFailInOrderWithoutTouchingTheKeyc
     for (const auto& [text, message] : cases) {
         try {
             std::rethrow_exception(
-                failureOf(cipher.decrypt(QString::fromUtf8(text), QStringLiteral("config"))));
+                errorOf(cipher.decrypt(QString::fromUtf8(text), QStringLiteral("config"))));
         } catch (const FormatError& e) {
             EXPECT_EQ(e.message(), QString::fromUtf8(message)) << text;
         } catch (...) {
@@ -129,7 +124,7 @@ TEST(PreferenceEnvelopeTest, APlaintextThatIsNotUtf8IsAFormatError) {
         QStringLiteral(R"({"v":1,"salt":"%1","nonce":"%2","ciphertext":"%3","mac":"%4"})")
             .arg(QLatin1String(salt.toBase64()), QLatin1String(nonce.toBase64()),
                  QLatin1String(sealed.ciphertext.toBase64()), QLatin1String(sealed.tag.toBase64()));
-    EXPECT_EQ(errorCode(failureOf(cipher.decrypt(envelope, QStringLiteral("config")))),
+    EXPECT_EQ(errorCode(errorOf(cipher.decrypt(envelope, QStringLiteral("config")))),
               QLatin1String("FORMAT_ERROR"));
 }
 
@@ -175,7 +170,7 @@ TEST(KeyValueStoreTest, AFailedFileWriteIsReportedAndADamagedFileCannotBeOpened)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("[\"not\", \"an object\"]");
     file.close();
-    EXPECT_EQ(errorCode(failureOf(KeyValueStore::open(t.file, t.writer))),
+    EXPECT_EQ(errorCode(errorOf(KeyValueStore::open(t.file, t.writer))),
               QLatin1String("FORMAT_ERROR"));
 }
 
@@ -264,7 +259,7 @@ TEST(PreferencesStoreTest, AKeyFailureEndsTheReadAndQuarantinesNothing) {
     auto locked = std::make_shared<TestProtection>();
     locked->keychain->failReads = true;
     auto lockedStore = t.store(std::make_shared<PreferenceEnvelopeCipher>(*locked->service));
-    EXPECT_EQ(errorCode(failureOf(lockedStore->readCached<Named>(key, key, namedDecoder()))),
+    EXPECT_EQ(errorCode(errorOf(lockedStore->readCached<Named>(key, key, namedDecoder()))),
               data_protection_codes::keychainReadFailed);
     EXPECT_TRUE(t.quarantines.isEmpty());
     EXPECT_EQ(t.kv->getString(key), envelope);
