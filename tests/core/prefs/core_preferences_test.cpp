@@ -146,9 +146,10 @@ TEST(ConfigMigrationTest, AFailedSaveLeavesMemoryAndTheLegacyKeyUntouched) {
                           {"ipv6", false, migration_codes::ipv6SaveFailed}};
     for (const auto& c : cases) {
         Fixture f;
-        if (c.legacy)
+        if (c.legacy) {
             ASSERT_TRUE(
                 await(f.t.kv->setString(QStringLiteral("tolvek_config"), QStringLiteral("{}"))));
+        }
         f.t.ops->failWrites = true;
         const auto error = c.legacy
                                ? errorOf(migrateOldData(f.adopt(), sampleConfig(), f.prefs))

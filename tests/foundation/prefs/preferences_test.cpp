@@ -229,8 +229,9 @@ TEST(PreferencesStoreTest, DamagedValuesAreQuarantinedAndReadAsNone) {
         EXPECT_FALSE(t.kv->containsKey(key)) << c.name;
         const auto copy = t.kv->getString(key + QStringLiteral(".corrupt"));
         ASSERT_TRUE(copy.has_value()) << c.name;
-        if (stored->is_string())
+        if (stored->is_string()) {
             EXPECT_EQ(*copy, QString::fromStdString(stored->get<std::string>())) << c.name;
+        }
         EXPECT_FALSE(t.reopened()->containsKey(key)) << c.name;
     }
 }
