@@ -4,6 +4,9 @@
 #include "app/state/global_state_holder.h"
 #include "app/state/settings_providers.h"
 
+#include "foundation/async/task_util.h"
+#include "system/window_event_handler.h"
+
 namespace norvane::app {
 
 using shell::containerSlot;
@@ -73,6 +76,15 @@ ShellBinding::~ShellBinding() {
     shell::Theme::setAppInstance(nullptr);
     // Listeners first: they call into the facades.
     m_listening.clear();
+}
+
+void WindowShellActions::handleWindowClose() {
+    foundation::runDetached(system::handleWindowClose(m_actions, m_service),
+                            QStringLiteral("handleWindowClose"));
+}
+
+void WindowShellActions::leaveApp() {
+    foundation::runDetached(m_actions->closeApp(), QStringLiteral("leaveApp"));
 }
 
 } // namespace norvane::app

@@ -8,6 +8,11 @@
 #include "shell/toast/global_toast.h"
 
 #include "foundation/state/container_scope.h"
+#include "system/window_actions.h"
+#include "system/window_service.h"
+
+#include <QPointer>
+#include <memory>
 
 namespace norvane::app {
 
@@ -39,6 +44,23 @@ private:
     std::unique_ptr<shell::AppShell> m_root;
     std::unique_ptr<shell::GlobalToast> m_toast;
     std::vector<foundation::Subscription> m_listening;
+};
+
+// What the root asks of the app, through the window's actions: Command+W closes the window the
+// app's way (hide under minimise-on-exit, else quit); leaving by "back" always quits through the
+// close coordinator, so the system proxy and DNS are put back.
+class WindowShellActions final : public shell::ShellActions {
+public:
+    WindowShellActions(std::shared_ptr<system::WindowActions> actions,
+                       QPointer<system::WindowService> service)
+        : m_actions(std::move(actions)), m_service(std::move(service)) {}
+
+    void handleWindowClose() override;
+    void leaveApp() override;
+
+private:
+    std::shared_ptr<system::WindowActions> m_actions;
+    QPointer<system::WindowService> m_service;
 };
 
 } // namespace norvane::app

@@ -53,3 +53,44 @@ TEST_F(ShellBindingTest, ThemeAndRootFollowTheStoredSettings) {
     ASSERT_FALSE(items.isEmpty());
     EXPECT_FALSE(items.last().modes.isEmpty()); // the log entry is offered
 }
+
+namespace {
+class RecordingWindowActions final : public system::WindowActions {
+public:
+    bool minimise = false;
+    QStringList calls;
+    bool backBlock() const override { return false; }
+    bool minimizeOnExit() const override { return minimise; }
+    QCoro::Task<> closeApp() override {
+        calls << QStringLiteral("closeApp");
+        co_return;
+    }
+    QCoro::Task<> savePreferences() override {
+        calls << QStringLiteral("save");
+        co_return;
+    }
+    void recordWindowSize(double, double) override {}
+    void recordWindowPosition(double, double) override {}
+};
+} // namespace
+
+TEST(WindowShellActions, LeavingAlwaysQuitsThroughTheCloseCoordinator) {
+    struct Case {
+        bool minimiseOnExit;
+        QStringList closeKey; // what Command+W does
+    };
+    const Case cases[] = {
+        {false, {QStringLiteral("closeApp")}},
+        {true, {QStringLiteral("save")}},
+    };
+    for (const auto& c : cases) {
+        auto window = std::make_shared<RecordingWindowActions>();
+        window->minimise = c.minimiseOnExit;
+        WindowShellActions actions(window, nullptr);
+        actions.handleWindowClose();
+        EXPECT_EQ(window->calls, c.closeKey) << c.minimiseOnExit;
+        window->calls.clear();
+        actions.leaveApp(); // whatever minimise-on-exit says
+        EXPECT_EQ(window->calls, QStringList{QStringLiteral("closeApp")}) << c.minimiseOnExit;
+    }
+}
