@@ -111,4 +111,19 @@ void SystemStateLink::recordWindowPosition(double top, double left) {
     });
 }
 
+bool SystemStateLink::isRunning() const { return isStart(); }
+
+int SystemStateLink::mixedPort() const {
+    return static_cast<int>(m_scope.read(patchTolvekConfigProvider).mixedPort);
+}
+
+std::optional<QString> SystemStateLink::globalUa() const {
+    return m_scope.read(patchTolvekConfigProvider).globalUa;
+}
+
+system::StateFeed<QList<foundation::HotKeyAction>> SystemStateLink::hotKeyBindings() const {
+    return system::mapFeed(system::feedOf(m_scope, hotKeyActionsProvider),
+                           [](const SharedList<foundation::HotKeyAction>& list) { return *list; });
+}
+
 } // namespace norvane::app

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "foundation/async/debouncer.h"
+#include "foundation/settings/hot_key_action.h"
 #include "foundation/state/container_scope.h"
+#include "system/ip_lookup_routing.h"
+#include "system/state_feed.h"
 #include "system/tray_operations.h"
 #include "system/window_actions.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -21,9 +25,12 @@ struct SystemControllerCalls {
     std::function<QCoro::Task<>()> savePreferences;
 };
 
-// The tray's, hot keys' and window's view of the app: reads and changes go through the state
-// containers of the scope at the time of the call, the rest through the controller.
-class SystemStateLink final : public system::TrayStore, public system::WindowActions {
+// The view of the app that the tray, the hot keys, the window events and the IP lookup's
+// routing have: reads and changes go through the state containers of the scope at the time of
+// the call, the rest through the controller. Interface thread only.
+class SystemStateLink final : public system::TrayStore,
+                              public system::WindowActions,
+                              public system::IpLookupState {
 public:
     SystemStateLink(foundation::ContainerScope& scope, foundation::Debouncer& debouncer,
                     SystemControllerCalls calls);
@@ -51,6 +58,14 @@ public:
     QCoro::Task<> savePreferences() override;
     void recordWindowSize(double width, double height) override;
     void recordWindowPosition(double top, double left) override;
+
+    // IP lookup routing.
+    [[nodiscard]] bool isRunning() const override;
+    [[nodiscard]] int mixedPort() const override;
+    [[nodiscard]] std::optional<QString> globalUa() const override;
+
+    // The stored hot-key bindings, as the hot-key manager follows them.
+    [[nodiscard]] system::StateFeed<QList<foundation::HotKeyAction>> hotKeyBindings() const;
 
 private:
     foundation::ContainerScope& m_scope;

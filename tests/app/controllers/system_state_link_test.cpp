@@ -5,6 +5,7 @@
 #include "foundation/util/text_form.h"
 #include "support/print_qt.h"
 #include "support/task_driver.h"
+#include "system/ip_lookup_routing.h"
 #include "app/state/state_fixture.h"
 
 using namespace norvane;
@@ -155,6 +156,43 @@ TEST_F(SystemStateLinkTest, WindowMovesAndResizesKeepTheOtherFields) {
         return p;
     });
     EXPECT_FALSE(link->minimizeOnExit());
+}
+
+TEST_F(SystemStateLinkTest, TheIpLookupRoutesByTheRunTimeAndThePatch) {
+    const QUrl url(QStringLiteral("https://ipinfo.example/json"));
+    EXPECT_EQ(system::proxyDirectiveFor(url, *link), QStringLiteral("DIRECT"));
+    scope.set(runTimeProvider, std::optional<qint64>(1));
+    scope.update(patchTolvekConfigProvider, [](core::TolvekConfig patch) {
+        patch.mixedPort = 7999;
+        patch.globalUa = QStringLiteral("mine/1");
+        return patch;
+    });
+    EXPECT_EQ(system::proxyDirectiveFor(url, *link), QStringLiteral("PROXY localhost:7999"));
+    EXPECT_EQ(system::ipLookupUserAgent(*link), QStringLiteral("mine/1"));
+}
+
+TEST_F(SystemStateLinkTest, HotKeyBindingsFollowTheStoredList) {
+    using foundation::HotAction;
+    using foundation::HotKeyAction;
+    const auto feed = link->hotKeyBindings();
+    EXPECT_TRUE(feed.current().isEmpty());
+
+    QList<std::pair<qsizetype, qsizetype>> heard;
+    auto unsubscribe = feed.subscribe([&](const QList<HotKeyAction>& previous,
+                                          const QList<HotKeyAction>& next) {
+        heard.append({previous.size(), next.size()});
+    });
+    HotKeyAction start;
+    start.action = HotAction::start;
+    start.key = 4;
+    scope.set(hotKeyActionsProvider, SharedList<HotKeyAction>(
+                                         std::make_shared<const QList<HotKeyAction>>(
+                                             QList<HotKeyAction>{start})));
+    EXPECT_EQ(feed.current(), QList<HotKeyAction>{start});
+    unsubscribe();
+    scope.set(hotKeyActionsProvider, SharedList<HotKeyAction>(
+                                         std::make_shared<const QList<HotKeyAction>>()));
+    EXPECT_EQ(heard, (QList<std::pair<qsizetype, qsizetype>>{{0, 1}}));
 }
 
 } // namespace
