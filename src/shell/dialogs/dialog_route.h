@@ -25,7 +25,7 @@ class DialogRoute final : public QObject {
     // "dialog", "sideSheet" or "page".
     Q_PROPERTY(QString kind READ kind CONSTANT)
     Q_PROPERTY(bool dismissible READ dismissible CONSTANT)
-    Q_PROPERTY(bool finished READ isFinished NOTIFY finished)
+    Q_PROPERTY(bool ended READ isFinished NOTIFY finished)
 
 public:
     DialogRoute(QString kind, bool dismissible, QObject* parent = nullptr);

@@ -104,6 +104,11 @@ void Dialogs::endUnshown(DialogRoute* route) {
     });
 }
 
+QQmlComponent* Dialogs::shellComponent(QQuickItem* context, const QString& type) {
+    QQmlEngine* engine = context ? qmlEngine(context) : nullptr;
+    return engine ? component(engine, type) : nullptr;
+}
+
 bool Dialogs::dismissTop() {
     const QList<DialogRoute*> open = routes();
     if (open.isEmpty())

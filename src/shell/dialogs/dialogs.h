@@ -91,6 +91,10 @@ public:
                                                       const QVariantMap& properties = {},
                                                       const QVariantMap& options = {});
 
+    // A shell type as a component of the view's engine, for views that the type itself uses
+    // (the option pick dialog is made of list items).
+    Q_INVOKABLE QQmlComponent* shellComponent(QQuickItem* context, const QString& type);
+
     [[nodiscard]] int openRoutes() const { return int(m_open.size()); }
     // The back request's first stop: ends the newest open route; false when none is open.
     bool dismissTop();

@@ -65,7 +65,7 @@ protected:
         });
     }
     bool allClosed() {
-        return waitUntil([&] { return dialogs.openRoutes() == 0 && !topView(); });
+        return waitUntil([&] { return dialogs.openRoutes() == 0 && !overlayItem("routeContent"); });
     }
 
     void click(QQuickItem* item) {

@@ -55,6 +55,7 @@ Popup {
 
     contentItem: Item {
         id: holder
+        objectName: "routeContent"
         implicitWidth: view.contentView ? view.contentView.implicitWidth : 0
         implicitHeight: view.contentView ? view.contentView.implicitHeight : 0
         // Sheets and pages slide by this, so the geometry bindings stay.
@@ -75,7 +76,7 @@ Popup {
         view.contentView = made;
     }
 
-    onClosed: if (!route.finished) route.dismiss()
+    onClosed: if (!route.ended) route.dismiss()
 
     Connections {
         target: view.route

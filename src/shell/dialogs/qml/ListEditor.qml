@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Norvane.Shell
@@ -51,7 +50,7 @@ Item {
     }
 
     ListView {
-        id: list
+        id: rowsView
         objectName: "editorList"
         anchors.fill: parent
         visible: rows.count > 0
@@ -62,7 +61,7 @@ Item {
         delegate: EditorRow {
             id: delegate
             required property string key
-            list: list
+            list: rowsView
             entry: key
             titleView: editor.titleBuilder
             onEdit: editor.openEdit(delegate.key)

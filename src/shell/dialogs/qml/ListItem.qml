@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Norvane.Shell
@@ -49,7 +48,7 @@ Control {
             item.openRoute.finished.connect((value, hasValue) => b.onChanged(hasValue ? value : null));
             break;
         case "options":
-            item.openRoute = Dialogs.showCommonDialog(optionPick, {
+            item.openRoute = Dialogs.showCommonDialog(Dialogs.shellComponent(item, "OptionPickDialog"), {
                 title: b.title ?? "",
                 options: b.options ?? [],
                 value: b.value,
@@ -175,6 +174,5 @@ Control {
     }
 
     Component { id: inputDialog; InputDialog {} }
-    Component { id: optionPick; OptionPickDialog {} }
     Component { id: nextPage; NextPage {} }
 }

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Norvane.Shell
@@ -56,7 +55,7 @@ Item {
     }
 
     ListView {
-        id: list
+        id: rowsView
         objectName: "editorList"
         anchors.fill: parent
         visible: rows.count > 0
@@ -67,7 +66,7 @@ Item {
             id: delegate
             required property string key
             required property string value
-            list: list
+            list: rowsView
             entry: ({ key: delegate.key, value: delegate.value })
             liftScale: 1.02
             leading: editor.leadingBuilder

@@ -21,12 +21,13 @@ Item {
     signal submitted()
 
     implicitWidth: 200
-    implicitHeight: labelText.height + box.height + (errorLabel.visible ? errorLabel.height + 4 : 0)
+    readonly property real labelHeight: labelText.visible ? labelText.implicitHeight : 0
+    implicitHeight: labelHeight + box.height + (errorLabel.visible ? errorLabel.implicitHeight + 4 : 0)
 
     Label {
         id: labelText
         visible: field.label !== ""
-        height: visible ? implicitHeight + 4 : 0
+        bottomPadding: 4
         text: field.label
         font: Theme.bodySmall
         color: field.errorText !== "" ? Theme.error : Theme.onSurfaceVariant
@@ -34,7 +35,7 @@ Item {
 
     Rectangle {
         id: box
-        y: labelText.height
+        y: field.labelHeight
         width: parent.width
         readonly property real lineHeight: area.font.pixelSize > 0 ? area.font.pixelSize * 1.5 : 22
         height: Math.max(field.minLines * lineHeight,
