@@ -1,3 +1,4 @@
+#include "app/bootstrap/bootstrap_fixture.h"
 #include "app/bootstrap/single_instance_lock.h"
 #include "support/task_driver.h"
 
@@ -22,16 +23,11 @@ class AppProcessTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(QDir().mkpath(dataDir())); }
 
-    QString dataDir() const { return home.filePath(QStringLiteral("XDG_DATA_HOME/Norvane/ORVIX")); }
+    QString dataDir() const { return norvane::test::dataDirIn(home); }
     QString lockPath() const { return dataDir() + QStringLiteral("/Norvane.lock"); }
 
     void start(QProcess& app) const {
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home.path());
-        for (const char* name : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
-            env.insert(QString::fromLatin1(name), home.filePath(QString::fromLatin1(name)));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        app.setProcessEnvironment(env);
+        app.setProcessEnvironment(norvane::test::isolatedHome(home));
         app.setProcessChannelMode(QProcess::MergedChannels);
         app.start(QStringLiteral(NORVANE_BINARY_DIR "/bin/norvane"), {});
     }
