@@ -131,10 +131,13 @@ int runApp(int argc, char* argv[]) {
 
     auto* quickWindow =
         engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    // Both go before the engine destroys the window: the host filters the window's events and
+    // must not see those of a window half destroyed.
+    std::unique_ptr<system::QuickWindowHost> host;
     std::unique_ptr<system::WindowService> windowService;
     if (quickWindow) {
-        auto* host = new system::QuickWindowHost(quickWindow, quickWindow);
-        windowService = std::make_unique<system::WindowService>(host);
+        host = std::make_unique<system::QuickWindowHost>(quickWindow);
+        windowService = std::make_unique<system::WindowService>(host.get());
         window->service = windowService.get();
         window->setupHost =
             std::make_shared<app::QuickWindowSetupHost>(quickWindow, windowService.get());
