@@ -63,4 +63,15 @@ public:
     [[nodiscard]] QString typeName() const override { return QStringLiteral("CoreNoAnswerException"); }
 };
 
+// The core rejected a configuration; the message is the core's answer.
+class CoreConfigException : public foundation::AppError {
+public:
+    explicit CoreConfigException(QString message)
+        : AppError(QStringLiteral("CORE_CONFIG_REJECTED"), std::move(message)) {}
+    [[nodiscard]] QString typeName() const override { return QStringLiteral("CoreConfigException"); }
+    [[nodiscard]] QString toString() const override {
+        return QStringLiteral("CoreConfigException: ") + message();
+    }
+};
+
 } // namespace norvane::core
