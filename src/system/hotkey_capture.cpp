@@ -5,10 +5,39 @@
 #include <QCoreApplication>
 #include <boost/describe/enum.hpp>
 #include <boost/mp11/algorithm.hpp>
+#include <optional>
 
 namespace norvane::system {
 
 using foundation::KeyboardModifier;
+
+namespace {
+// The flag a key event carries while the modifier is held; caps lock and fn have none. Qt
+// names the Command key "control" on macOS.
+std::optional<Qt::KeyboardModifier> eventFlag(KeyboardModifier modifier) {
+    switch (modifier) {
+    case KeyboardModifier::alt:
+        return Qt::AltModifier;
+    case KeyboardModifier::shift:
+        return Qt::ShiftModifier;
+#if defined(Q_OS_MACOS)
+    case KeyboardModifier::control:
+        return Qt::MetaModifier;
+    case KeyboardModifier::meta:
+        return Qt::ControlModifier;
+#else
+    case KeyboardModifier::control:
+        return Qt::ControlModifier;
+    case KeyboardModifier::meta:
+        return Qt::MetaModifier;
+#endif
+    case KeyboardModifier::capsLock:
+    case KeyboardModifier::fn:
+        break;
+    }
+    return std::nullopt;
+}
+} // namespace
 
 quint32 hidFromKeyEvent(const QKeyEvent& event) {
 #if defined(Q_OS_MACOS)
@@ -48,6 +77,14 @@ bool HotkeyCapture::handleKeyEvent(const QKeyEvent& event) {
         const QList<quint32> keys = modifierKeys(e.value);
         if (keys.contains(key))
             return;
+        // Where the event carries the modifier's flag, that is the keyboard's state: it also
+        // knows keys pressed before the capture began or released while another window had
+        // the focus. Otherwise the keys seen going down and not yet up count.
+        if (const auto flag = eventFlag(e.value)) {
+            if (event.modifiers().testFlag(*flag))
+                modifiers.insert(e.value);
+            return;
+        }
         for (quint32 k : keys)
             if (m_held.contains(k)) {
                 modifiers.insert(e.value);

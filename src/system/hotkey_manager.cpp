@@ -54,9 +54,10 @@ QCoro::Task<> registerWith(std::shared_ptr<HotkeyManager::Shared> shared, TaskTi
 QCoro::Task<TaskResult> queueRegistration(std::shared_ptr<HotkeyManager::Shared> shared,
                                           QList<HotKeyAction> next) {
     // Temporaries inside a co_await expression are not safe with GCC 12: start the run first.
-    QCoro::Task<TaskResult> run = shared->queue().run(
-        HotkeyManager::registrationKey,
-        [shared, next](TaskTicket ticket) { return registerWith(shared, ticket, next); });
+    QCoro::Task<TaskResult> run =
+        shared->queue().run(HotkeyManager::registrationKey, [shared, next](TaskTicket ticket) {
+            return registerWith(shared, ticket, next);
+        });
     const TaskResult result = co_await std::move(run);
     if (result.isFailure())
         foundation::showErrorMessage(QStringLiteral("Hotkey registration failed: ") +
@@ -70,8 +71,26 @@ HotkeyManager::HotkeyManager(std::shared_ptr<GlobalHotkeys> facility,
                              std::shared_ptr<HotkeyActions> actions, KeyedTaskRunner* runner)
     : m_shared(std::make_shared<Shared>(Shared{std::move(facility), std::move(actions), runner})) {}
 
-QCoro::Task<TaskResult> HotkeyManager::onBindingsChanged(
-    const std::optional<QList<HotKeyAction>>& previous, const QList<HotKeyAction>& next) {
+HotkeyManager::~HotkeyManager() {
+    if (m_unsubscribe)
+        m_unsubscribe();
+}
+
+void HotkeyManager::watch(StateFeed<QList<HotKeyAction>> bindings) {
+    if (m_unsubscribe)
+        m_unsubscribe();
+    m_unsubscribe = bindings.subscribe(
+        [this](const QList<HotKeyAction>& previous, const QList<HotKeyAction>& next) {
+            foundation::runDetached(onBindingsChanged(previous, next),
+                                    QStringLiteral("hot-key bindings"));
+        });
+    foundation::runDetached(onBindingsChanged(std::nullopt, bindings.current()),
+                            QStringLiteral("hot-key bindings"));
+}
+
+QCoro::Task<TaskResult>
+HotkeyManager::onBindingsChanged(const std::optional<QList<HotKeyAction>>& previous,
+                                 const QList<HotKeyAction>& next) {
     if (previous && *previous == next)
         return []() -> QCoro::Task<TaskResult> { co_return TaskResult::success(); }();
     return queueRegistration(m_shared, next);
@@ -88,7 +107,8 @@ QCoro::Task<> registerWith(std::shared_ptr<HotkeyManager::Shared> shared, TaskTi
         co_return;
     if (!shared->facility->isAvailable()) {
         if (!shared->reportedUnavailable)
-            AppLogger::log(QStringLiteral("HotkeyManager: global hot keys are not available on this platform"));
+            AppLogger::log(QStringLiteral(
+                "HotkeyManager: global hot keys are not available on this platform"));
         shared->reportedUnavailable = true;
         co_return;
     }
@@ -124,11 +144,13 @@ QCoro::Task<> registerWith(std::shared_ptr<HotkeyManager::Shared> shared, TaskTi
         std::rethrow_exception(firstError);
 }
 
-QCoro::Task<TaskResult> queuePress(std::shared_ptr<HotkeyManager::Shared> shared, HotAction action) {
+QCoro::Task<TaskResult> queuePress(std::shared_ptr<HotkeyManager::Shared> shared,
+                                   HotAction action) {
     auto actions = shared->actions;
     QCoro::Task<TaskResult> run = shared->queue().run(
         HotkeyManager::pressKey, [actions, action](TaskTicket ticket) -> QCoro::Task<> {
-            return ticket.isCurrent() ? dispatch(actions, action) : []() -> QCoro::Task<> { co_return; }();
+            return ticket.isCurrent() ? dispatch(actions, action)
+                                      : []() -> QCoro::Task<> { co_return; }();
         });
     TaskResult result = co_await std::move(run);
     if (result.isFailure())

@@ -4,6 +4,12 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+#if defined(Q_OS_MACOS)
+#include "system/macos/native_title_bar.h"
+#endif
 
 namespace norvane::system {
 
@@ -56,7 +62,9 @@ QCoro::Task<> QuickWindowHost::focus() {
     co_return;
 }
 
-QCoro::Task<bool> QuickWindowHost::isVisible() { co_return window().isVisible(); }
+QCoro::Task<bool> QuickWindowHost::isVisible() {
+    co_return window().isVisible();
+}
 
 QCoro::Task<> QuickWindowHost::setSkipTaskbar(bool skip) {
     // Qt offers no taskbar switch; a hidden window has no entry here. The macOS host maps this
@@ -108,7 +116,46 @@ QCoro::Task<bool> QuickWindowHost::isAlwaysOnTop() {
     co_return window().flags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
-QCoro::Task<QRectF> QuickWindowHost::bounds() { co_return QRectF(window().geometry()); }
+QCoro::Task<QRectF> QuickWindowHost::bounds() {
+    co_return QRectF(window().geometry());
+}
+
+QCoro::Task<> QuickWindowHost::setTitleBarHidden(bool windowButtonsVisible) {
+    auto& w = window();
+#if defined(Q_OS_MACOS)
+    hideNativeTitleBar(&w, windowButtonsVisible);
+#else
+    // Elsewhere the window manager owns the title bar; the app's own bar sits below it.
+    Q_UNUSED(w);
+    Q_UNUSED(windowButtonsVisible);
+#endif
+    m_titleBarHidden = true;
+    co_return;
+}
+
+QCoro::Task<> QuickWindowHost::readyToShow(QSizeF size) {
+    auto& w = window();
+    w.create();
+    if (w.windowStates() & (Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized))
+        w.setWindowStates(Qt::WindowNoState);
+    const QSize pinned = size.toSize();
+    w.setMinimumSize(pinned);
+    w.setMaximumSize(pinned);
+    w.resize(pinned);
+    co_return;
+}
+
+std::optional<QRectF> primaryDisplayWorkArea() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return std::nullopt;
+    QRectF area = screen->availableGeometry();
+    if (area.isEmpty())
+        area = screen->geometry();
+    if (area.width() <= 0 || area.height() <= 0)
+        return std::nullopt;
+    return area;
+}
 
 bool QuickWindowHost::eventFilter(QObject* watched, QEvent* event) {
     if (watched != m_window)

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QQuickWindow>
+#include <optional>
 
 namespace norvane::system {
 
@@ -30,8 +31,11 @@ public:
     QCoro::Task<> unmaximize() override;
     QCoro::Task<bool> isAlwaysOnTop() override;
     QCoro::Task<QRectF> bounds() override;
+    QCoro::Task<> setTitleBarHidden(bool windowButtonsVisible) override;
+    QCoro::Task<> readyToShow(QSizeF size) override;
 
     [[nodiscard]] bool skipTaskbar() const { return m_skipTaskbar; }
+    [[nodiscard]] bool titleBarHidden() const { return m_titleBarHidden; }
     [[nodiscard]] bool preventClose() const { return m_preventClose; }
 
 protected:
@@ -45,6 +49,11 @@ private:
     Qt::WindowState m_lastState = Qt::WindowNoState;
     bool m_skipTaskbar = false;
     bool m_preventClose = false;
+    bool m_titleBarHidden = false;
 };
+
+// The primary display's usable area (without menu bar and dock), else its whole area; nothing
+// without a display or with an empty one.
+[[nodiscard]] std::optional<QRectF> primaryDisplayWorkArea();
 
 } // namespace norvane::system

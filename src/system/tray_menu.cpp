@@ -1,8 +1,8 @@
 #include "system/tray_menu.h"
 
 #include "foundation/async/task_util.h"
+#include "l10n/app_texts.h"
 
-#include <QHash>
 #include <atomic>
 #include <boost/describe/enum_to_string.hpp>
 
@@ -44,35 +44,19 @@ template <typename F> std::function<void()> run(const std::shared_ptr<TrayAction
 
 } // namespace
 
-QString englishTrayText(const QString& key) {
-    static const QHash<QString, QString> texts = {
-        {QStringLiteral("show"), QStringLiteral("Show")},
-        {QStringLiteral("start"), QStringLiteral("Start")},
-        {QStringLiteral("stop"), QStringLiteral("Stop")},
-        {QStringLiteral("rule"), QStringLiteral("Rule")},
-        {QStringLiteral("global"), QStringLiteral("Global")},
-        {QStringLiteral("direct"), QStringLiteral("Direct")},
-        {QStringLiteral("tun"), QStringLiteral("TUN")},
-        {QStringLiteral("systemProxy"), QStringLiteral("System proxy")},
-        {QStringLiteral("autoLaunch"), QStringLiteral("Auto launch")},
-        {QStringLiteral("copyEnvVar"), QStringLiteral("Copying environment variables")},
-        {QStringLiteral("exit"), QStringLiteral("Exit")},
-    };
-    return texts.value(key, key);
-}
-
-QList<TrayMenuItem> buildTrayMenu(const TrayState& state, std::shared_ptr<TrayActions> actions,
-                                  const TrayTexts& texts) {
+QList<TrayMenuItem> buildTrayMenu(const TrayState& state, std::shared_ptr<TrayActions> actions) {
+    // Getters read the current language on every call, whichever instance asks.
+    const auto texts = l10n::AppTexts::placeholder();
     QList<TrayMenuItem> menu;
-    menu << item(Kind::normal, texts(QStringLiteral("show")),
+    menu << item(Kind::normal, texts->show(),
                  run(actions, [](TrayActions& a) { return a.showWindow(); }));
-    menu << item(Kind::checkbox, texts(state.isStart ? QStringLiteral("stop") : QStringLiteral("start")),
+    menu << item(Kind::checkbox, state.isStart ? texts->stop() : texts->start(),
                  run(actions, [](TrayActions& a) { return a.toggleStart(); }));
     menu << separator();
 
     for (Mode mode : {Mode::rule, Mode::global, Mode::direct}) {
         const QString key = QString::fromLatin1(boost::describe::enum_to_string(mode, ""));
-        menu << item(Kind::checkbox, texts(key),
+        menu << item(Kind::checkbox, texts->lookup(key),
                      run(actions, [mode](TrayActions& a) { return a.changeMode(mode); }),
                      mode == state.mode);
     }
@@ -80,14 +64,13 @@ QList<TrayMenuItem> buildTrayMenu(const TrayState& state, std::shared_ptr<TrayAc
 
     for (const auto& group : state.groups) {
         TrayMenuItem sub = item(Kind::submenu, group.name, {});
-        const std::optional<QString> selected = selectedProxyName(state, group.name);
+        const std::optional<QString> selected =
+            selectedProxyName(state.groups, state.selectedMap, group.name);
         for (const auto& proxy : group.all) {
-            sub.items << item(Kind::checkbox, proxy,
-                              run(actions,
-                                  [g = group.name, proxy](TrayActions& a) {
-                                      return a.selectProxy(g, proxy);
-                                  }),
-                              selected == proxy);
+            sub.items << item(Kind::checkbox, proxy.name,
+                              run(actions, [g = group.name, p = proxy.name](
+                                               TrayActions& a) { return a.selectProxy(g, p); }),
+                              selected == proxy.name);
         }
         menu << sub;
     }
@@ -95,21 +78,22 @@ QList<TrayMenuItem> buildTrayMenu(const TrayState& state, std::shared_ptr<TrayAc
         menu << separator();
 
     if (state.isStart) {
-        menu << item(Kind::checkbox, texts(QStringLiteral("tun")),
+        menu << item(Kind::checkbox, texts->tun(),
                      run(actions, [](TrayActions& a) { return a.toggleTun(); }), state.tunEnable);
-        menu << item(Kind::checkbox, texts(QStringLiteral("systemProxy")),
+        menu << item(Kind::checkbox, texts->systemProxy(),
                      run(actions, [](TrayActions& a) { return a.toggleSystemProxy(); }),
                      state.systemProxy);
         menu << separator();
     }
 
-    menu << item(Kind::checkbox, texts(QStringLiteral("autoLaunch")),
+    menu << item(Kind::checkbox, texts->autoLaunch(),
                  run(actions, [](TrayActions& a) { return a.toggleAutoLaunch(); }),
                  state.autoLaunch);
-    menu << item(Kind::normal, texts(QStringLiteral("copyEnvVar")),
-                 run(actions, [port = state.port](TrayActions& a) { return a.copyProxyEnv(port); }));
+    menu << item(
+        Kind::normal, texts->copyEnvVar(),
+        run(actions, [port = state.port](TrayActions& a) { return a.copyProxyEnv(port); }));
     menu << separator();
-    menu << item(Kind::normal, texts(QStringLiteral("exit")),
+    menu << item(Kind::normal, texts->exit(),
                  run(actions, [](TrayActions& a) { return a.closeApp(); }));
     return menu;
 }

@@ -23,16 +23,9 @@ struct TrayMenuItem {
     std::function<void()> action;
 };
 
-// The text of a message key in the current language.
-using TrayTexts = std::function<QString(const QString& key)>;
-
-// English texts of the menu's keys (the key itself for any other).
-[[nodiscard]] QString englishTrayText(const QString& key);
-
-// The whole context menu for a state. Actions start the controller operation and let it run;
-// its failure goes to the unhandled-error hook.
+// The whole context menu for a state, labelled in the current language. Actions start the
+// controller operation and let it run; its failure goes to the unhandled-error hook.
 [[nodiscard]] QList<TrayMenuItem> buildTrayMenu(const TrayState& state,
-                                                std::shared_ptr<TrayActions> actions,
-                                                const TrayTexts& texts = englishTrayText);
+                                                std::shared_ptr<TrayActions> actions);
 
 } // namespace norvane::system

@@ -69,6 +69,7 @@ void TrayOperations::setCurrentGroupName(const QString& name) {
     if (!profile || profile->currentGroupName == name)
         return;
     profile->currentGroupName = name;
+    profile->isUpdating = false;
     m_store->storeProfile(*profile);
 }
 
@@ -76,10 +77,10 @@ void TrayOperations::updateSelectedProxy(const QString& group, const QString& pr
     auto profile = m_store->currentProfile();
     if (!profile)
         return;
-    const auto it = profile->selectedMap.constFind(group);
-    if (it != profile->selectedMap.cend() && *it == proxy)
+    if (const QString* chosen = profile->selectedMap.find(group); chosen && *chosen == proxy)
         return;
     profile->selectedMap.insert(group, proxy);
+    profile->isUpdating = false;
     m_store->storeProfile(*profile);
 }
 
@@ -100,6 +101,8 @@ QCoro::Task<> TrayOperations::closeApp() {
     co_await store->closeApp();
 }
 
-QCoro::Task<> TrayOperations::toggleWindow() { co_await system::toggleWindow(m_window); }
+QCoro::Task<> TrayOperations::toggleWindow() {
+    co_await system::toggleWindow(m_window);
+}
 
 } // namespace norvane::system

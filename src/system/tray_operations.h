@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/profile.h"
 #include "system/tray_actions.h"
 #include "system/window_service.h"
 
-#include <QMap>
 #include <QPointer>
 #include <QString>
 #include <memory>
@@ -12,14 +12,6 @@
 #include <qcoro/qcorotask.h>
 
 namespace norvane::system {
-
-// The current profile's choices that the tray and hot keys change.
-struct ProfileSelection {
-    QString currentGroupName;
-    QMap<QString, QString> selectedMap;
-
-    bool operator==(const ProfileSelection&) const = default;
-};
 
 // The state and controller pieces the tray and hot-key operations read and change; each read
 // gives the value at the time of the call.
@@ -38,9 +30,9 @@ public:
     virtual void setSystemProxy(bool enable) = 0;
     [[nodiscard]] virtual bool autoLaunch() const = 0;
     virtual void setAutoLaunch(bool enable) = 0;
-    [[nodiscard]] virtual std::optional<ProfileSelection> currentProfile() const = 0;
-    // Stores a copy of the current profile with these choices (and not updating).
-    virtual void storeProfile(const ProfileSelection& selection) = 0;
+    [[nodiscard]] virtual std::optional<core::Profile> currentProfile() const = 0;
+    // Puts the profile into the profile list (replacing the one with its id) and stores it.
+    virtual void storeProfile(const core::Profile& profile) = 0;
     virtual void addCheckIpNum() = 0;
     // Asks the core to switch the group's proxy (queued under "system-proxy").
     virtual QCoro::Task<> changeProxy(QString group, QString proxy) = 0;
@@ -69,6 +61,7 @@ public:
     QCoro::Task<> toggleWindow() override;
     QCoro::Task<> cycleMode() override;
 
+    // Both store a copy of the current profile (not updating) only when it changes.
     void setCurrentGroupName(const QString& name);
     void updateSelectedProxy(const QString& group, const QString& proxy);
 

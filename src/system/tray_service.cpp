@@ -63,7 +63,7 @@ QCoro::Task<> TrayService::ensureIcon() {
 
 QCoro::Task<> TrayService::updateMenu(TrayState state) {
     QPointer<TrayFacility> facility = m_facility;
-    QList<TrayMenuItem> items = buildTrayMenu(state, m_actions, m_texts);
+    QList<TrayMenuItem> items = buildTrayMenu(state, m_actions);
     co_await ensureIcon();
     co_await live(facility).setContextMenu(std::move(items));
 }

@@ -20,8 +20,6 @@ public:
     TrayService(TrayFacility* facility, std::shared_ptr<TrayActions> actions,
                 QPointer<WindowService> window, QObject* parent = nullptr);
 
-    void setTexts(TrayTexts texts) { m_texts = std::move(texts); }
-
     QCoro::Task<> ensureIcon();
     QCoro::Task<> updateMenu(TrayState state);
 
@@ -32,7 +30,6 @@ private:
     QPointer<TrayFacility> m_facility;
     std::shared_ptr<TrayActions> m_actions;
     QPointer<WindowService> m_window;
-    TrayTexts m_texts = englishTrayText;
 };
 
 } // namespace norvane::system

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QRectF>
+#include <QSizeF>
 
 #include <qcoro/qcorotask.h>
 
@@ -30,6 +31,11 @@ public:
     virtual QCoro::Task<bool> isAlwaysOnTop() = 0;
     // Position and size in logical pixels.
     virtual QCoro::Task<QRectF> bounds() = 0;
+    // The app draws its own title bar: the system's is hidden, its window buttons kept or not.
+    virtual QCoro::Task<> setTitleBarHidden(bool windowButtonsVisible) = 0;
+    // Once the window can be shown: out of full screen, maximised or minimised, then held at
+    // this size (also its minimum and maximum).
+    virtual QCoro::Task<> readyToShow(QSizeF size) = 0;
 
 Q_SIGNALS:
     // Emitted instead of closing while close prevention is on.

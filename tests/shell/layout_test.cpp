@@ -1,5 +1,7 @@
 #include "shell/layout/layout_state.h"
 #include "shell/layout/text_scale.h"
+#include "shell/state/shell_state.h"
+#include "shell/theme/theme.h"
 
 #include "shell/qml_fixture.h"
 
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace norvane::shell;
+using norvane::foundation::ContainerScope;
 
 TEST(ViewMode, Breakpoints) {
     const std::pair<double, ViewMode> cases[] = {
@@ -56,11 +59,15 @@ TEST(NavigationItems, LogEntryIsOfferedOnlyWithOpenLogs) {
 
     // The same shared icons and pages compare equal; another list of modes does not.
     EXPECT_EQ(navigationItems(false), off);
+    EXPECT_EQ(norvane::foundation::hashValue(navigationItems(false)),
+              norvane::foundation::hashValue(off));
     EXPECT_NE(navigationItems(true), off);
     EXPECT_TRUE(
         norvane::foundation::toText(off.value[0])
             .startsWith(QStringLiteral("NavigationItem(icon: home, label: PageLabel.xboard")));
 
+    ShellStateHolder holder;
+    ShellStateMirror::Install mirror(holder);
     LayoutState state(nullptr);
     QSignalSpy changed(&state, &LayoutState::navigationItemsChanged);
     state.setOpenLogs(false);
@@ -81,7 +88,60 @@ TEST(LayoutState, RealTestUrlAndTopInset) {
     EXPECT_EQ(LayoutState::frameTopInset(210, 700), 210);
 }
 
+TEST(ShellState, ContainersMirrorTheStateRecord) {
+    ShellStateHolder holder;
+    ShellStateMirror::Install mirror(holder);
+    ContainerScope scope;
+
+    // Nothing watches: the set goes straight into the record and the next container starts
+    // from it.
+    scope.set(currentPageLabelProvider, PageLabel::profiles);
+    EXPECT_FALSE(scope.isAlive(&currentPageLabelProvider));
+    EXPECT_EQ(holder.read().pageLabel, PageLabel::profiles);
+    EXPECT_EQ(scope.read(currentPageLabelProvider), PageLabel::profiles);
+
+    // A watched container copies each accepted value into the record before watchers hear it;
+    // an equal value notifies nobody.
+    QList<QSizeF> heard;
+    QList<QSizeF> recorded;
+    auto listener = scope.listen(viewSizeProvider, [&](const auto&, const QSizeF& next) {
+        heard.append(next);
+        recorded.append(holder.read().viewSize);
+    });
+    scope.set(viewSizeProvider, QSizeF(1000, 700));
+    scope.set(viewSizeProvider, QSizeF(1000, 700));
+    EXPECT_EQ(heard, QList<QSizeF>{QSizeF(1000, 700)});
+    EXPECT_EQ(recorded, heard);
+
+    // Derived: content width is view width minus side width; the view mode changes only at
+    // the breakpoints.
+    scope.set(sideWidthProvider, 88.0);
+    EXPECT_EQ(scope.read(contentWidthProvider), 912);
+    int modeChanges = 0;
+    auto modes = scope.listen(viewModeProvider, [&](const auto&, ViewMode) { ++modeChanges; });
+    scope.set(viewSizeProvider, QSizeF(900, 700));
+    EXPECT_EQ(modeChanges, 0);
+    scope.set(viewSizeProvider, QSizeF(500, 700));
+    EXPECT_EQ(modeChanges, 1);
+    EXPECT_TRUE(scope.read(isMobileViewProvider));
+
+    // isStart follows whether a run time is set, not its every tick.
+    int startChanges = 0;
+    auto starts = scope.listen(isStartProvider, [&](const auto&, bool) { ++startChanges; });
+    EXPECT_FALSE(scope.read(isStartProvider));
+    for (qint64 ms : {0, 1000, 2000})
+        scope.set(runTimeProvider, std::optional<qint64>(ms));
+    EXPECT_TRUE(scope.read(isStartProvider));
+    scope.set(runTimeProvider, std::optional<qint64>());
+    EXPECT_FALSE(scope.read(isStartProvider));
+    EXPECT_EQ(startChanges, 2);
+}
+
 TEST(AppFrame, ReportsTheViewSizeAfterLayout) {
+    ShellStateHolder holder;
+    ShellStateMirror::Install mirror(holder);
+    Theme theme(nullptr);
+    Theme::setAppInstance(&theme);
     LayoutState state(nullptr);
     LayoutState::setAppInstance(&state);
     EXPECT_EQ(state.viewMode(), ViewMode::mobile); // 0 × 0 before the first layout
@@ -100,5 +160,16 @@ TEST(AppFrame, ReportsTheViewSizeAfterLayout) {
     EXPECT_EQ(state.viewWidth(), 500);
     EXPECT_TRUE(state.isMobileView());
     EXPECT_EQ(modeChanged.count(), 1);
+    EXPECT_EQ(holder.read().viewSize, QSizeF(500, 700));
+
+    // Each build at a new text scale gives a fresh text-metrics holder at that scale.
+    const auto first = state.textMetrics();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->textScale(), 1.0);
+    theme.setSystemTextScale(1.3);
+    ASSERT_NE(state.textMetrics(), first);
+    EXPECT_DOUBLE_EQ(state.textMetrics()->textScale(), 1.3);
+    EXPECT_DOUBLE_EQ(state.textScale(), 1.3);
     LayoutState::setAppInstance(nullptr);
+    Theme::setAppInstance(nullptr);
 }

@@ -1,4 +1,5 @@
 #include "shell/state/runtime_status.h"
+#include "shell/state/shell_state.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -13,8 +14,10 @@ using norvane::foundation::Micros;
 TEST(RuntimeStatus, BurstOfIpRechecksRaisesTheCounterOnce) {
     FakeClock clock;
     Clock::Override use(clock);
+    ShellStateHolder holder;
+    ShellStateMirror::Install mirror(holder);
     Debouncer debouncer(&clock);
-    RuntimeStatus status(&debouncer);
+    RuntimeStatus status(nullptr, &debouncer);
     QSignalSpy raised(&status, &RuntimeStatus::checkIpNumChanged);
 
     for (int i = 0; i < 5; ++i) {
@@ -29,11 +32,14 @@ TEST(RuntimeStatus, BurstOfIpRechecksRaisesTheCounterOnce) {
     clock.advance(5s);
     EXPECT_EQ(status.checkIpNum(), 1);
     EXPECT_EQ(raised.count(), 1);
+    EXPECT_EQ(holder.read().checkIpNum, 1);
 }
 
 TEST(RuntimeStatus, RunTimeIsAbsentWithoutAStartTime) {
     FakeClock clock(1'000'000'999'999LL);
     Clock::Override use(clock);
+    ShellStateHolder holder;
+    ShellStateMirror::Install mirror(holder);
     RuntimeStatus status(nullptr);
     status.updateRunTime();
     EXPECT_FALSE(status.runTime());
@@ -55,6 +61,8 @@ TEST(RuntimeStatus, RunTimeIsAbsentWithoutAStartTime) {
 TEST(RuntimeStatus, BrightnessIsReadAfterTheNextFrame) {
     FakeClock clock;
     Clock::Override use(clock);
+    ShellStateHolder holder;
+    ShellStateMirror::Install mirror(holder);
     RuntimeStatus status(nullptr);
     int reads = 0;
     status.watchSystemBrightness([&] {

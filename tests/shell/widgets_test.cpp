@@ -1,4 +1,5 @@
 #include "shell/layout/layout_state.h"
+#include "shell/state/shell_state.h"
 #include "shell/theme/theme.h"
 #include "shell/widgets/widget_geometry.h"
 
@@ -52,6 +53,8 @@ protected:
         Theme::setAppInstance(nullptr);
         LayoutState::setAppInstance(nullptr);
     }
+    ShellStateHolder holder;
+    ShellStateMirror::Install mirror{holder};
     Theme theme{nullptr};
     LayoutState layout{nullptr};
     norvane::test::QmlFixture qml;
@@ -129,4 +132,29 @@ TEST_F(ShellQml, SeedColorThemeIgnoresTheStoredColourAndFollowsBrightness) {
     theme.setDarkTheme(true);
     EXPECT_EQ(colorsOf("plain")->scheme(),
               ColorScheme::fromSeed(0xFFD8C0C3, Brightness::dark, ColorSchemeVariant::tonalSpot));
+}
+
+TEST_F(ShellQml, PageTransitionShadowFollowsTheMovingPage) {
+    QQuickItem* stack = qml.load(R"(
+        PageTransition {
+            id: stack
+            property Item first: Rectangle { objectName: "first" }
+            property Item second: Rectangle { objectName: "second" }
+            initialItem: first
+            function forward() { push(second) }
+            function back() { pop() }
+        })",
+                                 {900, 600});
+    ASSERT_TRUE(stack);
+    auto page = [&](const char* name) { return stack->property(name).value<QQuickItem*>(); };
+    auto edgePage = [&] { return stack->property("edgePage").value<QQuickItem*>(); };
+
+    QMetaObject::invokeMethod(stack, "forward");
+    EXPECT_TRUE(stack->property("busy").toBool());
+    EXPECT_EQ(edgePage(), page("second"));
+
+    // Popping puts the shadow on the page that leaves.
+    QMetaObject::invokeMethod(stack, "back");
+    EXPECT_EQ(edgePage(), page("second"));
+    EXPECT_EQ(stack->property("currentItem").value<QQuickItem*>(), page("first"));
 }

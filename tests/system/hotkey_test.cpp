@@ -7,6 +7,7 @@
 #include "system/hid_usage.h"
 #include "system/hotkey_capture.h"
 #include "system/hotkey_manager.h"
+#include "system_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,8 @@ public:
             mods << foundation::toText(m);
         calls << QStringLiteral("register %1 %2").arg(r.usage, 0, 16).arg(mods.join(u'+'));
         if (r.usage == refusedUsage)
-            throw foundation::AppError(QStringLiteral("HOTKEY_REGISTRATION_FAILED"), QStringLiteral("taken"));
+            throw foundation::AppError(QStringLiteral("HOTKEY_REGISTRATION_FAILED"),
+                                       QStringLiteral("taken"));
         registered << std::pair{r, h};
         co_return;
     }
@@ -86,8 +88,9 @@ TEST_F(HotkeyFixture, RegistersOnlyBindingsWithAKeyAndAModifier) {
         binding(HotAction::tun, hid::keyF, {KeyboardModifier::shift, KeyboardModifier::alt}),
     };
     test::await(manager.onBindingsChanged(std::nullopt, bindings));
-    EXPECT_EQ(facility->calls, (QStringList{"unregisterAll", "register 70004 KeyboardModifier.control",
-                                            "register 70009 KeyboardModifier.shift+KeyboardModifier.alt"}));
+    EXPECT_EQ(facility->calls,
+              (QStringList{"unregisterAll", "register 70004 KeyboardModifier.control",
+                           "register 70009 KeyboardModifier.shift+KeyboardModifier.alt"}));
     ASSERT_EQ(facility->registered.size(), 2);
     EXPECT_NE(facility->registered[0].first.identifier, facility->registered[1].first.identifier);
 }
@@ -104,9 +107,29 @@ TEST_F(HotkeyFixture, AnEditReRegistersEverythingAndAnEqualListNothing) {
     QList<HotKeyAction> edited = first;
     edited[1].modifiers.insert(KeyboardModifier::shift);
     test::await(manager.onBindingsChanged(first, edited));
-    EXPECT_EQ(facility->calls, (QStringList{"unregisterAll", "register 70004 KeyboardModifier.control",
-                                            "register 70009 KeyboardModifier.meta+KeyboardModifier.shift"}));
+    EXPECT_EQ(facility->calls,
+              (QStringList{"unregisterAll", "register 70004 KeyboardModifier.control",
+                           "register 70009 KeyboardModifier.meta+KeyboardModifier.shift"}));
     EXPECT_EQ(facility->registered.size(), 2);
+}
+
+TEST(HotkeyManagerTest, FollowsTheStoredBindingsFromTheStart) {
+    foundation::KeyedTaskRunner runner;
+    auto facility = std::make_shared<FakeHotkeys>();
+    test::FeedValue<QList<HotKeyAction>> stored(
+        {binding(HotAction::start, hid::keyA, {KeyboardModifier::control})});
+    {
+        HotkeyManager manager(facility, std::make_shared<FakeHotkeyActions>(), &runner);
+        manager.watch(stored.feed());
+        ASSERT_TRUE(test::waitUntil([&] { return facility->registered.size() == 1; }));
+
+        stored.set({binding(HotAction::start, hid::keyF, {KeyboardModifier::control})});
+        ASSERT_TRUE(test::waitUntil([&] { return facility->calls.size() == 4; }));
+        EXPECT_EQ(facility->calls,
+                  (QStringList{"unregisterAll", "register 70004 KeyboardModifier.control",
+                               "unregisterAll", "register 70009 KeyboardModifier.control"}));
+    }
+    EXPECT_EQ(stored.listenerCount(), 0u);
 }
 
 TEST_F(HotkeyFixture, PressesDispatchByAction) {
@@ -126,7 +149,8 @@ TEST_F(HotkeyFixture, PressesDispatchByAction) {
 }
 
 TEST_F(HotkeyFixture, APressDoesNotDropAPendingRegistration) {
-    const QList<HotKeyAction> old = {binding(HotAction::view, hid::keyA, {KeyboardModifier::control})};
+    const QList<HotKeyAction> old = {
+        binding(HotAction::view, hid::keyA, {KeyboardModifier::control})};
     test::await(manager.onBindingsChanged(std::nullopt, old));
     auto [registration, handler] = facility->registered.first();
 
@@ -140,7 +164,8 @@ TEST_F(HotkeyFixture, APressDoesNotDropAPendingRegistration) {
     ASSERT_TRUE(test::waitUntil([&] { return run.done(); }));
 
     EXPECT_TRUE(run.get().isSuccess());
-    EXPECT_TRUE(facility->calls.contains(QStringLiteral("register 70009 KeyboardModifier.control")));
+    EXPECT_TRUE(
+        facility->calls.contains(QStringLiteral("register 70009 KeyboardModifier.control")));
     EXPECT_TRUE(actions->calls.contains(QStringLiteral("toggleStart")));
 }
 
@@ -151,7 +176,8 @@ TEST_F(HotkeyFixture, AFailedRegistrationIsLoggedAndShown) {
         std::nullopt, {binding(HotAction::start, hid::keyA, {KeyboardModifier::control}),
                        binding(HotAction::tun, hid::keyF, {KeyboardModifier::control})}));
     EXPECT_TRUE(result.isFailure());
-    EXPECT_TRUE(log.contains(QStringLiteral("[APP] Hotkey registration failed: AppError(HOTKEY_REGISTRATION_FAILED): taken")));
+    EXPECT_TRUE(log.contains(QStringLiteral(
+        "[APP] Hotkey registration failed: AppError(HOTKEY_REGISTRATION_FAILED): taken")));
     EXPECT_EQ(facility->registered.size(), 1); // the other binding still holds
 }
 
@@ -163,10 +189,14 @@ TEST(HidTables, NativeCodesMapBothWays) {
         quint32 usage;
     };
     const Case cases[] = {
-        {"A", 38, 0x00, hid::keyA},        {"F", 41, 0x03, hid::keyF},
-        {"Left control", 37, 0x3B, hid::controlLeft}, {"Right shift", 62, 0x3C, hid::shiftRight},
-        {"Left alt", 64, 0x3A, hid::altLeft}, {"Left meta", 133, 0x37, hid::metaLeft},
-        {"Escape", 9, 0x35, hid::usage(0x29)}, {"F12", 96, 0x6F, hid::usage(0x45)},
+        {"A", 38, 0x00, hid::keyA},
+        {"F", 41, 0x03, hid::keyF},
+        {"Left control", 37, 0x3B, hid::controlLeft},
+        {"Right shift", 62, 0x3C, hid::shiftRight},
+        {"Left alt", 64, 0x3A, hid::altLeft},
+        {"Left meta", 133, 0x37, hid::metaLeft},
+        {"Escape", 9, 0x35, hid::usage(0x29)},
+        {"F12", 96, 0x6F, hid::usage(0x45)},
         {"Up", 111, 0x7E, hid::usage(0x52)},
     };
     for (const auto& c : cases) {
@@ -183,16 +213,18 @@ TEST(HidTables, NativeCodesMapBothWays) {
 }
 
 #if !defined(Q_OS_MACOS)
-// A synthetic key event carrying the X11 key code of the physical key.
-QKeyEvent keyEvent(QEvent::Type type, quint32 x11Code, bool repeat = false) {
-    return QKeyEvent(type, 0, Qt::NoModifier, x11Code, 0, 0, QString(), repeat);
+// A synthetic key event carrying the X11 key code of the physical key and the modifier flags
+// the platform reports with it.
+QKeyEvent keyEvent(QEvent::Type type, quint32 x11Code, Qt::KeyboardModifiers flags = {}) {
+    return QKeyEvent(type, 0, flags, x11Code, 0, 0, QString());
 }
 
 TEST(HotkeyCaptureTest, TurnsKeyPressesIntoBindings) {
-    constexpr quint32 ctrl = 37, shift = 50, alt = 64, a = 38, f = 41;
+    constexpr quint32 ctrl = 37, shift = 50, alt = 64, caps = 66, a = 38, f = 41;
     struct Step {
         QEvent::Type type;
         quint32 code;
+        Qt::KeyboardModifiers flags = {};
     };
     struct Case {
         const char* name;
@@ -202,24 +234,46 @@ TEST(HotkeyCaptureTest, TurnsKeyPressesIntoBindings) {
     };
     const auto press = QEvent::KeyPress;
     const auto release = QEvent::KeyRelease;
+    const Qt::KeyboardModifiers control = Qt::ControlModifier;
+    const Qt::KeyboardModifiers shiftAlt = Qt::ShiftModifier | Qt::AltModifier;
     const Case cases[] = {
-        {"Ctrl+A", {{press, ctrl}, {press, a}}, hid::keyA, {"KeyboardModifier.control"}},
-        {"Shift+Alt+F in enumeration order", {{press, shift}, {press, alt}, {press, f}}, hid::keyF,
-         {"KeyboardModifier.alt", "KeyboardModifier.shift"}},
-        {"control alone is its own key", {{press, ctrl}}, hid::controlLeft, {}},
-        {"a released modifier no longer counts", {{press, ctrl}, {release, ctrl}, {press, a}},
-         hid::keyA, {}},
-        {"a key release changes nothing", {{press, ctrl}, {press, a}, {release, a}}, hid::keyA,
+        {"Ctrl+A",
+         {{press, ctrl, control}, {press, a, control}},
+         hid::keyA,
          {"KeyboardModifier.control"}},
+        {"Shift+Alt+F in enumeration order",
+         {{press, shift, Qt::ShiftModifier}, {press, alt, shiftAlt}, {press, f, shiftAlt}},
+         hid::keyF,
+         {"KeyboardModifier.alt", "KeyboardModifier.shift"}},
+        {"control alone is its own key", {{press, ctrl, control}}, hid::controlLeft, {}},
+        {"a released modifier no longer counts",
+         {{press, ctrl, control}, {release, ctrl}, {press, a}},
+         hid::keyA,
+         {}},
+        {"a key release changes nothing",
+         {{press, ctrl, control}, {press, a, control}, {release, a, control}},
+         hid::keyA,
+         {"KeyboardModifier.control"}},
+        {"control held since before the capture",
+         {{press, a, control}},
+         hid::keyA,
+         {"KeyboardModifier.control"}},
+        {"control released while another window had the focus",
+         {{press, ctrl, control}, {press, a}},
+         hid::keyA,
+         {}},
+        {"caps lock counts while its key is down",
+         {{press, caps}, {press, a}},
+         hid::keyA,
+         {"KeyboardModifier.capsLock"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QObject source;
         HotkeyCapture capture(binding(HotAction::mode, std::nullopt, {}), &source);
         for (const auto& step : c.steps) {
-            QKeyEvent event = keyEvent(step.type, step.code);
+            QKeyEvent event = keyEvent(step.type, step.code, step.flags);
             QCoreApplication::sendEvent(&source, &event);
-            EXPECT_FALSE(event.isAccepted() && false);
         }
         EXPECT_EQ(capture.binding().action, HotAction::mode);
         EXPECT_EQ(capture.binding().key, std::optional<qint64>(c.key));

@@ -1,4 +1,5 @@
 #include "foundation/util/text_form.h"
+#include "l10n/app_texts.h"
 #include "support/print_qt.h"
 #include "support/task_driver.h"
 #include "system/qt_tray_facility.h"
@@ -14,8 +15,21 @@
 
 using namespace norvane;
 using namespace norvane::system;
+using core::Group;
+using core::GroupType;
 
 namespace {
+
+// Makes a language current for one test; the next test starts from a fresh process's texts.
+class Language {
+public:
+    explicit Language(const char* name) {
+        test::await(l10n::AppTexts::load(*l10n::localeFromString(QString::fromLatin1(name))));
+    }
+    ~Language() { l10n::resetLocalisation(); }
+    Language(const Language&) = delete;
+    Language& operator=(const Language&) = delete;
+};
 
 // Records which operation a menu item called.
 class FakeTrayActions final : public TrayActions {
@@ -64,19 +78,61 @@ QString render(const QList<TrayMenuItem>& items) {
     return lines.join(u'\n');
 }
 
+Group group(const char* name, GroupType type, std::optional<QString> now, QStringList proxies) {
+    Group g;
+    g.name = QString::fromUtf8(name);
+    g.type = type;
+    g.now = std::move(now);
+    for (const auto& proxy : proxies)
+        g.all << core::Proxy{proxy, QStringLiteral("Shadowsocks"), std::nullopt};
+    return g;
+}
+
 TrayState withGroups() {
     TrayState s;
     s.isStart = true;
     s.mode = Mode::global;
     s.tunEnable = true;
-    s.groups = {{QStringLiteral("Auto"), QStringLiteral("URLTest"), QStringLiteral("b"), {"a", "b"}},
-                {QStringLiteral("Pick"), QStringLiteral("Selector"), QStringLiteral("x"), {"x", "y"}}};
+    s.groups = {group("Auto", GroupType::URLTest, QStringLiteral("b"), {"a", "b"}),
+                group("Pick", GroupType::Selector, QStringLiteral("x"), {"x", "y"})};
     s.selectedMap = {{QStringLiteral("Auto"), QStringLiteral("a")},
                      {QStringLiteral("Pick"), QStringLiteral("y")}};
     return s;
 }
 
+TEST(TrayMenu, SelectionFollowsTheGroupKind) {
+    const foundation::OrderedMap<QString, QString> chosen = {
+        {QStringLiteral("G"), QStringLiteral("p")}};
+    const foundation::OrderedMap<QString, QString> none;
+    struct Case {
+        const char* name;
+        GroupType type;
+        std::optional<QString> now;
+        const foundation::OrderedMap<QString, QString>* selected;
+        std::optional<QString> expected;
+    };
+    const Case cases[] = {
+        {"automatic group: its current proxy wins", GroupType::URLTest, QStringLiteral("q"),
+         &chosen, QStringLiteral("q")},
+        {"automatic group without a current proxy: the choice", GroupType::Fallback, QString(),
+         &chosen, QStringLiteral("p")},
+        {"selector: the choice wins", GroupType::Selector, QStringLiteral("q"), &chosen,
+         QStringLiteral("p")},
+        {"selector without a choice: its current proxy", GroupType::Selector, QStringLiteral("q"),
+         &none, QStringLiteral("q")},
+        {"selector with neither: the empty text", GroupType::Selector, std::nullopt, &none,
+         QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<Group> groups = {group("G", c.type, c.now, {"p", "q"})};
+        EXPECT_EQ(selectedProxyName(groups, *c.selected, QStringLiteral("G")), c.expected);
+        EXPECT_EQ(selectedProxyName(groups, *c.selected, QStringLiteral("Other")), std::nullopt);
+    }
+}
+
 TEST(TrayMenu, ItemsFollowTheState) {
+    Language english("en");
     struct Case {
         const char* name;
         TrayState state;
@@ -111,6 +167,7 @@ TEST(TrayMenu, ItemsFollowTheState) {
 }
 
 TEST(TrayMenu, SeparatorsAreDisabledAndIdsAreFreshPerBuild) {
+    Language english("en");
     auto actions = std::make_shared<FakeTrayActions>();
     const auto first = buildTrayMenu(withGroups(), actions);
     const auto second = buildTrayMenu(withGroups(), actions);
@@ -125,15 +182,27 @@ TEST(TrayMenu, SeparatorsAreDisabledAndIdsAreFreshPerBuild) {
     EXPECT_EQ(ids.size(), 2 * (first.size() + 4));
 }
 
-TEST(TrayMenu, LabelsComeFromTheCurrentLanguage) {
+TEST(TrayMenu, ARebuildAfterALanguageChangeHasItsLabels) {
     auto actions = std::make_shared<FakeTrayActions>();
-    const auto menu = buildTrayMenu(TrayState{}, actions, [](const QString& key) {
-        return key == QStringLiteral("show") ? QStringLiteral("显示") : englishTrayText(key);
-    });
-    EXPECT_EQ(menu.first().label, QStringLiteral("显示"));
+    TrayState state;
+    state.isStart = true;
+    {
+        Language chinese("zh_CN");
+        EXPECT_EQ(render(buildTrayMenu(state, actions)),
+                  QStringList({"显示", "停止", "---", "规则 [x]", "全局", "直连", "---", "虚拟网卡",
+                               "系统代理 [x]", "---", "开机自启", "复制环境变量", "---", "退出"})
+                      .join(u'\n'));
+    }
+    Language english("en");
+    EXPECT_EQ(render(buildTrayMenu(state, actions)),
+              QStringList({"Show", "Stop", "---", "Rule [x]", "Global", "Direct", "---", "TUN",
+                           "System proxy [x]", "---", "Auto launch",
+                           "Copying environment variables", "---", "Exit"})
+                  .join(u'\n'));
 }
 
 TEST(TrayMenu, ItemsCallTheirOperations) {
+    Language english("en");
     auto actions = std::make_shared<FakeTrayActions>();
     TrayState state = withGroups();
     state.port = 7891;
@@ -171,7 +240,10 @@ TEST(TrayState, EqualityHashAndTextForm) {
     TrayState b = a;
     EXPECT_EQ(a, b);
     EXPECT_EQ(qHash(a), qHash(b));
-    b.selectedMap[QStringLiteral("Pick")] = QStringLiteral("x");
+    b.selectedMap.insert(QStringLiteral("Pick"), QStringLiteral("x"));
+    EXPECT_NE(a, b);
+    b = a;
+    b.groups[1].now = QStringLiteral("y");
     EXPECT_NE(a, b);
     b = a;
     b.locale = QStringLiteral("zh_CN");
@@ -188,7 +260,13 @@ public:
     bool start = false;
     Mode currentMode = Mode::rule;
     bool tun = false, proxy = true, launch = false;
-    std::optional<ProfileSelection> profile = ProfileSelection{QStringLiteral("Pick"), {}};
+    std::optional<core::Profile> profile = [] {
+        core::Profile p;
+        p.id = QStringLiteral("1");
+        p.currentGroupName = QStringLiteral("Pick");
+        p.isUpdating = true;
+        return p;
+    }();
     QStringList log;
 
     bool isStart() const override { return start; }
@@ -207,10 +285,12 @@ public:
     void setSystemProxy(bool e) override { log << QStringLiteral("systemProxy %1").arg(proxy = e); }
     bool autoLaunch() const override { return launch; }
     void setAutoLaunch(bool e) override { log << QStringLiteral("autoLaunch %1").arg(launch = e); }
-    std::optional<ProfileSelection> currentProfile() const override { return profile; }
-    void storeProfile(const ProfileSelection& s) override {
-        profile = s;
-        log << QStringLiteral("store %1 %2").arg(s.currentGroupName, foundation::toText(s.selectedMap));
+    std::optional<core::Profile> currentProfile() const override { return profile; }
+    void storeProfile(const core::Profile& p) override {
+        profile = p;
+        log << QStringLiteral("store %1 %2 updating=%3")
+                   .arg(p.currentGroupName.value_or(QString()), foundation::toText(p.selectedMap))
+                   .arg(p.isUpdating);
     }
     void addCheckIpNum() override { log << QStringLiteral("checkIp"); }
     QCoro::Task<> changeProxy(QString g, QString p) override {
@@ -232,33 +312,46 @@ TEST(TrayOperations, ChangeTheStateAsTheMenuAndHotKeysExpect) {
     };
     auto none = [](FakeTrayStore&) {};
     const Case cases[] = {
-        {"start toggles from the running state", [](FakeTrayStore& s) { s.start = true; },
-         [](TrayOperations& o) { return o.toggleStart(); }, {"updateStatus 0"}},
-        {"choosing Global makes GLOBAL the current group", none,
+        {"start toggles from the running state",
+         [](FakeTrayStore& s) { s.start = true; },
+         [](TrayOperations& o) { return o.toggleStart(); },
+         {"updateStatus 0"}},
+        {"choosing Global makes GLOBAL the current group",
+         none,
          [](TrayOperations& o) { return o.changeMode(Mode::global); },
-         {"mode Mode.global", "store GLOBAL {}", "checkIp"}},
-        {"choosing Direct leaves the group", none,
+         {"mode Mode.global", "store GLOBAL {} updating=0", "checkIp"}},
+        {"choosing Direct leaves the group",
+         none,
          [](TrayOperations& o) { return o.changeMode(Mode::direct); },
          {"mode Mode.direct", "checkIp"}},
         {"Global with GLOBAL already current stores nothing",
          [](FakeTrayStore& s) { s.profile->currentGroupName = QStringLiteral("GLOBAL"); },
          [](TrayOperations& o) { return o.changeMode(Mode::global); },
          {"mode Mode.global", "checkIp"}},
-        {"the mode hot key reaching global does not touch the group", none,
-         [](TrayOperations& o) { return o.cycleMode(); }, {"mode Mode.global"}},
-        {"the cycle wraps after direct", [](FakeTrayStore& s) { s.currentMode = Mode::direct; },
-         [](TrayOperations& o) { return o.cycleMode(); }, {"mode Mode.rule"}},
-        {"a new proxy is stored, then switched", none,
+        {"the mode hot key reaching global does not touch the group",
+         none,
+         [](TrayOperations& o) { return o.cycleMode(); },
+         {"mode Mode.global"}},
+        {"the cycle wraps after direct",
+         [](FakeTrayStore& s) { s.currentMode = Mode::direct; },
+         [](TrayOperations& o) { return o.cycleMode(); },
+         {"mode Mode.rule"}},
+        {"a new proxy is stored, then switched",
+         none,
          [](TrayOperations& o) { return o.selectProxy(QStringLiteral("G"), QStringLiteral("p")); },
-         {"store Pick {G: p}", "changeProxy G/p"}},
+         {"store Pick {G: p} updating=0", "changeProxy G/p"}},
         {"the proxy already chosen is switched without storing",
-         [](FakeTrayStore& s) { s.profile->selectedMap[QStringLiteral("G")] = QStringLiteral("p"); },
+         [](FakeTrayStore& s) {
+             s.profile->selectedMap.insert(QStringLiteral("G"), QStringLiteral("p"));
+         },
          [](TrayOperations& o) { return o.selectProxy(QStringLiteral("G"), QStringLiteral("p")); },
          {"changeProxy G/p"}},
-        {"without a profile only the core is asked", [](FakeTrayStore& s) { s.profile.reset(); },
+        {"without a profile only the core is asked",
+         [](FakeTrayStore& s) { s.profile.reset(); },
          [](TrayOperations& o) { return o.selectProxy(QStringLiteral("G"), QStringLiteral("p")); },
          {"changeProxy G/p"}},
-        {"toggles negate", none,
+        {"toggles negate",
+         none,
          [](TrayOperations& o) -> QCoro::Task<> {
              co_await o.toggleTun();
              co_await o.toggleSystemProxy();
@@ -279,7 +372,8 @@ TEST(TrayOperations, ChangeTheStateAsTheMenuAndHotKeysExpect) {
 TEST(TrayOperations, CopiesTheProxyCommand) {
     TrayOperations ops(std::make_shared<FakeTrayStore>(), nullptr);
     test::await(ops.copyProxyEnv(7890));
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("export all_proxy=http://127.0.0.1:7890"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("export all_proxy=http://127.0.0.1:7890"));
 }
 
 QStringList actionTexts(const QMenu* menu) {
@@ -296,6 +390,7 @@ QStringList actionTexts(const QMenu* menu) {
 }
 
 TEST(QtTray, MenuMirrorsTheItemsAndSurvivesARebuildFromItsOwnClick) {
+    Language english("en");
     QtTrayFacility facility;
     auto actions = std::make_shared<FakeTrayActions>();
     const auto items = buildTrayMenu(withGroups(), actions);
@@ -343,6 +438,7 @@ public:
 };
 
 TEST(TrayService, EveryBuildSendsIconTooltipAndMenuAndClicksAreAnswered) {
+    Language english("en");
     FakeTrayFacility facility;
     auto actions = std::make_shared<FakeTrayActions>();
     TrayService service(&facility, actions, nullptr);

@@ -1,6 +1,6 @@
 #include "foundation/async/clock.h"
-#include "foundation/async/debouncer.h"
 #include "foundation/async/completer.h"
+#include "foundation/async/debouncer.h"
 #include "foundation/errors/app_error.h"
 #include "support/log_capture.h"
 #include "support/print_qt.h"
@@ -43,16 +43,27 @@ TEST_P(NormalizeTest, GivesTheStartSize) {
 INSTANTIATE_TEST_SUITE_P(
     Table, NormalizeTest,
     ::testing::Values(
-        BoundsCase{"defaults on a laptop screen", QRectF(0, 25, 1440, 875), 850, 800, {792, 481.25}},
-        BoundsCase{"small screen falls back to the floors", QRectF(0, 0, 500, 400), 850, 800, {320, 240}},
-        BoundsCase{"small screen ignores a small saved size", QRectF(0, 0, 500, 400), 100, 100, {320, 240}},
+        BoundsCase{
+            "defaults on a laptop screen", QRectF(0, 25, 1440, 875), 850, 800, {792, 481.25}},
+        BoundsCase{
+            "small screen falls back to the floors", QRectF(0, 0, 500, 400), 850, 800, {320, 240}},
+        BoundsCase{"small screen ignores a small saved size",
+                   QRectF(0, 0, 500, 400),
+                   100,
+                   100,
+                   {320, 240}},
         BoundsCase{"no work area", std::nullopt, 850, 800, {440, 330}},
         BoundsCase{"too narrow a work area", QRectF(0, 0, 300, 900), 850, 800, {440, 330}},
         BoundsCase{"zero height", QRectF(0, 0, 1440, 0), 850, 800, {440, 330}},
         BoundsCase{"infinite edge", QRectF(inf, 0, 1440, 900), 850, 800, {440, 330}},
         BoundsCase{"small saved width is raised", QRectF(0, 0, 1920, 1080), 300, 500, {320, 500}},
-        BoundsCase{"saved size inside the limits is kept", QRectF(0, 0, 1920, 1080), 900, 590, {900, 590}},
-        BoundsCase{"non-finite saved values take the defaults", QRectF(0, 0, 3000, 3000), nan, inf, {850, 800}},
+        BoundsCase{
+            "saved size inside the limits is kept", QRectF(0, 0, 1920, 1080), 900, 590, {900, 590}},
+        BoundsCase{"non-finite saved values take the defaults",
+                   QRectF(0, 0, 3000, 3000),
+                   nan,
+                   inf,
+                   {850, 800}},
         BoundsCase{"degenerate area keeps a small saved size", std::nullopt, 400, 300, {400, 300}}),
     [](const auto& info) {
         std::string n = info.param.name;
@@ -153,6 +164,42 @@ TEST_F(WindowFixture, SetUpFixesTheSizeAndHonoursHiddenStart) {
     EXPECT_TRUE(window.isVisible());
 }
 
+TEST(WindowPrepare, HoldsTheStartSizeAndHidesTheTitleBarAfterMacOS10) {
+    struct Case {
+        const char* name;
+        int osMajor;
+        bool maximizedBefore;
+        bool titleBarHidden;
+    };
+    const Case cases[] = {
+        {"macOS 11 draws its own title bar", 11, false, true},
+        {"macOS 10 keeps the system's", 10, false, false},
+        {"a maximised window is brought back first", 12, true, true},
+    };
+    const foundation::WindowProps saved; // 850 x 800
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QQuickWindow fresh;
+        QuickWindowHost freshHost{&fresh};
+        WindowService freshService{&freshHost};
+        if (c.maximizedBefore) {
+            fresh.showMaximized();
+            QCoreApplication::processEvents();
+        }
+        const QSizeF size =
+            test::await(freshService.prepare(saved, QRectF(0, 25, 1440, 875), c.osMajor));
+        EXPECT_EQ(size, QSizeF(792, 481.25));
+        EXPECT_EQ(fresh.size(), QSize(792, 481));
+        EXPECT_EQ(fresh.minimumSize(), fresh.size());
+        EXPECT_EQ(fresh.maximumSize(), fresh.size());
+        EXPECT_EQ(fresh.windowStates(), Qt::WindowNoState);
+        EXPECT_EQ(freshHost.titleBarHidden(), c.titleBarHidden);
+    }
+    const auto area = primaryDisplayWorkArea(); // the offscreen display
+    ASSERT_TRUE(area.has_value());
+    EXPECT_GT(area->width(), 0);
+}
+
 TEST_F(WindowFixture, ToggleHidesAVisibleWindowAndShowsAHiddenOne) {
     test::LogCapture log;
     test::await(toggleWindow(&service));
@@ -169,7 +216,8 @@ TEST_F(WindowFixture, MovesAndResizesAreRecorded) {
     window.resize(420, 310);
     window.setPosition(30, 40);
     QCoreApplication::processEvents();
-    ASSERT_TRUE(test::waitUntil([&] { return !actions->sizes.isEmpty() && !actions->positions.isEmpty(); }));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return !actions->sizes.isEmpty() && !actions->positions.isEmpty(); }));
     EXPECT_EQ(actions->sizes.last(), QSizeF(420, 310));
     EXPECT_EQ(actions->positions.last(), QPointF(40, 30));
 }
@@ -220,13 +268,13 @@ public:
     QCoro::Task<> unmaximize() override { co_return; }
     QCoro::Task<bool> isAlwaysOnTop() override { co_return false; }
     QCoro::Task<QRectF> bounds() override { co_return QRectF(); }
+    QCoro::Task<> setTitleBarHidden(bool) override { co_return; }
+    QCoro::Task<> readyToShow(QSizeF) override { co_return; }
 };
 
 TEST(EmergencyWindow, EachStepIsBoundedByFiveSeconds) {
-    const QStringList expectedCalls[] = {{"init", "show", "focus"},
-                                         {"init"},
-                                         {"init", "show"},
-                                         {"init", "show", "focus"}};
+    const QStringList expectedCalls[] = {
+        {"init", "show", "focus"}, {"init"}, {"init", "show"}, {"init", "show", "focus"}};
     for (int stuck = 0; stuck <= 3; ++stuck) {
         SCOPED_TRACE(stuck);
         FakeClock clock;

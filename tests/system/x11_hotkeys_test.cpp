@@ -16,25 +16,29 @@ using foundation::KeyboardModifier;
 
 namespace {
 
-// A private X server for the test, when Xvfb is installed.
+// A private X server for the test, when Xvfb is installed. The server picks a free display
+// itself and writes its number once it accepts connections, so parallel runs never share one.
 class PrivateXServer {
 public:
     PrivateXServer() {
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         if (xvfb.isEmpty())
             return;
-        for (int n = 90 + (QCoreApplication::applicationPid() % 50); n < 200 && name.isEmpty(); ++n) {
-            process.start(xvfb, {QStringLiteral(":%1").arg(n), QStringLiteral("-nolisten"),
-                                 QStringLiteral("tcp")});
-            if (!process.waitForStarted(3000))
-                return;
-            const QByteArray display = QByteArrayLiteral(":") + QByteArray::number(n);
-            const bool up = test::waitUntil([&] {
-                return process.state() != QProcess::Running || X11GlobalHotkeys(display).isAvailable();
-            }, 5000);
-            if (up && process.state() == QProcess::Running)
-                name = display;
-        }
+        process.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                             QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!process.waitForStarted(3000))
+            return;
+        QByteArray out;
+        test::waitUntil(
+            [&] {
+                out += process.readAllStandardOutput();
+                return out.contains('\n') || process.state() != QProcess::Running;
+            },
+            10000);
+        bool ok = false;
+        const int number = out.trimmed().toInt(&ok);
+        if (ok && process.state() == QProcess::Running)
+            name = QByteArrayLiteral(":") + QByteArray::number(number);
     }
     ~PrivateXServer() {
         process.terminate();

@@ -28,11 +28,9 @@ CipherContext newContext() {
     return ctx;
 }
 
-void checkSizes(const QByteArray& key, const QByteArray& nonce) {
+void checkKey(const QByteArray& key) {
     if (key.size() != EnvelopeAesGcm::keyLength)
         fail("AES-256-GCM key must be 32 bytes");
-    if (nonce.size() != EnvelopeAesGcm::nonceLength)
-        fail("AES-GCM nonce must be 12 bytes");
 }
 
 } // namespace
@@ -75,7 +73,9 @@ QByteArray sha256(const QByteArray& data) {
 
 Sealed EnvelopeAesGcm::seal(const QByteArray& key, const QByteArray& nonce,
                             const QByteArray& associatedData, const QByteArray& plaintext) const {
-    checkSizes(key, nonce);
+    checkKey(key);
+    if (nonce.size() != nonceLength)
+        fail("AES-GCM nonce must be 12 bytes");
     auto ctx = newContext();
     Sealed out{QByteArray(plaintext.size(), '\0'), QByteArray(tagLength, '\0')};
     int length = 0;
@@ -102,8 +102,9 @@ Sealed EnvelopeAesGcm::seal(const QByteArray& key, const QByteArray& nonce,
 QByteArray EnvelopeAesGcm::open(const QByteArray& key, const QByteArray& nonce,
                                 const QByteArray& associatedData, const QByteArray& ciphertext,
                                 const QByteArray& tag) const {
-    checkSizes(key, nonce);
-    if (tag.size() != tagLength)
+    checkKey(key);
+    // Stored fields of another length were not sealed by us: the value cannot verify.
+    if (nonce.size() != nonceLength || tag.size() != tagLength)
         throw AuthenticationError();
     auto ctx = newContext();
     QByteArray out(ciphertext.size(), '\0');

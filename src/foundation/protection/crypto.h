@@ -57,7 +57,8 @@ public:
 
     [[nodiscard]] Sealed seal(const QByteArray& key, const QByteArray& nonce,
                               const QByteArray& associatedData, const QByteArray& plaintext) const;
-    // Throws AuthenticationError when the tag does not verify.
+    // Throws AuthenticationError when the tag does not verify (or a stored field has the wrong
+    // length).
     [[nodiscard]] QByteArray open(const QByteArray& key, const QByteArray& nonce,
                                   const QByteArray& associatedData, const QByteArray& ciphertext,
                                   const QByteArray& tag) const;

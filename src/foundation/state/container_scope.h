@@ -213,6 +213,15 @@ public:
 
     template <typename P> auto read(const P& provider) { return get(provider).value(); }
 
+    // The live value, or what a container would start from now, without creating one.
+    template <typename T> T peek(const ValueProvider<T>& provider) {
+        if (auto* live = find<ValueContainer<T>>(&provider))
+            return live->value();
+        if (const auto found = m_overrides.find(&provider); found != m_overrides.end())
+            return *std::static_pointer_cast<T>(found->second);
+        return provider.build(*this);
+    }
+
     // The mirror rule's set: through the live container (change check, write-back, notify),
     // else straight into the global record by the write-back.
     template <typename T> void set(const ValueProvider<T>& provider, T value) {
@@ -259,22 +268,32 @@ public:
 
 private:
     friend class Watch;
+    // A selection belongs to the container that reads it: members of one family share their
+    // selector's type, so the type alone does not tell their selections apart.
     struct Key {
         const void* provider;
         std::type_index selector;
+        const ContainerBase* reader = nullptr;
         bool operator<(const Key& other) const {
-            return provider != other.provider ? provider < other.provider : selector < other.selector;
+            if (provider != other.provider)
+                return provider < other.provider;
+            if (selector != other.selector)
+                return selector < other.selector;
+            return std::less<>{}(reader, other.reader);
         }
     };
 
-    template <typename C> C* find(const void* provider, std::type_index selector = typeid(void)) {
-        const auto found = m_containers.find(Key{provider, selector});
+    template <typename C>
+    C* find(const void* provider, std::type_index selector = typeid(void),
+            const ContainerBase* reader = nullptr) {
+        const auto found = m_containers.find(Key{provider, selector, reader});
         return found == m_containers.end() ? nullptr : static_cast<C*>(found->second.get());
     }
 
     ContainerBase& insert(const void* provider, std::unique_ptr<ContainerBase> container,
-                          std::type_index selector = typeid(void)) {
-        const Key key{provider, selector};
+                          std::type_index selector = typeid(void),
+                          const ContainerBase* reader = nullptr) {
+        const Key key{provider, selector, reader};
         ContainerBase& ref = *container;
         m_containers.emplace(key, std::move(container));
         m_order.push_back(key);
@@ -308,14 +327,15 @@ private:
         retain(source);
     }
 
-    template <typename P, typename F> auto& selection(const P& provider, F selector) {
+    template <typename P, typename F>
+    auto& selection(const P& provider, F selector, const ContainerBase& reader) {
         auto& source = get(provider);
         using R = std::invoke_result_t<F, decltype(source.value())>;
-        if (auto* existing = find<DerivedContainer<R>>(&provider, typeid(F)))
+        if (auto* existing = find<DerivedContainer<R>>(&provider, typeid(F), &reader))
             return *existing;
         auto owned = std::make_unique<DerivedContainer<R>>(source.name() + QStringLiteral(".select"), false);
-        auto& container =
-            static_cast<DerivedContainer<R>&>(insert(&provider, std::move(owned), typeid(F)));
+        auto& container = static_cast<DerivedContainer<R>&>(
+            insert(&provider, std::move(owned), typeid(F), &reader));
         dependOn(container, source);
         container.bindTo([&source, selector = std::move(selector)]() { return selector(source.value()); });
         return container;
@@ -339,7 +359,7 @@ template <typename T> T Watch::operator()(const DerivedProvider<T>& provider) {
 }
 
 template <typename P, typename F> auto Watch::select(const P& provider, F selector) {
-    auto& container = m_scope.selection(provider, std::move(selector));
+    auto& container = m_scope.selection(provider, std::move(selector), m_owner);
     m_scope.dependOn(m_owner, container);
     return container.value();
 }

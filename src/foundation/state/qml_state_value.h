@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QProperty>
 #include <QVariant>
+#include <type_traits>
 
 namespace norvane::foundation {
 
@@ -18,6 +19,7 @@ class QmlStateValue final : public QObject {
 public:
     // toVariant turns the container's value into what QML reads (QVariant::fromValue by default).
     template <typename P, typename F>
+        requires(!std::is_convertible_v<F, QObject*>)
     static QmlStateValue* create(ContainerScope& scope, const P& provider, F toVariant,
                                  QObject* parent = nullptr) {
         auto* state = new QmlStateValue(parent);

@@ -33,6 +33,7 @@ class AnimationSettings final : public QObject {
     Q_PROPERTY(QVariantList easeInOutBack READ easeInOutBack CONSTANT)
     Q_PROPERTY(QVariantList pageEnter READ pageEnter CONSTANT)
     Q_PROPERTY(QVariantList pageBelowForward READ pageBelowForward CONSTANT)
+    Q_PROPERTY(QVariantList edgeShadowBackward READ edgeShadowBackward CONSTANT)
     Q_PROPERTY(int pageDuration MEMBER pageDuration CONSTANT)
     Q_PROPERTY(int connectSwitchDuration MEMBER connectSwitchDuration CONSTANT)
     Q_PROPERTY(int connectPulseDuration MEMBER connectPulseDuration CONSTANT)
@@ -80,6 +81,11 @@ public:
     [[nodiscard]] static QVariantList pageEnter() { return fastOutSlowInSpline(); }
     [[nodiscard]] static QVariantList pageBelowForward() {
         return bezierSpline(pageBelowForwardCurve);
+    }
+    // The edge shadow has one curve; played backwards from the other end it is that curve
+    // flipped, which is the page below's backward curve.
+    [[nodiscard]] static QVariantList edgeShadowBackward() {
+        return bezierSpline(pageBelowBackwardCurve);
     }
     // Maximum scales of the connect button's three rings (each from 1.0).
     [[nodiscard]] static QList<qreal> connectRingScales() { return {1.18, 1.35, 1.52}; }

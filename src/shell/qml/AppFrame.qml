@@ -2,8 +2,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Norvane.Shell
 
-// Wraps the router's page: reports the view size after every layout and hands the page the
-// adjusted top inset.
+// Wraps the router's page: reports the view size after every layout, renews the app's text
+// metrics at every text-scale change and hands the page the adjusted top inset.
 Item {
     id: frame
 
@@ -18,7 +18,16 @@ Item {
 
     onWidthChanged: Qt.callLater(frame.reportSize)
     onHeightChanged: Qt.callLater(frame.reportSize)
-    Component.onCompleted: Qt.callLater(frame.reportSize)
+    Component.onCompleted: {
+        LayoutState.frameBuilt(Theme.textScale);
+        Qt.callLater(frame.reportSize);
+    }
+
+    Connections {
+        target: Theme
+        function onTextScaleChanged() { LayoutState.frameBuilt(Theme.textScale) }
+        function onInputsChanged() { LayoutState.frameBuilt(Theme.textScale) }
+    }
 
     Item {
         id: holder

@@ -7,7 +7,8 @@ import Norvane.Shell
 Rectangle {
     id: gallery
 
-    readonly property var textRoles: ["displaySmall", "headlineMedium", "headlineSmall",
+    readonly property var textRoles: ["displayLarge", "displayMedium", "displaySmall",
+        "headlineLarge", "headlineMedium", "headlineSmall",
         "titleLarge", "titleMedium", "titleSmall", "bodyLarge", "bodyMedium", "bodySmall",
         "labelLarge", "labelMedium", "labelSmall"]
 
@@ -68,7 +69,7 @@ Rectangle {
                         model: gallery.textRoles
                         delegate: Text {
                             required property string modelData
-                            text: modelData + " Aa 123"
+                            text: modelData + " Aa"
                             font: Theme[modelData]
                             color: Theme.onSurface
                         }
@@ -77,7 +78,7 @@ Rectangle {
                 Rectangle {
                     width: 300
                     height: card.implicitHeight + 32
-                    radius: 16
+                    radius: Theme.cardRadius
                     color: Theme.surfaceContainer
                     Column {
                         id: card

@@ -1,5 +1,6 @@
 #include "shell/state/runtime_status.h"
 
+#include "shell/state/shell_state.h"
 #include "shell/util/app_instance.h"
 
 #include <QGuiApplication>
@@ -16,8 +17,22 @@ qint64 floorMillis(qint64 micros) {
 }
 } // namespace
 
-RuntimeStatus::RuntimeStatus(foundation::Debouncer* debouncer, QObject* parent)
-    : QObject(parent), m_debouncer(debouncer) {}
+RuntimeStatus::RuntimeStatus(foundation::ContainerScope* scope, foundation::Debouncer* debouncer,
+                             QObject* parent)
+    : QObject(parent),
+      m_ownScope(scope ? nullptr : std::make_unique<foundation::ContainerScope>()),
+      m_scope(scope ? scope : m_ownScope.get()), m_debouncer(debouncer) {
+    auto relay = [this](const auto& provider, void (RuntimeStatus::*signal)()) {
+        m_listeners.push_back(
+            m_scope->listen(provider, [this, signal](const auto&, const auto&) { Q_EMIT(this->*signal)(); }));
+    };
+    relay(runTimeProvider, &RuntimeStatus::runTimeChanged);
+    relay(isStartProvider, &RuntimeStatus::isStartChanged);
+    relay(checkIpNumProvider, &RuntimeStatus::checkIpNumChanged);
+    relay(systemBrightnessProvider, &RuntimeStatus::systemBrightnessChanged);
+}
+
+RuntimeStatus::~RuntimeStatus() = default;
 
 RuntimeStatus* RuntimeStatus::create(QQmlEngine*, QJSEngine*) {
     return installedOrFresh(appInstance);
@@ -35,14 +50,28 @@ void RuntimeStatus::updateRunTime() {
     std::optional<qint64> next;
     if (m_startTime)
         next = floorMillis(foundation::Clock::current().nowMicros()) - floorMillis(*m_startTime);
-    if (next == m_runTime)
-        return;
-    m_runTime = next;
-    Q_EMIT runTimeChanged();
+    m_scope->set(runTimeProvider, next);
+}
+
+std::optional<qint64> RuntimeStatus::runTime() const {
+    return m_scope->read(runTimeProvider);
 }
 
 QVariant RuntimeStatus::runTimeValue() const {
-    return m_runTime ? QVariant::fromValue(*m_runTime) : QVariant();
+    const auto value = runTime();
+    return value ? QVariant::fromValue(*value) : QVariant();
+}
+
+bool RuntimeStatus::isStart() const {
+    return m_scope->read(isStartProvider);
+}
+
+int RuntimeStatus::checkIpNum() const {
+    return m_scope->read(checkIpNumProvider);
+}
+
+color::Brightness RuntimeStatus::systemBrightness() const {
+    return m_scope->read(systemBrightnessProvider);
 }
 
 void RuntimeStatus::addCheckIpNum() {
@@ -50,8 +79,7 @@ void RuntimeStatus::addCheckIpNum() {
     debouncer().call(foundation::FunctionTag::addCheckIpNum, [this, alive] {
         if (alive.expired())
             return;
-        ++m_checkIpNum;
-        Q_EMIT checkIpNumChanged();
+        m_scope->update(checkIpNumProvider, [](int n) { return n + 1; });
     });
 }
 
@@ -60,11 +88,7 @@ void RuntimeStatus::watchSystemBrightness(BrightnessSource source) {
     foundation::Clock::current().singleShot(foundation::Micros{0}, [this, alive, source] {
         if (alive.expired())
             return;
-        const color::Brightness next = source();
-        if (next == m_brightness)
-            return;
-        m_brightness = next;
-        Q_EMIT systemBrightnessChanged();
+        m_scope->set(systemBrightnessProvider, source());
     });
 }
 

@@ -3,6 +3,7 @@
 #include "shell/color/color_scheme.h"
 
 #include "foundation/async/debouncer.h"
+#include "foundation/state/container_scope.h"
 
 #include <QObject>
 #include <QVariant>
@@ -16,22 +17,26 @@ class QJSEngine;
 namespace norvane::shell {
 
 // The run time since the update tasks started, the counter that asks the IP view to look
-// again, and the system's brightness.
+// again, and the system's brightness, each kept in its container (runTimeProvider,
+// checkIpNumProvider, systemBrightnessProvider); QML reads them here.
 class RuntimeStatus final : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
     Q_DISABLE_COPY_MOVE(RuntimeStatus)
     Q_PROPERTY(QVariant runTime READ runTimeValue NOTIFY runTimeChanged)
-    Q_PROPERTY(bool isStart READ isStart NOTIFY runTimeChanged)
+    Q_PROPERTY(bool isStart READ isStart NOTIFY isStartChanged)
     Q_PROPERTY(int checkIpNum READ checkIpNum NOTIFY checkIpNumChanged)
     Q_PROPERTY(bool systemDark READ systemDark NOTIFY systemBrightnessChanged)
 
 public:
     using BrightnessSource = std::function<color::Brightness()>;
 
-    // No default constructor, so that QML goes through create().
-    explicit RuntimeStatus(foundation::Debouncer* debouncer, QObject* parent = nullptr);
+    // No default constructor, so that QML goes through create(). Without a scope it keeps one
+    // of its own; without a debouncer it uses the app's.
+    explicit RuntimeStatus(foundation::ContainerScope* scope,
+                           foundation::Debouncer* debouncer = nullptr, QObject* parent = nullptr);
+    ~RuntimeStatus() override;
 
     // The app's instance for QML, else a fresh one owned by the engine.
     static RuntimeStatus* create(QQmlEngine* engine, QJSEngine* js);
@@ -41,33 +46,34 @@ public:
     void setStartTime(std::optional<qint64> micros) { m_startTime = micros; }
     // Whole milliseconds from the start time to now, each floored first; none without one.
     void updateRunTime();
-    [[nodiscard]] std::optional<qint64> runTime() const { return m_runTime; }
+    [[nodiscard]] std::optional<qint64> runTime() const;
     [[nodiscard]] QVariant runTimeValue() const;
-    [[nodiscard]] bool isStart() const { return m_runTime.has_value(); }
+    [[nodiscard]] bool isStart() const;
 
     // Debounced: a burst of calls raises the counter once, 600 ms after the last.
     Q_INVOKABLE void addCheckIpNum();
-    [[nodiscard]] int checkIpNum() const { return m_checkIpNum; }
+    [[nodiscard]] int checkIpNum() const;
 
     // After the next frame the brightness becomes the platform's.
     void watchSystemBrightness(BrightnessSource source = platformBrightness);
-    [[nodiscard]] color::Brightness systemBrightness() const { return m_brightness; }
-    [[nodiscard]] bool systemDark() const { return m_brightness == color::Brightness::dark; }
+    [[nodiscard]] color::Brightness systemBrightness() const;
+    [[nodiscard]] bool systemDark() const { return systemBrightness() == color::Brightness::dark; }
     [[nodiscard]] static color::Brightness platformBrightness();
 
 Q_SIGNALS:
     void runTimeChanged();
+    void isStartChanged();
     void checkIpNumChanged();
     void systemBrightnessChanged();
 
 private:
     foundation::Debouncer& debouncer() const;
 
+    std::unique_ptr<foundation::ContainerScope> m_ownScope;
+    foundation::ContainerScope* m_scope;
     foundation::Debouncer* m_debouncer;
     std::optional<qint64> m_startTime;
-    std::optional<qint64> m_runTime;
-    int m_checkIpNum = 0;
-    color::Brightness m_brightness = color::Brightness::light;
+    std::vector<foundation::Subscription> m_listeners;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

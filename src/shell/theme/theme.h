@@ -28,6 +28,9 @@ class Theme final : public SchemeColors {
     Q_PROPERTY(
         qreal systemTextScale READ systemTextScale WRITE setSystemTextScale NOTIFY textScaleChanged)
     Q_PROPERTY(QString iconFontFamily READ iconFontFamily CONSTANT)
+    // The card shape below AppFrame: rounded by 16, no border line.
+    Q_PROPERTY(qreal cardRadius MEMBER cardRadius CONSTANT)
+    Q_PROPERTY(qreal cardBorderWidth MEMBER cardBorderWidth CONSTANT)
     Q_PROPERTY(QFont displayLarge READ displayLarge NOTIFY textScaleChanged)
     Q_PROPERTY(QFont displayMedium READ displayMedium NOTIFY textScaleChanged)
     Q_PROPERTY(QFont displaySmall READ displaySmall NOTIFY textScaleChanged)
@@ -71,6 +74,8 @@ public:
     [[nodiscard]] qreal systemTextScale() const { return m_systemTextScale; }
     void setSystemTextScale(qreal factor);
     [[nodiscard]] static QString iconFontFamily();
+    qreal cardRadius = 16;
+    qreal cardBorderWidth = 0;
 
     [[nodiscard]] QFont displayLarge() const {
         return fontFor(TextRole::displayLarge, m_textScale);

@@ -3,6 +3,7 @@
 #include "support/fake_command_runner.h"
 #include "support/fake_secure_store.h"
 #include "support/task_driver.h"
+#include "support/test_protection.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,30 +18,14 @@ using norvane::test::await;
 using norvane::test::FakeCommandRunner;
 using norvane::test::FakeSecureStore;
 using norvane::test::TaskProbe;
+using FixedIdentity = norvane::test::FixedDeviceIdentity;
 
 namespace {
 
 const QString item = QString::fromLatin1(protection::seedItemKey);
 
-class FixedIdentity final : public DeviceIdentity {
-public:
-    explicit FixedIdentity(QByteArray id) : id(std::move(id)) {}
-    // A copy: GCC 12 moves a member named in co_return.
-    QCoro::Task<QByteArray> platformUuid() override { co_return QByteArray(id); }
-    QByteArray id;
-};
-
 QCoro::Task<QString> giveDir(QString dir) {
     co_return dir;
-}
-
-RandomSource counting(char start) {
-    auto next = std::make_shared<char>(start);
-    return [next](int count) {
-        QByteArray out(count, *next);
-        ++*next;
-        return out;
-    };
 }
 
 int modeOf(const QString& path) {
@@ -194,7 +179,7 @@ TEST_F(DataProtectionTest, FallbackEnvelopeMatchesTheCommittedFixture) {
     QFile fixture(QStringLiteral(NORVANE_TEST_DATA_DIR "/protection/fallback_envelope.json"));
     ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
     const QString expected = QString::fromUtf8(fixture.readAll()).trimmed();
-    auto store = fallback(counting('\x07'));
+    auto store = fallback(norvane::test::countingBytes('\x07'));
     const QString seedText = QString::fromLatin1(QByteArray(32, 'S').toBase64());
     EXPECT_EQ(await(store->encryptSeed(seedText)), expected);
     EXPECT_EQ(await(store->decryptSeed(expected)), seedText);

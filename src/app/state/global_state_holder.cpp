@@ -1,0 +1,110 @@
+#include "app/state/global_state_holder.h"
+
+#include "foundation/errors/app_error.h"
+#include "foundation/log/app_logger.h"
+#include "foundation/async/task_util.h"
+#include "shell/state/runtime_status.h"
+
+namespace norvane::app {
+
+using foundation::AppLogger;
+using foundation::LogLevel;
+
+QCoro::Task<std::optional<QList<qint64>>> DynamicColorSource::corePalette() {
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<qint64>> DynamicColorSource::accentColor() {
+    co_return std::nullopt;
+}
+
+GlobalStateHolder& GlobalStateHolder::instance() {
+    static GlobalStateHolder holder;
+    return holder;
+}
+
+const core::Config& GlobalStateHolder::config() const {
+    if (!m_config)
+        throw LateInitializationError(QStringLiteral("config"));
+    return *m_config;
+}
+
+const AppState& GlobalStateHolder::appState() const {
+    if (!m_appState)
+        throw LateInitializationError(QStringLiteral("appState"));
+    return *m_appState;
+}
+
+const PackageInfo& GlobalStateHolder::packageInfo() const {
+    if (!m_packageInfo)
+        throw LateInitializationError(QStringLiteral("packageInfo"));
+    return *m_packageInfo;
+}
+
+double GlobalStateHolder::textScale() const {
+    if (!m_textScale)
+        throw LateInitializationError(QStringLiteral("textScale"));
+    return *m_textScale;
+}
+
+qint64 GlobalStateHolder::accentColor() const {
+    if (!m_accentColor)
+        throw LateInitializationError(QStringLiteral("accentColor"));
+    return *m_accentColor;
+}
+
+void GlobalStateHolder::stopUpdateTasks() {
+    if (auto runner = std::exchange(m_updateTaskRunner, nullptr))
+        runner->cancel();
+}
+
+void GlobalStateHolder::initState(int osMajorVersion, Brightness brightness) {
+    m_preBadge = false;
+    m_appState = AppState::initial(osMajorVersion, brightness);
+}
+
+QCoro::Task<> GlobalStateHolder::loadSystemColors(DynamicColorSource& source) {
+    // A platform without the service fails here; what was stored so far stays.
+    try {
+        auto paletteTask = source.corePalette();
+        m_corePalette = co_await paletteTask;
+        auto accentTask = source.accentColor();
+        const std::optional<qint64> accent = co_await accentTask;
+        m_accentColor = accent.value_or(kDefaultAccentColor);
+    } catch (...) {
+    }
+    if (!m_accentColor)
+        m_accentColor = kDefaultAccentColor;
+}
+
+QCoro::Task<> GlobalStateHolder::init(int osMajorVersion, InitSteps steps) {
+    m_preBadge = false;
+    const Brightness brightness =
+        steps.brightness ? steps.brightness() : shell::RuntimeStatus::platformBrightness();
+    initState(osMajorVersion, brightness);
+
+    auto colors = steps.colors ? steps.colors : std::make_shared<DynamicColorSource>();
+    auto colorsTask = loadSystemColors(*colors);
+    co_await colorsTask;
+
+    if (steps.loadLocalState) {
+        auto localState = steps.loadLocalState();
+        co_await localState;
+    }
+
+    if (steps.shakingStore) {
+        auto shaking = [](std::function<QCoro::Task<>()> run) -> QCoro::Task<> {
+            try {
+                auto task = run();
+                co_await task;
+            } catch (...) {
+                AppLogger::log(QStringLiteral("shakingStore failed: ") +
+                                   foundation::describeError(std::current_exception()),
+                               LogLevel::warning);
+            }
+        };
+        foundation::runDetached(shaking(steps.shakingStore), QStringLiteral("shakingStore"));
+    }
+}
+
+} // namespace norvane::app

@@ -1,0 +1,85 @@
+#include "app/state/state_operations.h"
+
+#include "app/state/app_state_providers.h"
+#include "app/state/global_state_holder.h"
+#include "shell/state/runtime_status.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+namespace norvane::app {
+
+using foundation::ContainerScope;
+
+void markInitialised(ContainerScope& scope) {
+    scope.set(initProvider, true);
+}
+
+void updateProvider(ContainerScope& scope, const std::optional<core::ExternalProvider>& provider) {
+    if (!provider || !scope.isAlive(&providersProvider))
+        return;
+    const QList<core::ExternalProvider>& current = *globalState().appState().providers;
+    for (qsizetype i = 0; i < current.size(); ++i) {
+        if (current[i].name != provider->name)
+            continue;
+        QList<core::ExternalProvider> next = current;
+        next[i] = *provider;
+        scope.set(providersProvider, std::make_shared<const QList<core::ExternalProvider>>(std::move(next)));
+        return;
+    }
+}
+
+void addRequest(ContainerScope& scope, core::TrackerInfo request) {
+    RequestBuffer next = scope.peek(requestsProvider)->copy();
+    next->add(std::move(request));
+    scope.set(requestsProvider, std::move(next));
+}
+
+void addCoreLog(ContainerScope& scope, core::Log log) {
+    LogBuffer next = scope.peek(logsProvider)->copy();
+    next->add(std::move(log));
+    scope.set(logsProvider, std::move(next));
+}
+
+void clearTraffics(ContainerScope& scope) {
+    TrafficBuffer next = scope.peek(trafficsProvider)->copy();
+    next->clear();
+    scope.set(trafficsProvider, std::move(next));
+}
+
+void addLog(core::Log log) {
+    // Every set of the logs container is mirrored, so the held buffer is the container's.
+    globalState().appState().logs->add(std::move(log));
+}
+
+void addCheckIpNum(ContainerScope& scope, foundation::Debouncer& debouncer) {
+    debouncer.call(foundation::FunctionTag::addCheckIpNum,
+                   [&scope] { scope.set(checkIpNumProvider, scope.peek(checkIpNumProvider) + 1); });
+}
+
+namespace {
+// Hears the application's palette changes; lives as a child of the caller's context.
+class PaletteWatcher final : public QObject {
+public:
+    PaletteWatcher(ContainerScope& scope, QObject* parent) : QObject(parent), m_scope(scope) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange)
+            foundation::guarded(QStringLiteral("systemBrightnessProvider"), [&] {
+                m_scope.set(systemBrightnessProvider, shell::RuntimeStatus::platformBrightness());
+            });
+        return false;
+    }
+
+private:
+    ContainerScope& m_scope;
+};
+} // namespace
+
+QObject* followPlatformBrightness(ContainerScope& scope, QObject* context) {
+    auto* watcher = new PaletteWatcher(scope, context);
+    QCoreApplication::instance()->installEventFilter(watcher);
+    return watcher;
+}
+
+} // namespace norvane::app
