@@ -1,9 +1,13 @@
 #include "app/controllers/app_controller.h"
 #include "app/controllers/app_core_event_listener.h"
+#include "app/controllers/profile_config_link.h"
 #include "app/state/app_state_providers.h"
 #include "app/state/global_state_holder.h"
 #include "app/state/settings_providers.h"
 #include "core/core_errors.h"
+#include "core/core_config_generator.h"
+#include "core/geo_assets.h"
+#include "core/profile_world.h"
 #include "core/standin_fixture.h"
 #include "foundation/log/message_queue.h"
 #include "support/fake_command_runner.h"
@@ -27,45 +31,63 @@ using norvane::foundation::Micros;
 
 namespace {
 
-const Json rawConfig = Json::parse(R"({
-    "mixed-port": 7890,
-    "proxies": [{"name": "hk", "type": "ss", "server": "127.0.0.1", "port": 1},
-                {"name": "jp", "type": "ss", "server": "127.0.0.1", "port": 2}],
-    "proxy-groups": [{"name": "Main", "type": "select", "proxies": ["hk", "jp"]},
-                     {"name": "Auto", "type": "url-test", "proxies": ["jp", "hk"]}]
-})");
+const char* const profileYaml = R"(mixed-port: 7890
+proxies:
+  - {name: hk, type: ss, server: 127.0.0.1, port: 1}
+  - {name: jp, type: ss, server: 127.0.0.1, port: 2}
+proxy-groups:
+  - {name: Main, type: select, proxies: [hk, jp]}
+  - {name: Auto, type: url-test, proxies: [jp, hk]}
+)";
 
-// Sends a fixed configuration with the current profile's selection, as the generator would.
-class StandinConfigLink final : public CoreConfigLink {
+// The app's link over a profile file of its own, recording what it was asked to send.
+class RecordingLink final : public CoreConfigLink {
 public:
-    explicit StandinConfigLink(norvane::core::CoreController& core) : m_core(core) {}
+    RecordingLink(norvane::core::CoreController& core, norvane::foundation::ContainerScope& scope)
+        : store(scope, {&paths, protection.service.get()}), m_geoAssets(geoOptions()),
+          m_link(core, store, m_generator, m_geoAssets) {}
 
     QCoro::Task<> setupConfigOrThrow(TolvekConfig effective) override {
         effectiveConfigs << effective;
-        Json selected = Json::object();
-        const auto& config = globalState().config();
-        for (const Profile& profile : config.profiles)
-            if (config.currentProfileId && profile.id == *config.currentProfileId)
-                for (const auto& [group, proxy] : profile.selectedMap)
-                    selected[group.toStdString()] = proxy.toStdString();
-        Json params{{"selected-map", selected}, {"test-url", "https://t.test/"}, {"raw-config", rawConfig}};
-        auto sending = m_core.setupConfig(std::move(params));
-        const QString answer = co_await std::move(sending);
-        if (!answer.isEmpty())
-            throw CoreConfigException(answer);
+        return m_link.setupConfigOrThrow(std::move(effective));
     }
-    QCoro::Task<qint64> lastModified(Profile) override { co_return modified; }
+    QCoro::Task<qint64> lastModified(Profile profile) override {
+        return m_link.lastModified(std::move(profile));
+    }
     QCoro::Task<QString> prepareCoreHome() override {
         ++homesPrepared;
-        co_return QStringLiteral("/tmp/norvane-home");
+        return m_link.prepareCoreHome();
     }
 
+    // Moves the profile file's modification time on, as an edit of the file would.
+    void touchProfile(const QString& id) {
+        QFile file(home.filePath(QStringLiteral("profiles/") + id + QStringLiteral(".yaml")));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const QDateTime modified = file.fileTime(QFileDevice::FileModificationTime);
+        ASSERT_TRUE(file.setFileTime(modified.addSecs(5), QFileDevice::FileModificationTime));
+    }
+
+    QTemporaryDir home;
+    norvane::foundation::AppPath paths{ProfileWorld::dataDirIn(home.path())};
+    TestProtection protection{QByteArray(32, 'S')};
+    norvane::core::ProfileStore store;
     QList<TolvekConfig> effectiveConfigs;
-    qint64 modified = 1'000;
     int homesPrepared = 0;
 
 private:
-    norvane::core::CoreController& m_core;
+    norvane::core::GeoAssets::Options geoOptions() {
+        auto files = norvane::core::GeoAssetOptions::standard();
+        files.loadBundled = [](QString path) -> QCoro::Task<QByteArray> {
+            co_return QFileInfo(path).fileName().toUtf8();
+        };
+        return {files, [this]() -> QCoro::Task<QString> { co_return home.path(); },
+                []() -> QCoro::Task<QString> { co_return QStringLiteral("1.0+1"); }};
+    }
+
+    norvane::core::CoreConfigGenerator m_generator{
+        store, {[] { return globalState().config(); }, {}}};
+    norvane::core::GeoAssets m_geoAssets;
+    ProfileConfigLink m_link;
 };
 
 class AppControllerTest : public StandinTest {
@@ -102,7 +124,8 @@ protected:
         core = std::make_unique<norvane::core::CoreController>(s);
         installer = std::make_unique<norvane::core::CoreHelperInstaller>(
             commands, norvane::core::CoreHelperInstaller::Options{corePath.fileName(), true});
-        link = std::make_unique<StandinConfigLink>(*core);
+        link = std::make_unique<RecordingLink>(*core, scope);
+        await(link->store.writeProfileText(QStringLiteral("p1"), QString::fromUtf8(profileYaml)));
         controller = AppController::create(AppControllerServices{
             scope, globalState(), *core, *installer, *link, runner, debouncer, &clock,
             [this] { return closing; }});
@@ -157,6 +180,7 @@ protected:
     }
 
     [[nodiscard]] bool started() { return scope.read(isStartProvider); }
+    [[nodiscard]] qint64 profileTime() { return await(link->store.lastModified(QStringLiteral("p1"))); }
     [[nodiscard]] Profile currentProfile() { return scope.read(profilesProvider)->first(); }
     void setPatch(const std::function<void(TolvekConfig&)>& change) {
         TolvekConfig patch = scope.read(patchTolvekConfigProvider);
@@ -173,7 +197,7 @@ protected:
     std::optional<norvane::foundation::MessageManagerState> messages;
     std::unique_ptr<norvane::core::CoreController> core;
     std::unique_ptr<norvane::core::CoreHelperInstaller> installer;
-    std::unique_ptr<StandinConfigLink> link;
+    std::unique_ptr<RecordingLink> link;
     std::shared_ptr<AppController> controller;
     std::shared_ptr<AppCoreEventListener> listener;
     bool closing = false;
@@ -186,7 +210,7 @@ TEST_F(AppControllerTest, restartConnectsInitialisesAndAppliesTheProfile) {
     EXPECT_EQ(link->homesPrepared, 1);
     EXPECT_EQ(received("initTolvek"), 1);
     ASSERT_EQ(link->effectiveConfigs.size(), 1);
-    EXPECT_EQ(c.lastAppliedProfileTime(), std::optional<qint64>(1'000));
+    EXPECT_EQ(c.lastAppliedProfileTime(), std::optional<qint64>(profileTime()));
     const auto groups = scope.read(groupsProvider);
     ASSERT_EQ(groups->size(), 3); // GLOBAL, Main, Auto
     EXPECT_EQ((*groups)[1].now, std::optional<QString>(QStringLiteral("jp")));
@@ -238,9 +262,12 @@ TEST_F(AppControllerTest, startWithAChangedProfileFileAppliesItInsteadOfChecking
     clock.advance(700ms);
     const int checks = scope.read(checkIpNumProvider);
 
-    link->modified = 2'000; // the file changed since the last apply
+    const auto applied = c.lastAppliedProfileTime();
+    link->touchProfile(QStringLiteral("p1"));
+    const qint64 edited = profileTime();
+    ASSERT_GT(edited, applied.value_or(0));
     drive(c.updateStatus(true));
-    ASSERT_TRUE(driveUntil([&] { return c.lastAppliedProfileTime() == std::optional<qint64>(2'000); }));
+    ASSERT_TRUE(driveUntil([&] { return c.lastAppliedProfileTime() == std::optional<qint64>(edited); }));
     EXPECT_EQ(link->effectiveConfigs.size(), 2);
 
     // Unchanged: only the IP check, 600 ms after the last request.
@@ -290,7 +317,7 @@ TEST_F(AppControllerTest, aSelectionNamingARemovedProxyIsClearedAndTheApplyRetri
     EXPECT_TRUE(currentProfile().selectedMap.isEmpty());
     EXPECT_TRUE(globalState().config().profiles.first().selectedMap.isEmpty());
     EXPECT_EQ(scope.read(groupsProvider)->size(), 3);
-    EXPECT_EQ(c.lastAppliedProfileTime(), std::optional<qint64>(1'000));
+    EXPECT_EQ(c.lastAppliedProfileTime(), std::optional<qint64>(profileTime()));
 }
 
 TEST_F(AppControllerTest, otherRejectionsAreRaisedWithoutRetry) {
