@@ -5,6 +5,7 @@
 #include "app/state/app_state_providers.h"
 #include "app/state/global_state_holder.h"
 #include "app/state/settings_providers.h"
+#include "app/state/state_operations.h"
 #include "core/core_errors.h"
 #include "foundation/async/periodic_task.h"
 #include "foundation/async/task_util.h"
@@ -88,6 +89,10 @@ QCoro::Task<> AppController::updateStatus(bool isStart) {
     co_await std::move(run);
 }
 
+QCoro::Task<> AppController::toggleStart() {
+    return updateStatus(!m_services.scope.read(isStartProvider));
+}
+
 QCoro::Task<> AppController::startBody(TaskTicket ticket) {
     if (isClosing())
         co_return;
@@ -164,7 +169,7 @@ QCoro::Task<> AppController::restartBody(TaskTicket ticket) {
     co_await std::move(applying);
     if (!ticket.isCurrent())
         co_return;
-    m_services.scope.set(initProvider, true);
+    markInitialised(m_services.scope);
     if (m_services.scope.read(isStartProvider)) {
         auto resuming = startUpdateTasks();
         co_await std::move(resuming);
@@ -393,8 +398,7 @@ QCoro::Task<> AppController::liveUpdate() {
 
 QCoro::Task<> AppController::liveUpdateBody(TaskTicket ticket) {
     auto& scope = m_services.scope;
-    core::UpdateParams params = core::UpdateParams::fromConfig(
-        scope.read(patchTolvekConfigProvider), scope.read(networkSettingProvider).routeMode);
+    core::UpdateParams params = scope.read(updateParamsProvider);
     auto authorising = updateTun(params.tun.enable);
     const auto tun = co_await std::move(authorising);
     if (!tun.isSuccess())
@@ -477,12 +481,7 @@ QCoro::Task<> AppController::changeProxy(QString groupName, QString proxyName) {
 
 // ---------------------------------------------------------------- debounced requests
 
-void AppController::addCheckIpNum() {
-    m_services.debouncer.call(FunctionTag::addCheckIpNum, weakly([](AppController& self) {
-                                  self.m_services.scope.update(checkIpNumProvider,
-                                                               [](int n) { return n + 1; });
-                              }));
-}
+void AppController::addCheckIpNum() { app::addCheckIpNum(m_services.scope, m_services.debouncer); }
 
 void AppController::updateGroupsDebounced() {
     m_services.debouncer.call(FunctionTag::updateGroups, weakly([](AppController& self) {
@@ -573,11 +572,14 @@ QCoro::Task<> AppController::runUpdateTasks() {
 QCoro::Task<> AppController::stopListening() {
     auto& holder = m_services.holder;
     holder.startTime.reset();
-    auto guarded = failureOf(m_services.core.stopListener());
-    const std::exception_ptr failure = (co_await std::move(guarded)).error;
-    // A core that cannot be reached must not keep the proxy marked running.
-    if (failure)
-        warn(QStringLiteral("stopListener failed: ") + describe(failure));
+    // A core that is down has no listeners open; waiting for it to come back would keep the
+    // proxy marked running, and the system proxy on its port, for the whole request time-out.
+    if (m_services.core.service().state() == core::CoreConnectionState::ready) {
+        auto guarded = failureOf(m_services.core.stopListener());
+        const std::exception_ptr failure = (co_await std::move(guarded)).error;
+        if (failure)
+            warn(QStringLiteral("stopListener failed: ") + describe(failure));
+    }
     holder.stopUpdateTasks();
 }
 
@@ -605,12 +607,7 @@ QCoro::Task<> AppController::updateTraffic() {
     scope.set(totalTrafficProvider, total);
 }
 
-void AppController::clearTraffics() {
-    auto& scope = m_services.scope;
-    TrafficBuffer next = scope.read(trafficsProvider)->copy();
-    next->clear();
-    scope.set(trafficsProvider, std::move(next));
-}
+void AppController::clearTraffics() { app::clearTraffics(m_services.scope); }
 
 // ---------------------------------------------------------------- core events
 

@@ -60,6 +60,8 @@ public:
 
     // ---- Proxy lifecycle ("vpn-lifecycle"); failures of a run reach the caller.
     QCoro::Task<> updateStatus(bool isStart);
+    // The tray's and hot key's start/stop switch: the opposite of the current state.
+    QCoro::Task<> toggleStart();
     QCoro::Task<> restartCore();
     QCoro::Task<> applyPendingRestart();
 

@@ -446,6 +446,20 @@ TEST_F(AppControllerTest, aCoreThatKeepsDyingEndsInTheStopPathWithAMessage) {
     EXPECT_NE(scope.read(coreStatusProvider), CoreStatus::connected);
 }
 
+TEST_F(AppControllerTest, stoppingWhileTheCoreIsDownDoesNotWaitForIt) {
+    auto& c = connected();
+    drive(c.updateStatus(true));
+    globalState().coreRestarting = true; // no recovery: the core stays down
+    drive(core->stopCore());
+    ASSERT_NE(service->state(), norvane::core::CoreConnectionState::ready);
+
+    const qint64 before = clock.nowMicros();
+    drive(c.updateStatus(false));
+    EXPECT_FALSE(started());
+    EXPECT_EQ(globalState().updateTaskRunner(), nullptr);
+    EXPECT_LT(clock.nowMicros() - before, norvane::core::CoreService::startTimeout.count());
+}
+
 TEST_F(AppControllerTest, aCrashDuringARequestedRestartIsNotReported) {
     auto& c = connected();
     LogCapture log;
