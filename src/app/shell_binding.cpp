@@ -5,6 +5,7 @@
 #include "app/state/settings_providers.h"
 
 #include "foundation/async/task_util.h"
+#include "shell/dialogs/back_guard.h"
 #include "system/window_event_handler.h"
 
 namespace norvane::app {
@@ -33,7 +34,12 @@ ShellBinding::ShellBinding(foundation::ContainerScope& scope)
       m_layout(std::make_unique<shell::LayoutState>(&m_slots)),
       m_runtime(std::make_unique<shell::RuntimeStatus>(&m_slots)),
       m_root(std::make_unique<shell::AppShell>(nullptr)),
-      m_toast(std::make_unique<shell::GlobalToast>(nullptr)) {
+      m_toast(std::make_unique<shell::GlobalToast>(nullptr)),
+      m_dialogs(std::make_unique<shell::Dialogs>(nullptr)) {
+    // The guarded runs' loading count and the search's back block land in the app's state.
+    m_dialogs->setLoadingSlot(containerSlot<bool>(scope, loadingProvider));
+    shell::BackBlockMarker::setSlot(containerSlot<bool>(scope, backBlockProvider));
+
     // The accent the start-up captured; before that step the default accent.
     shell::SystemColors colors;
     try {
@@ -66,9 +72,12 @@ ShellBinding::ShellBinding(foundation::ContainerScope& scope)
     shell::RuntimeStatus::setAppInstance(m_runtime.get());
     shell::AppShell::setAppInstance(m_root.get());
     shell::GlobalToast::setAppInstance(m_toast.get());
+    shell::Dialogs::setAppInstance(m_dialogs.get());
 }
 
 ShellBinding::~ShellBinding() {
+    shell::Dialogs::setAppInstance(nullptr);
+    shell::BackBlockMarker::setSlot(std::nullopt);
     shell::GlobalToast::setAppInstance(nullptr);
     shell::AppShell::setAppInstance(nullptr);
     shell::RuntimeStatus::setAppInstance(nullptr);

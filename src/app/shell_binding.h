@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/dialogs/dialogs.h"
 #include "shell/layout/layout_state.h"
 #include "shell/router/app_shell.h"
 #include "shell/state/runtime_status.h"
@@ -32,6 +33,7 @@ public:
     [[nodiscard]] shell::RuntimeStatus& runtime() { return *m_runtime; }
     [[nodiscard]] shell::AppShell& root() { return *m_root; }
     [[nodiscard]] shell::GlobalToast& toast() { return *m_toast; }
+    [[nodiscard]] shell::Dialogs& dialogs() { return *m_dialogs; }
 
     // The application-state values the shell's facades read and write.
     [[nodiscard]] static shell::ShellStateSlots slotsFor(foundation::ContainerScope& scope);
@@ -43,6 +45,7 @@ private:
     std::unique_ptr<shell::RuntimeStatus> m_runtime;
     std::unique_ptr<shell::AppShell> m_root;
     std::unique_ptr<shell::GlobalToast> m_toast;
+    std::unique_ptr<shell::Dialogs> m_dialogs;
     std::vector<foundation::Subscription> m_listening;
 };
 

@@ -94,3 +94,24 @@ TEST(WindowShellActions, LeavingAlwaysQuitsThroughTheCloseCoordinator) {
         EXPECT_EQ(window->calls, QStringList{QStringLiteral("closeApp")}) << c.minimiseOnExit;
     }
 }
+
+// The guarded runs' loading count lands in the app's loading flag: set until the last run that
+// asked for it ends.
+TEST_F(ShellBindingTest, GuardedRunsHoldTheAppsLoadingFlag) {
+    ShellBinding binding(scope);
+    foundation::Completer<void> first;
+    foundation::Completer<void> second;
+    auto run = [&](foundation::Completer<void>& done) {
+        return shell::Dialogs::instance().safeRun<void>([&done] { return done.wait(); },
+                                                        {.needLoading = true});
+    };
+    auto a = run(first);
+    auto b = run(second);
+    EXPECT_TRUE(scope.read(loadingProvider));
+    EXPECT_TRUE(binding.dialogs().loading());
+    first.complete();
+    EXPECT_TRUE(scope.read(loadingProvider));
+    second.complete();
+    EXPECT_FALSE(scope.read(loadingProvider));
+    EXPECT_FALSE(held().loading);
+}

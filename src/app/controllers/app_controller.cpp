@@ -9,6 +9,7 @@
 #include "core/core_errors.h"
 #include "foundation/async/periodic_task.h"
 #include "foundation/async/task_util.h"
+#include "shell/dialogs/dialogs.h"
 #include "foundation/files/background_job.h"
 #include "foundation/log/app_logger.h"
 #include "foundation/log/message_queue.h"
@@ -673,24 +674,11 @@ QCoro::Task<> AppController::recoverCore() {
 
 QCoro::Task<bool> AppController::safeRun(std::function<QCoro::Task<>()> action, bool silence,
                                          bool loading, QString title) {
-    auto& scope = m_services.scope;
-    if (loading) {
-        silence = true;
-        if (m_loadingHolds++ == 0)
-            scope.set(loadingProvider, true);
-    }
-    auto guarded = failureOf(action());
-    const std::exception_ptr failure = (co_await std::move(guarded)).error;
-    if (loading && --m_loadingHolds == 0)
-        scope.set(loadingProvider, false);
-    if (!failure)
-        co_return true;
-    const QString text = describe(failure);
-    warn((title.isEmpty() ? QStringLiteral("action") : title) + QStringLiteral(" ===> ") + text);
-    // Without a dialog layer a loud failure is shown like a silent one.
-    (void)silence;
-    foundation::showMessage(text);
-    co_return false;
+    // The app's one guard: one loading count for every run, failures shown as the dialogs do.
+    auto guarded = shell::Dialogs::instance().safeRun<void>(
+        std::move(action),
+        {.title = std::move(title), .needLoading = loading, .silence = silence});
+    co_return co_await guarded;
 }
 
 } // namespace norvane::app

@@ -144,7 +144,6 @@ private:
     bool m_recovering = false;
     int m_recoveries = 0;
     std::optional<qint64> m_lastRecoveryMicros;
-    int m_loadingHolds = 0;
 };
 
 } // namespace norvane::app
