@@ -10,20 +10,10 @@ using foundation::Watch;
 
 const ValueProvider<bool> initProvider = appStateField("initProvider", &AppState::isInit);
 const ValueProvider<bool> backBlockProvider = appStateField("backBlockProvider", &AppState::backBlock);
-const ValueProvider<PageLabel> currentPageLabelProvider =
-    appStateField("currentPageLabelProvider", &AppState::pageLabel);
-const ValueProvider<int> sortNumProvider = appStateField("sortNumProvider", &AppState::sortNum);
-const ValueProvider<ViewSize> viewSizeProvider = appStateField("viewSizeProvider", &AppState::viewSize);
-const ValueProvider<double> sideWidthProvider = appStateField("sideWidthProvider", &AppState::sideWidth);
 const ValueProvider<std::shared_ptr<const DelayMap>> delayDataSourceProvider =
     appStateField("delayDataSourceProvider", &AppState::delayMap);
 const ValueProvider<SharedList<core::Group>> groupsProvider =
     appStateField("groupsProvider", &AppState::groups);
-const ValueProvider<int> checkIpNumProvider = appStateField("checkIpNumProvider", &AppState::checkIpNum);
-const ValueProvider<Brightness> systemBrightnessProvider =
-    appStateField("systemBrightnessProvider", &AppState::brightness);
-const ValueProvider<std::optional<qint64>> runTimeProvider =
-    appStateField("runTimeProvider", &AppState::runTime);
 const ValueProvider<SharedList<core::ExternalProvider>> providersProvider =
     appStateField("providersProvider", &AppState::providers);
 const ValueProvider<std::optional<QString>> localIpProvider =
@@ -40,12 +30,6 @@ const ValueProvider<bool> loadingProvider = appStateField("loadingProvider", &Ap
 const ValueProvider<std::shared_ptr<const QueryMap>> queryMapProvider =
     appStateField("queryMapProvider", &AppState::queryMap);
 const ValueProvider<CoreStatus> coreStatusProvider = appStateField("coreStatusProvider", &AppState::coreStatus);
-
-const DerivedProvider<bool> isStartProvider{QStringLiteral("isStartProvider"), [](Watch& watch) {
-    return watch.select(runTimeProvider, [](const std::optional<qint64>& runTime) {
-        return runTime.has_value();
-    });
-}};
 
 const DerivedProvider<NeedSetupState> needSetupProvider{
     QStringLiteral("needSetupProvider"), [](Watch& watch) {

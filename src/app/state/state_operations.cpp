@@ -52,11 +52,6 @@ void addLog(core::Log log) {
     globalState().appState().logs->add(std::move(log));
 }
 
-void addCheckIpNum(ContainerScope& scope, foundation::Debouncer& debouncer) {
-    debouncer.call(foundation::FunctionTag::addCheckIpNum,
-                   [&scope] { scope.set(checkIpNumProvider, scope.peek(checkIpNumProvider) + 1); });
-}
-
 namespace {
 // Hears the application's palette changes; lives as a child of the caller's context.
 class PaletteWatcher final : public QObject {

@@ -160,18 +160,18 @@ TEST_F(StateOperationsTest, UpdateProviderReplacesOnlyAKnownNameWhileMounted) {
     EXPECT_EQ(held().providers->at(0).count, 1);
 }
 
-TEST_F(StateOperationsTest, CheckIpRequestsWithinTheDelayCollapseIntoOne) {
-    foundation::FakeClock clock;
-    foundation::Debouncer debouncer(&clock);
-    for (int i = 0; i < 5; ++i) {
-        addCheckIpNum(scope, debouncer);
-        clock.advance(100ms);
-    }
-    EXPECT_EQ(held().checkIpNum, 0);
-    clock.advance(600ms);
-    EXPECT_EQ(held().checkIpNum, 1);
+TEST_F(StateOperationsTest, ShellContainersAreBackedByTheAppStateRecord) {
     markInitialised(scope);
-    EXPECT_TRUE(held().isInit);
+    scope.set(viewSizeProvider, QSizeF(900, 700));
+    scope.set(runTimeProvider, std::optional<qint64>(2000));
+    EXPECT_TRUE(held().isInit); // the shell's write keeps the app's own fields
+    EXPECT_EQ(held().viewSize, (ViewSize{900, 700}));
+    EXPECT_EQ(held().runTime, 2000);
+    EXPECT_EQ(held().viewMode(), ViewMode::desktop);
+
+    globalState().mirrorAppState(&AppState::sortNum, 4);
+    EXPECT_EQ(scope.read(sortNumProvider), 4);
+    EXPECT_TRUE(scope.read(isStartProvider));
 }
 
 } // namespace
