@@ -1,5 +1,6 @@
 #include "app/state/global_state_holder.h"
 
+#include "app/state/state_operations.h"
 #include "foundation/async/task_util.h"
 #include "foundation/errors/app_error.h"
 #include "foundation/log/app_logger.h"
@@ -105,6 +106,19 @@ qint64 GlobalStateHolder::accentColor() const {
     if (!m_accentColor)
         throw LateInitializationError(QStringLiteral("accentColor"));
     return *m_accentColor;
+}
+
+void GlobalStateHolder::attachController(AppController* controller) {
+    m_appController = controller;
+    m_controllerAttached = controller != nullptr;
+    if (m_controllerAttached) {
+        // The process's holder is the one the app controller attaches to.
+        AppLogger::setCollector([](LogLevel level, const QString& line, const QString& dateTime) {
+            addLog(core::Log{.logLevel = level, .payload = line, .dateTime = dateTime});
+        });
+    } else {
+        AppLogger::setCollector({});
+    }
 }
 
 void GlobalStateHolder::stopUpdateTasks() {
