@@ -23,8 +23,8 @@ const QStringList routeDefault{QStringLiteral("-n"), QStringLiteral("get"), QStr
 } // namespace
 
 MacOSDnsManager::MacOSDnsManager(std::shared_ptr<foundation::CommandRunner> runner,
-                                 const QString& dataDir)
-    : m_runner(std::move(runner)), m_store(dataDir) {
+                                 const QString& dataDir, MacOSToolPaths tools)
+    : m_runner(std::move(runner)), m_tools(std::move(tools)), m_store(dataDir) {
     m_tail.complete();
 }
 
@@ -37,19 +37,19 @@ QCoro::Task<CommandResult> MacOSDnsManager::runCommand(QString program, QStringL
 
 QCoro::Task<QStringList> MacOSDnsManager::getDnsServers(QString serviceName) {
     QStringList arguments{QStringLiteral("-getdnsservers"), serviceName};
-    const CommandResult result = co_await runCommand(macos_tools::networksetup, std::move(arguments));
+    const CommandResult result = co_await runCommand(m_tools.networksetup, std::move(arguments));
     co_return parseDnsServers(result.standardOutput);
 }
 
 QCoro::Task<> MacOSDnsManager::setDnsServers(QString serviceName, QStringList servers) {
     QStringList arguments{QStringLiteral("-setdnsservers"), serviceName};
     arguments << (servers.isEmpty() ? QStringList{QStringLiteral("Empty")} : servers);
-    co_await runCommand(macos_tools::networksetup, arguments);
+    co_await runCommand(m_tools.networksetup, arguments);
 }
 
 QCoro::Task<std::vector<MacOSNetworkService>> MacOSDnsManager::listServicesInOrder() {
-    const CommandResult order = co_await runCommand(macos_tools::networksetup, listOrder);
-    const CommandResult all = co_await runCommand(macos_tools::networksetup, listAll);
+    const CommandResult order = co_await runCommand(m_tools.networksetup, listOrder);
+    const CommandResult all = co_await runCommand(m_tools.networksetup, listAll);
     const QStringList enabled = parseServiceList(all.standardOutput);
     std::vector<MacOSNetworkService> services;
     for (auto& service : parseNetworkServiceOrder(order.standardOutput))
@@ -59,9 +59,9 @@ QCoro::Task<std::vector<MacOSNetworkService>> MacOSDnsManager::listServicesInOrd
 }
 
 QCoro::Task<std::optional<MacOSNetworkService>> MacOSDnsManager::findDefaultService() {
-    const CommandResult route = co_await runCommand(macos_tools::route, routeDefault);
-    const CommandResult order = co_await runCommand(macos_tools::networksetup, listOrder);
-    const CommandResult all = co_await runCommand(macos_tools::networksetup, listAll);
+    const CommandResult route = co_await runCommand(m_tools.route, routeDefault);
+    const CommandResult order = co_await runCommand(m_tools.networksetup, listOrder);
+    const CommandResult all = co_await runCommand(m_tools.networksetup, listAll);
     const auto interface = parseDefaultRouteInterface(route.standardOutput);
     if (!interface)
         co_return std::nullopt;

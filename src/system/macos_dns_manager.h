@@ -5,6 +5,7 @@
 #include "foundation/process/command_runner.h"
 #include "system/dns_restore_store.h"
 #include "system/macos_network_service.h"
+#include "system/macos_tools.h"
 
 #include <QStringList>
 #include <functional>
@@ -24,7 +25,8 @@ class MacOSDnsManager : public std::enable_shared_from_this<MacOSDnsManager> {
 public:
     static inline const QString overrideResolver = QStringLiteral("1.1.1.1");
 
-    MacOSDnsManager(std::shared_ptr<foundation::CommandRunner> runner, const QString& dataDir);
+    MacOSDnsManager(std::shared_ptr<foundation::CommandRunner> runner, const QString& dataDir,
+                    MacOSToolPaths tools = {});
 
     // Raises MacOSDnsException MACOS_DNS_COMMAND_FAILED on a non-zero exit or error text.
     [[nodiscard]] QCoro::Task<foundation::CommandResult> runCommand(QString program, QStringList arguments);
@@ -60,6 +62,7 @@ private:
     QCoro::Task<std::optional<DnsRestoreRecord>> loadRecord(bool* damaged);
 
     std::shared_ptr<foundation::CommandRunner> m_runner;
+    MacOSToolPaths m_tools;
     DnsRestoreStore m_store;
     foundation::Completer<void> m_tail;
     std::optional<foundation::SharedTask<void>> m_recovery;

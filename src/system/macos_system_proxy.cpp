@@ -47,14 +47,14 @@ std::vector<QStringList> clearRuns(const QString& service) {
 } // namespace
 
 MacOSSystemProxy::MacOSSystemProxy(std::shared_ptr<foundation::CommandRunner> runner,
-                                   const QString& dataDir)
-    : m_runner(std::move(runner)), m_store(dataDir) {}
+                                   const QString& dataDir, MacOSToolPaths tools)
+    : m_runner(std::move(runner)), m_tools(std::move(tools)), m_store(dataDir) {}
 
 QCoro::Task<CommandResult> MacOSSystemProxy::runTool(QStringList arguments) {
-    CommandResult result = co_await m_runner->run(macos_tools::networksetup, arguments);
+    CommandResult result = co_await m_runner->run(m_tools.networksetup, arguments);
     if (result.failed())
         throw SystemProxyError(proxy_codes::commandFailed,
-                               describeFailedRun(macos_tools::networksetup, arguments, result));
+                               describeFailedRun(m_tools.networksetup, arguments, result));
     co_return result;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/process/command_runner.h"
+#include "system/macos_tools.h"
 #include "system/system_proxy_restore_record.h"
 
 #include <QStringList>
@@ -19,7 +20,8 @@ namespace norvane::system {
 // and is logged; set, clear and restore never raise.
 class MacOSSystemProxy {
 public:
-    MacOSSystemProxy(std::shared_ptr<foundation::CommandRunner> runner, const QString& dataDir);
+    MacOSSystemProxy(std::shared_ptr<foundation::CommandRunner> runner, const QString& dataDir,
+                     MacOSToolPaths tools = {});
 
     // Enabled services of "-listallnetworkservices" (lines holding "*" dropped). Raises on failure.
     [[nodiscard]] QCoro::Task<QStringList> listNetworkServices();
@@ -56,6 +58,7 @@ private:
     QCoro::Task<> putBack(ServiceProxySettings settings);
 
     std::shared_ptr<foundation::CommandRunner> m_runner;
+    MacOSToolPaths m_tools;
     SystemProxyRestoreStore m_store;
 };
 

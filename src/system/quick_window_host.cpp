@@ -4,8 +4,6 @@
 
 #include <QCloseEvent>
 #include <QEvent>
-#include <QGuiApplication>
-#include <QScreen>
 
 #if defined(Q_OS_MACOS)
 #include "system/macos/native_title_bar.h"
@@ -131,30 +129,6 @@ QCoro::Task<> QuickWindowHost::setTitleBarHidden(bool windowButtonsVisible) {
 #endif
     m_titleBarHidden = true;
     co_return;
-}
-
-QCoro::Task<> QuickWindowHost::readyToShow(QSizeF size) {
-    auto& w = window();
-    w.create();
-    if (w.windowStates() & (Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized))
-        w.setWindowStates(Qt::WindowNoState);
-    const QSize pinned = size.toSize();
-    w.setMinimumSize(pinned);
-    w.setMaximumSize(pinned);
-    w.resize(pinned);
-    co_return;
-}
-
-std::optional<QRectF> primaryDisplayWorkArea() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return std::nullopt;
-    QRectF area = screen->availableGeometry();
-    if (area.isEmpty())
-        area = screen->geometry();
-    if (area.width() <= 0 || area.height() <= 0)
-        return std::nullopt;
-    return area;
 }
 
 bool QuickWindowHost::eventFilter(QObject* watched, QEvent* event) {

@@ -4,7 +4,6 @@
 
 #include <QPointer>
 #include <QQuickWindow>
-#include <optional>
 
 namespace norvane::system {
 
@@ -32,7 +31,6 @@ public:
     QCoro::Task<bool> isAlwaysOnTop() override;
     QCoro::Task<QRectF> bounds() override;
     QCoro::Task<> setTitleBarHidden(bool windowButtonsVisible) override;
-    QCoro::Task<> readyToShow(QSizeF size) override;
 
     [[nodiscard]] bool skipTaskbar() const { return m_skipTaskbar; }
     [[nodiscard]] bool titleBarHidden() const { return m_titleBarHidden; }
@@ -51,9 +49,5 @@ private:
     bool m_preventClose = false;
     bool m_titleBarHidden = false;
 };
-
-// The primary display's usable area (without menu bar and dock), else its whole area; nothing
-// without a display or with an empty one.
-[[nodiscard]] std::optional<QRectF> primaryDisplayWorkArea();
 
 } // namespace norvane::system

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "foundation/state/container_scope.h"
+
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace norvane::system {
 
@@ -13,5 +17,26 @@ template <typename T> struct StateFeed {
     std::function<T()> current;
     std::function<Unsubscribe(Listener)> subscribe;
 };
+
+// The feed of one provider's container in a scope. The scope and the provider (a global
+// definition) must outlive the feed; a subscription holds the container alive until it ends.
+template <typename Provider>
+[[nodiscard]] auto feedOf(foundation::ContainerScope& scope, const Provider& provider) {
+    using T = decltype(scope.read(provider));
+    using Feed = StateFeed<T>;
+    Feed feed;
+    feed.current = [&scope, &provider] { return scope.read(provider); };
+    feed.subscribe = [&scope, &provider](typename Feed::Listener listener) ->
+        typename Feed::Unsubscribe {
+            auto subscription = std::make_shared<foundation::Subscription>(scope.listen(
+                provider,
+                [listener = std::move(listener)](const std::optional<T>& previous, const T& next) {
+                    if (previous)
+                        listener(*previous, next);
+                }));
+            return [subscription] { subscription->cancel(); };
+        };
+    return feed;
+}
 
 } // namespace norvane::system

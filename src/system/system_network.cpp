@@ -6,10 +6,12 @@
 namespace norvane::system {
 
 SystemNetwork SystemNetwork::forMacOS(std::shared_ptr<foundation::CommandRunner> runner,
-                                      const QString& dataDir, foundation::KeyedTaskRunner& queue) {
+                                      const QString& dataDir, foundation::KeyedTaskRunner& queue,
+                                      const MacOSToolPaths& tools) {
     return SystemNetwork{
-        std::make_shared<SystemProxy>(std::make_shared<MacOSSystemProxy>(runner, dataDir), queue),
-        std::make_shared<MacOSDnsManager>(runner, dataDir)};
+        std::make_shared<SystemProxy>(std::make_shared<MacOSSystemProxy>(runner, dataDir, tools),
+                                      queue),
+        std::make_shared<MacOSDnsManager>(runner, dataDir, tools)};
 }
 
 SystemNetwork SystemNetwork::unavailable() {

@@ -3,6 +3,8 @@
 #include "foundation/async/task_util.h"
 #include "foundation/errors/app_error.h"
 #include "foundation/errors/unhandled.h"
+#include "foundation/log/app_logger.h"
+#include "system/qt_tray_facility.h"
 
 #include <QFile>
 #include <QPainter>
@@ -35,6 +37,18 @@ TrayService::TrayService(TrayFacility* facility, std::shared_ptr<TrayActions> ac
             foundation::runDetached(m_facility->popUpContextMenu(),
                                     QStringLiteral("tray right click"));
     });
+}
+
+std::unique_ptr<TrayService> TrayService::createForPlatform(std::shared_ptr<TrayActions> actions,
+                                                            QPointer<WindowService> window) {
+    if (!QtTrayFacility::isAvailable()) {
+        foundation::AppLogger::log(QStringLiteral("TrayService: no system tray on this platform"));
+        return nullptr;
+    }
+    auto* facility = new QtTrayFacility();
+    auto service = std::make_unique<TrayService>(facility, std::move(actions), std::move(window));
+    facility->setParent(service.get());
+    return service;
 }
 
 QImage TrayService::iconImage() {

@@ -20,6 +20,10 @@ public:
     TrayService(TrayFacility* facility, std::shared_ptr<TrayActions> actions,
                 QPointer<WindowService> window, QObject* parent = nullptr);
 
+    // The menu-bar tray of this platform (QSystemTrayIcon), or none where there is no tray.
+    [[nodiscard]] static std::unique_ptr<TrayService>
+    createForPlatform(std::shared_ptr<TrayActions> actions, QPointer<WindowService> window);
+
     QCoro::Task<> ensureIcon();
     QCoro::Task<> updateMenu(TrayState state);
 

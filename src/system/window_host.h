@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QRectF>
-#include <QSizeF>
 
 #include <qcoro/qcorotask.h>
 
@@ -33,9 +32,6 @@ public:
     virtual QCoro::Task<QRectF> bounds() = 0;
     // The app draws its own title bar: the system's is hidden, its window buttons kept or not.
     virtual QCoro::Task<> setTitleBarHidden(bool windowButtonsVisible) = 0;
-    // Once the window can be shown: out of full screen, maximised or minimised, then held at
-    // this size (also its minimum and maximum).
-    virtual QCoro::Task<> readyToShow(QSizeF size) = 0;
 
 Q_SIGNALS:
     // Emitted instead of closing while close prevention is on.

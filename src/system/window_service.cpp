@@ -3,7 +3,6 @@
 #include "foundation/async/task_util.h"
 #include "foundation/errors/app_error.h"
 #include "foundation/log/app_logger.h"
-#include "system/window_bounds.h"
 
 namespace norvane::system {
 
@@ -50,17 +49,6 @@ QCoro::Task<> WindowService::showEmergency() {
     co_await foundation::withTimeout(h->ensureInitialized(), emergencyStepLimit);
     co_await foundation::withTimeout(live(h).show(), emergencyStepLimit);
     co_await foundation::withTimeout(live(h).focus(), emergencyStepLimit);
-}
-
-QCoro::Task<QSizeF> WindowService::prepare(foundation::WindowProps saved,
-                                           std::optional<QRectF> workArea, int osMajorVersion) {
-    QPointer<WindowHost> h = &liveHost();
-    co_await h->ensureInitialized();
-    const QSizeF size = WindowBounds::normalize(workArea, saved.width, saved.height);
-    if (osMajorVersion > 10)
-        co_await live(h).setTitleBarHidden(true);
-    co_await live(h).readyToShow(size);
-    co_return size;
 }
 
 QCoro::Task<> WindowService::setUpWhenReady(bool hiddenStart) {

@@ -1,14 +1,10 @@
 #pragma once
 
 #include "foundation/async/clock.h"
-#include "foundation/settings/window_props.h"
 #include "system/window_host.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QRectF>
-#include <QSizeF>
-#include <optional>
 
 #include <qcoro/qcorotask.h>
 
@@ -33,11 +29,6 @@ public:
     QCoro::Task<bool> isVisible();
     // For a failed start-up: initialise, show and focus, each bounded by 5 s; a time-out raises.
     QCoro::Task<> showEmergency();
-    // Start-up: initialises the window, gives it the size the saved one allows on this work area
-    // and keeps it at that size; on macOS above 10 the app draws its own title bar, with the
-    // window buttons. Answers the size.
-    QCoro::Task<QSizeF> prepare(foundation::WindowProps saved, std::optional<QRectF> workArea,
-                                int osMajorVersion);
     // Once the window is ready: close goes through the app, fixed size, no maximise; then hidden
     // (silent launch) or shown and focused.
     QCoro::Task<> setUpWhenReady(bool hiddenStart);

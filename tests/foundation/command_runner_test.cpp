@@ -1,6 +1,7 @@
 #include "foundation/process/command_runner.h"
 #include "support/fake_command_runner.h"
 #include "support/print_qt.h"
+#include "support/shell_script.h"
 #include "support/task_driver.h"
 
 #include <QFile>
@@ -18,12 +19,8 @@ namespace {
 class CommandRunnerTest : public ::testing::Test {
 protected:
     QString script(const QString& name, const QByteArray& body) {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\n" + body);
-        file.close();
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString path = norvane::test::writeShellScript(dir.filePath(name), body);
+        EXPECT_FALSE(path.isEmpty()) << name.toStdString();
         return path;
     }
     std::exception_ptr failureOf(QCoro::Task<CommandResult>&& task) {

@@ -15,7 +15,8 @@ using namespace norvane::system;
 using norvane::foundation::CommandResult;
 using norvane::foundation::errorCode;
 using norvane::test::FakeCommandRunner;
-using norvane::test::FeedValue;
+using norvane::foundation::ContainerScope;
+using norvane::foundation::ValueProvider;
 using norvane::test::LogCapture;
 using norvane::test::TaskProbe;
 using norvane::test::await;
@@ -201,8 +202,11 @@ TEST_F(MacOSDnsManagerTest, UpdatesWaitForTheStartupRecovery) {
     await(manager->store().save({"Wi-Fi", "en0", {"10.0.0.1"}})); // left by a crash
     runner->setHolding(true);
     TaskProbe<void> recovery(manager->recoverAtStartup());
-    FeedValue<AutoSetDnsState> state{{false, true}};
-    DnsAutoSetListener listener(state.feed(), manager);
+    const ValueProvider<AutoSetDnsState> autoSetState{
+        QStringLiteral("autoSetState"), [](ContainerScope&) { return AutoSetDnsState{false, true}; }};
+    ContainerScope scope;
+    auto& state = scope.get(autoSetState);
+    DnsAutoSetListener listener(feedOf(scope, autoSetState), manager);
     listener.start();
     EXPECT_EQ(runner->calls().size(), 1u) << "no call for the starting state";
     state.set({true, true});

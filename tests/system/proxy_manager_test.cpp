@@ -4,6 +4,7 @@
 #include "support/task_driver.h"
 #include "system/proxy_manager.h"
 #include "system/system_errors.h"
+#include "system/state_feed.h"
 #include "system/system_network.h"
 #include "system_test_support.h"
 
@@ -15,7 +16,8 @@ using namespace norvane::system;
 using norvane::foundation::KeyedTaskRunner;
 using norvane::foundation::errorCode;
 using norvane::test::FakeCommandRunner;
-using norvane::test::FeedValue;
+using norvane::foundation::ContainerScope;
+using norvane::foundation::ValueProvider;
 using norvane::test::LogCapture;
 using norvane::test::TaskProbe;
 using norvane::test::await;
@@ -26,6 +28,10 @@ const QString ns = macos_tools::networksetup;
 
 ProxyState running(int port = 7890, bool option = true) { return {true, option, {"localhost"}, port}; }
 const ProxyState stopped{false, true, {"localhost"}, 7890};
+
+// Stands in for the app's proxy state container.
+const ValueProvider<ProxyState> proxyState{QStringLiteral("proxyState"),
+                                           [](ContainerScope&) { return stopped; }};
 
 class ProxyManagerTest : public ::testing::Test {
 protected:
@@ -51,27 +57,29 @@ protected:
     KeyedTaskRunner queue;
     std::shared_ptr<FakeCommandRunner> runner = std::make_shared<FakeCommandRunner>();
     SystemNetwork network = SystemNetwork::forMacOS(runner, dir.path(), queue);
-    FeedValue<ProxyState> state{stopped};
+    void setState(const ProxyState& next) { scope.get(proxyState).set(next); }
+
+    ContainerScope scope;
 };
 
 TEST_F(ProxyManagerTest, StartWithTheProxyStoppedRunsNothing) {
-    ProxyManager manager(state.feed(), network.proxy);
+    ProxyManager manager(feedOf(scope, proxyState), network.proxy);
     manager.start();
     EXPECT_TRUE(runner->calls().empty());
-    state.set(ProxyState{false, false, {}, 7890});
+    setState(ProxyState{false, false, {}, 7890});
     EXPECT_TRUE(runner->calls().empty()) << "nothing of the app's to put back";
 }
 
 TEST_F(ProxyManagerTest, FollowsTheOptionAndPutsTheUsersSettingsBack) {
-    ProxyManager manager(state.feed(), network.proxy);
+    ProxyManager manager(feedOf(scope, proxyState), network.proxy);
     manager.start();
-    state.set(running());
+    setState(running());
     settle();
     EXPECT_EQ(setRuns("7890"), 2);
     EXPECT_TRUE(proxyRecord());
 
     runner->clearCalls();
-    state.set(running(7890, false));
+    setState(running(7890, false));
     settle();
     const auto lists = runner->argumentLists(ns);
     for (const QString service : {"Wi-Fi", "Thunderbolt Bridge"}) {
@@ -89,19 +97,19 @@ TEST_F(ProxyManagerTest, FollowsTheOptionAndPutsTheUsersSettingsBack) {
     EXPECT_FALSE(proxyRecord());
 
     runner->clearCalls();
-    state.set(running(7899, true));
+    setState(running(7899, true));
     settle();
     EXPECT_EQ(setRuns("7899"), 2);
 }
 
 TEST_F(ProxyManagerTest, BurstOfChangesEndsInTheLastState) {
-    ProxyManager manager(state.feed(), network.proxy);
+    ProxyManager manager(feedOf(scope, proxyState), network.proxy);
     manager.start();
     runner->setHolding(true);
-    state.set(running(7001));
+    setState(running(7001));
     ASSERT_GT(runner->unfinished(), 0);
-    state.set(running(7002));
-    state.set(running(7003));
+    setState(running(7002));
+    setState(running(7003));
     settle();
     EXPECT_GT(setRuns("7001"), 0);
     EXPECT_EQ(setRuns("7002"), 0) << "the waiting middle change never runs";
@@ -109,9 +117,9 @@ TEST_F(ProxyManagerTest, BurstOfChangesEndsInTheLastState) {
 }
 
 TEST_F(ProxyManagerTest, ExitRestoresDnsFirstThenTheProxyAndNothingSetsAfterIt) {
-    ProxyManager manager(state.feed(), network.proxy);
+    ProxyManager manager(feedOf(scope, proxyState), network.proxy);
     manager.start();
-    state.set(running(7001));
+    setState(running(7001));
     settle();
     await(network.dns->update(true));
     ASSERT_TRUE(proxyRecord() && dnsRecord());
@@ -119,10 +127,10 @@ TEST_F(ProxyManagerTest, ExitRestoresDnsFirstThenTheProxyAndNothingSetsAfterIt) 
     // A change still in flight and one waiting behind it when the exit begins.
     runner->setHolding(true);
     runner->clearCalls();
-    state.set(running(7002));
-    state.set(running(7003));
+    setState(running(7002));
+    setState(running(7003));
     TaskProbe<void> exit(network.restoreAtExit());
-    state.set(running(7004));
+    setState(running(7004));
     ASSERT_TRUE(norvane::test::releaseUntil(*runner, [&] { return exit.done(); }));
     exit.get();
     EXPECT_EQ(setRuns("7003") + setRuns("7004"), 0) << "no set after the exit's restore";
@@ -147,9 +155,9 @@ TEST_F(ProxyManagerTest, ExitRestoresDnsFirstThenTheProxyAndNothingSetsAfterIt) 
 }
 
 TEST_F(ProxyManagerTest, ExitPutsTheProxyBackEvenWhenDnsRestoreFails) {
-    ProxyManager manager(state.feed(), network.proxy);
+    ProxyManager manager(feedOf(scope, proxyState), network.proxy);
     manager.start();
-    state.set(running());
+    setState(running());
     settle();
     await(network.dns->update(true));
     runner->answer(ns, {"-setdnsservers"}, {1, "", "no"});
@@ -158,14 +166,14 @@ TEST_F(ProxyManagerTest, ExitPutsTheProxyBackEvenWhenDnsRestoreFails) {
     EXPECT_EQ(errorCode(exit.error()), dns_codes::commandFailed);
     EXPECT_FALSE(proxyRecord()) << "the proxy was put back";
     EXPECT_TRUE(dnsRecord()) << "kept for the next start";
-    state.set(running(7891));
+    setState(running(7891));
     EXPECT_EQ(setRuns("7891"), 0) << "no change is queued once the exit has begun";
 }
 
 TEST_F(ProxyManagerTest, FailedProxyRestoreFailsTheExitStep) {
-    ProxyManager manager(state.feed(), network.proxy);
+    ProxyManager manager(feedOf(scope, proxyState), network.proxy);
     manager.start();
-    state.set(running());
+    setState(running());
     settle();
     runner->answer(ns, {"-setwebproxystate"}, {2, "", ""});
     LogCapture log;
@@ -177,21 +185,20 @@ TEST_F(ProxyManagerTest, FailedProxyRestoreFailsTheExitStep) {
 
 TEST_F(ProxyManagerTest, CrashRecoveryRestoresBothFromTheirRecords) {
     {
-        ProxyManager manager(state.feed(), network.proxy);
+        ProxyManager manager(feedOf(scope, proxyState), network.proxy);
         manager.start();
-        state.set(running());
+        setState(running());
         settle();
         await(network.dns->update(true));
         ASSERT_TRUE(proxyRecord() && dnsRecord());
     } // dropped without stopping, as a crash would
 
-    state = FeedValue<ProxyState>(running());
-    state.set(stopped);
     runner->clearCalls();
+    ContainerScope nextScope; // the next start, with the proxy stopped
     KeyedTaskRunner nextQueue;
     SystemNetwork next = SystemNetwork::forMacOS(runner, dir.path(), nextQueue);
     await(next.dns->recoverAtStartup());
-    ProxyManager manager(state.feed(), next.proxy);
+    ProxyManager manager(feedOf(nextScope, proxyState), next.proxy);
     manager.start();
     ASSERT_TRUE(norvane::test::waitUntil(
         [&] { return !nextQueue.isRunning(norvane::foundation::runner_keys::osSystemProxy); }));
@@ -207,9 +214,9 @@ TEST_F(ProxyManagerTest, CrashRecoveryRestoresBothFromTheirRecords) {
 
 TEST_F(ProxyManagerTest, WithoutThePlatformServiceNothingRunsOrReports) {
     const SystemNetwork none = SystemNetwork::unavailable();
-    ProxyManager manager(state.feed(), none.proxy);
+    ProxyManager manager(feedOf(scope, proxyState), none.proxy);
     manager.start();
-    state.set(running());
+    setState(running());
     EXPECT_TRUE(runner->calls().empty());
     EXPECT_EQ(await(none.proxy->disable()), std::nullopt);
     await(none.restoreAtExit());

@@ -164,42 +164,6 @@ TEST_F(WindowFixture, SetUpFixesTheSizeAndHonoursHiddenStart) {
     EXPECT_TRUE(window.isVisible());
 }
 
-TEST(WindowPrepare, HoldsTheStartSizeAndHidesTheTitleBarAfterMacOS10) {
-    struct Case {
-        const char* name;
-        int osMajor;
-        bool maximizedBefore;
-        bool titleBarHidden;
-    };
-    const Case cases[] = {
-        {"macOS 11 draws its own title bar", 11, false, true},
-        {"macOS 10 keeps the system's", 10, false, false},
-        {"a maximised window is brought back first", 12, true, true},
-    };
-    const foundation::WindowProps saved; // 850 x 800
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        QQuickWindow fresh;
-        QuickWindowHost freshHost{&fresh};
-        WindowService freshService{&freshHost};
-        if (c.maximizedBefore) {
-            fresh.showMaximized();
-            QCoreApplication::processEvents();
-        }
-        const QSizeF size =
-            test::await(freshService.prepare(saved, QRectF(0, 25, 1440, 875), c.osMajor));
-        EXPECT_EQ(size, QSizeF(792, 481.25));
-        EXPECT_EQ(fresh.size(), QSize(792, 481));
-        EXPECT_EQ(fresh.minimumSize(), fresh.size());
-        EXPECT_EQ(fresh.maximumSize(), fresh.size());
-        EXPECT_EQ(fresh.windowStates(), Qt::WindowNoState);
-        EXPECT_EQ(freshHost.titleBarHidden(), c.titleBarHidden);
-    }
-    const auto area = primaryDisplayWorkArea(); // the offscreen display
-    ASSERT_TRUE(area.has_value());
-    EXPECT_GT(area->width(), 0);
-}
-
 TEST_F(WindowFixture, ToggleHidesAVisibleWindowAndShowsAHiddenOne) {
     test::LogCapture log;
     test::await(toggleWindow(&service));
@@ -269,7 +233,6 @@ public:
     QCoro::Task<bool> isAlwaysOnTop() override { co_return false; }
     QCoro::Task<QRectF> bounds() override { co_return QRectF(); }
     QCoro::Task<> setTitleBarHidden(bool) override { co_return; }
-    QCoro::Task<> readyToShow(QSizeF) override { co_return; }
 };
 
 TEST(EmergencyWindow, EachStepIsBoundedByFiveSeconds) {
