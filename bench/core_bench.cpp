@@ -1,7 +1,16 @@
 #include "core/config.h"
+#include "core/core_config_generator.h"
+#include "core/profile_store.h"
 #include "core/profile_yaml.h"
+#include "foundation/files/app_path.h"
+#include "foundation/state/container_scope.h"
 
+#include <QCoreApplication>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <yaml.h>
 
 using namespace norvane::core;
 
@@ -44,4 +53,109 @@ static void BM_ConfigRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_ConfigRoundTrip)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+// 5,000 proxies, 200 groups and 30,000 rules, with providers, hosts, DNS and a sniffer.
+static QByteArray generationProfile() {
+    QByteArray text = "mixed-port: 7890\nmode: rule\ndns:\n  enable: true\n  nameserver: [1.1.1.1]\n"
+                      "sniffer:\n  sniff:\n    HTTP: {ports: [80, 8080]}\n    TLS: {ports: [443]}\n"
+                      "proxy-providers:\n  sub: {type: http, url: 'https://sub.example/p', interval: 3600}\n"
+                      "proxies:\n";
+    for (int i = 0; i < 5000; ++i)
+        text += "  - {name: 'node-" + QByteArray::number(i) +
+                "', type: vmess, server: node" + QByteArray::number(i) +
+                ".example, port: 443, uuid: 0f4d3a6e-2c1b-4b7a-9d55-3c2e1f0a9b8c, alterId: 0, "
+                "cipher: auto, tls: true, network: ws, ws-opts: {path: /ray, headers: {Host: cdn.example}}}\n";
+    text += "proxy-groups:\n";
+    for (int g = 0; g < 200; ++g) {
+        text += "  - name: group-" + QByteArray::number(g) + "\n    type: " +
+                (g % 2 ? "url-test" : "select") + "\n    url: https://t.example/\n    proxies:\n";
+        for (int m = 0; m < 25; ++m)
+            text += "      - node-" + QByteArray::number((g * 25 + m) % 5000) + "\n";
+    }
+    text += "rules:\n";
+    for (int i = 0; i < 30000; ++i)
+        text += "  - DOMAIN-SUFFIX,site" + QByteArray::number(i) + ".example,group-" +
+                QByteArray::number(i % 200) + "\n";
+    return text;
+}
+
+// The floor: libyaml's event parse of the same text, building nothing.
+static size_t libyamlEvents(const QByteArray& text) {
+    yaml_parser_t parser;
+    yaml_parser_initialize(&parser);
+    yaml_parser_set_input_string(&parser, reinterpret_cast<const unsigned char*>(text.constData()),
+                                 static_cast<size_t>(text.size()));
+    size_t events = 0;
+    for (;;) {
+        yaml_event_t event;
+        if (!yaml_parser_parse(&parser, &event))
+            break;
+        const bool end = event.type == YAML_STREAM_END_EVENT;
+        yaml_event_delete(&event);
+        ++events;
+        if (end)
+            break;
+    }
+    yaml_parser_delete(&parser);
+    return events;
+}
+
+template <typename T> static T runToEnd(QCoro::Task<T> task) {
+    std::optional<T> out;
+    auto driver = [&]() -> QCoro::Task<> { out.emplace(co_await std::move(task)); };
+    auto running = driver();
+    while (!out)
+        QCoreApplication::processEvents();
+    return std::move(*out);
+}
+
+// Generation from the profile's text to the raw configuration (the YAML read included), next to
+// the bare event parse of the same text, both timed in every iteration.
+static void BM_GenerateLargeProfile(benchmark::State& state) {
+    using namespace norvane;
+    const QByteArray text = generationProfile();
+    QTemporaryDir home;
+    auto fixed = [dir = home.path()]() -> QCoro::Task<std::optional<QString>> { co_return QString(dir); };
+    foundation::AppPath paths({fixed, fixed, fixed, fixed});
+    foundation::ContainerScope scope;
+    core::ProfileStore store(scope, {&paths, nullptr});
+    core::Profile profile = core::Profile::normal();
+    core::Config config;
+    config.profiles = {profile};
+    config.currentProfileId = profile.id;
+    core::CoreConfigGenerator generator(store, {[config] { return config; }, {}});
+    core::TolvekConfig effective;
+    effective.hosts.insert(QStringLiteral("a.example"), QStringLiteral("1.1.1.1, 2.2.2.2"));
+
+    double generateSeconds = 0;
+    double floorSeconds = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        core::Json document = core::normaliseRulesKey(core::parseProfileYaml(text));
+        core::Json raw = runToEnd(generator.finish(std::move(document), config, profile, effective));
+        const auto t1 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(libyamlEvents(text));
+        const auto t2 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(raw);
+        generateSeconds += std::chrono::duration<double>(t1 - t0).count();
+        floorSeconds += std::chrono::duration<double>(t2 - t1).count();
+    }
+    const double n = double(state.iterations());
+    state.counters["generate_ms"] = generateSeconds / n * 1000;
+    state.counters["libyaml_floor_ms"] = floorSeconds / n * 1000;
+    state.counters["ratio"] = generateSeconds / floorSeconds;
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+    std::printf("profile %.1f MB: generation %.1f ms, libyaml event parse %.1f ms, ratio %.2f\n",
+                text.size() / 1e6, generateSeconds / n * 1000, floorSeconds / n * 1000,
+                generateSeconds / floorSeconds);
+}
+BENCHMARK(BM_GenerateLargeProfile)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv); // the generation's tasks resume through the event loop
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

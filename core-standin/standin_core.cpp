@@ -227,7 +227,7 @@ std::optional<Json> StandinCore::answerFor(const core::Action& action) {
         const QString home = QDir(m_homeDir).absolutePath();
         if (m_homeDir.isEmpty() || !path.startsWith(home + u'/'))
             return Json("deleteFile: the path is outside the home directory");
-        if (QFileInfo::exists(path) && !QFile::remove(path))
+        if (QFileInfo(path).isDir() ? !QDir(path).removeRecursively() : QFileInfo::exists(path) && !QFile::remove(path))
             return Json(str(QStringLiteral("deleteFile: cannot delete ") + path));
         return Json("");
     }

@@ -1,6 +1,8 @@
 #include "core/core_controller.h"
 
+#include "core/core_config_generator.h"
 #include "core/core_errors.h"
+#include "core/geo_assets.h"
 #include "foundation/async/task_util.h"
 #include "foundation/files/background_job.h"
 
@@ -51,15 +53,35 @@ void CoreController::fireAndForget(ActionMethod method, Json data) {
 
 QCoro::Task<bool> CoreController::isInit() { return boolRequest(ActionMethod::getIsInit); }
 
+QCoro::Task<bool> CoreController::initCore(GeoAssets& geodata, int osMajorVersion) {
+    QString home = co_await geodata.ensure();
+    co_return co_await initCore(osMajorVersion, std::move(home));
+}
+
 QCoro::Task<bool> CoreController::initCore(int osMajorVersion, QString homeDir) {
     const InitParams params{std::move(homeDir), osMajorVersion};
     return boolRequest(ActionMethod::initTolvek, Json(params.toJson().dump()));
 }
 
-QCoro::Task<QString> CoreController::setupConfig(Json setupParams) {
+QCoro::Task<QString> CoreController::setupConfig(CoreConfigGenerator& generator,
+                                                 TolvekConfig effective) {
+    Json raw = co_await generator.generate(std::move(effective));
+    co_return co_await sendSetupConfig(generator.buildSetupParams(std::move(raw)));
+}
+
+QCoro::Task<void> CoreController::setupConfigOrThrow(CoreConfigGenerator& generator,
+                                                     TolvekConfig effective) {
+    const QString answer = co_await setupConfig(generator, std::move(effective));
+    if (!answer.isEmpty())
+        throw CoreConfigException(answer);
+}
+
+QCoro::Task<QString> CoreController::sendSetupConfig(SetupParams setupParams) {
     // Named first: GCC 12 destroys temporaries of a co_await expression twice.
     const auto executor = foundation::threadPoolExecutor();
-    std::function<std::string()> encode = [params = std::move(setupParams)] { return params.dump(); };
+    std::function<std::string()> encode = [params = std::move(setupParams)] {
+        return foundation::encodeValue(params).dump();
+    };
     std::string encoded = co_await foundation::runBlocking<std::string>(executor, std::move(encode));
     co_return co_await requiredText(ActionMethod::setupConfig, Json(std::move(encoded)));
 }

@@ -4,6 +4,7 @@
 #include "core/payload/connection_records.h"
 #include "core/payload/proxy_records.h"
 #include "core/core_service.h"
+#include "core/tolvek_config.h"
 
 #include <QString>
 #include <optional>
@@ -11,6 +12,9 @@
 #include <qcoro/qcorotask.h>
 
 namespace norvane::core {
+
+class CoreConfigGenerator;
+class GeoAssets;
 
 // The typed operations through which the app talks to the core. Each sends one request and
 // replaces a missing answer (time-out or shutdown) by a fixed default; where only an answer can
@@ -31,11 +35,18 @@ public:
     QCoro::Task<> stopCore();
     QCoro::Task<> releaseServer();
     QCoro::Task<bool> isInit();
-    // The caller has made sure the geodata assets are in the home directory.
+    // Installs the geodata files in the home directory (the app's data directory), then sends
+    // `initTolvek`; fails with GeoAssetException.
+    QCoro::Task<bool> initCore(GeoAssets& geodata, int osMajorVersion);
+    // `initTolvek` alone, for a home directory that already holds the geodata.
     QCoro::Task<bool> initCore(int osMajorVersion, QString homeDir);
 
     // Configuration: the core's text, empty when accepted.
-    QCoro::Task<QString> setupConfig(Json setupParams); // encoded on a background worker
+    // Generates the raw configuration from the current profile and `effective`, then sends it.
+    QCoro::Task<QString> setupConfig(CoreConfigGenerator& generator, TolvekConfig effective);
+    // As setupConfig, raising CoreConfigException with a non-empty answer.
+    QCoro::Task<void> setupConfigOrThrow(CoreConfigGenerator& generator, TolvekConfig effective);
+    QCoro::Task<QString> sendSetupConfig(SetupParams params); // encoded on a background worker
     QCoro::Task<QString> updateConfig(Json updateParams);
     QCoro::Task<QString> validateConfig(QString configText);
     QCoro::Task<QString> changeProxy(ChangeProxyParams params);

@@ -63,4 +63,39 @@ public:
     [[nodiscard]] QString typeName() const override { return QStringLiteral("CoreNoAnswerException"); }
 };
 
+// The core refused a configuration; the message is the core's answer.
+class CoreConfigException : public foundation::AppError {
+public:
+    explicit CoreConfigException(QString message)
+        : AppError(QStringLiteral("CORE_CONFIG_REJECTED"), std::move(message)) {}
+    [[nodiscard]] QString typeName() const override { return QStringLiteral("CoreConfigException"); }
+    [[nodiscard]] QString toString() const override {
+        return QStringLiteral("CoreConfigException: ") + message();
+    }
+};
+
+// A provider of a profile names a file outside the app's providers directory. The core may run
+// with elevated rights, so a subscription must not choose where it reads or writes.
+class ProviderPathException : public foundation::AppError {
+public:
+    explicit ProviderPathException(QString message)
+        : AppError(QStringLiteral("PROVIDER_PATH_REJECTED"), std::move(message)) {}
+    [[nodiscard]] QString typeName() const override { return QStringLiteral("ProviderPathException"); }
+};
+
+// The geodata files of the core's home directory could not be installed or verified.
+class GeoAssetException : public foundation::AppError {
+public:
+    using AppError::AppError;
+    [[nodiscard]] QString typeName() const override { return QStringLiteral("GeoAssetException"); }
+};
+
+namespace geo_asset_codes {
+inline const QString homeDirUnavailable = QStringLiteral("GEO_HOME_DIR_UNAVAILABLE");
+inline const QString revisionUnavailable = QStringLiteral("GEO_ASSET_REVISION_UNAVAILABLE");
+inline const QString bundleReadFailed = QStringLiteral("GEO_ASSET_BUNDLE_READ_FAILED");
+inline const QString writeFailed = QStringLiteral("GEO_ASSET_WRITE_FAILED");
+inline const QString verifyFailed = QStringLiteral("GEO_ASSET_VERIFY_FAILED");
+} // namespace geo_asset_codes
+
 } // namespace norvane::core

@@ -4,13 +4,35 @@
 #include "foundation/errors/app_error.h"
 #include "foundation/log/app_logger.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
 
 namespace norvane::core {
 
 using foundation::AppLogger;
 using foundation::LogLevel;
+
+std::optional<FileRights> readFileRights(const QString& path) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    FileRights rights;
+    rights.mode = static_cast<unsigned>(info.st_mode);
+    if (const passwd* user = ::getpwuid(info.st_uid))
+        rights.owner = QString::fromLocal8Bit(user->pw_name);
+    else
+        rights.owner = QString::number(info.st_uid);
+    if (const group* grp = ::getgrgid(info.st_gid))
+        rights.group = QString::fromLocal8Bit(grp->gr_name);
+    else
+        rights.group = QString::number(info.st_gid);
+    return rights;
+}
 
 namespace {
 void logUnsupported() {
@@ -55,16 +77,12 @@ QCoro::Task<bool> CoreHelperInstaller::isAuthorized() {
     const QString path = verifiedPath();
     if (path.isEmpty())
         co_return false;
-    try {
-        QStringList arguments{QStringLiteral("-f"), QStringLiteral("%Su:%Sg %Sp"), path};
-        const auto result = co_await m_runner.run(statProgram, std::move(arguments));
-        if (result.exitCode != 0)
-            co_return false;
-        co_return result.standardOutput.startsWith(QStringLiteral("root:admin")) &&
-            result.standardOutput.contains(QStringLiteral("rws"));
-    } catch (...) {
+    const auto rights = m_options.readRights(path);
+    if (!rights)
         co_return false;
-    }
+    constexpr unsigned ownerRws = S_IRUSR | S_IWUSR | S_IXUSR | S_ISUID;
+    co_return rights->owner == u"root" && rights->group == u"admin" &&
+        (rights->mode & ownerRws) == ownerRws;
 }
 
 QCoro::Task<AuthorizeCode> CoreHelperInstaller::authorize() {

@@ -1,5 +1,8 @@
+#include "core/core_config_generator.h"
 #include "core/core_controller.h"
 #include "core/core_errors.h"
+#include "core/geo_assets.h"
+#include "profile_world.h"
 #include "standin_fixture.h"
 
 #include <QFile>
@@ -74,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         DefaultCase{"testDelay", [](CoreController& c) { return recordJson(c.testDelay(QStringLiteral("https://t.example/"), QStringLiteral("node"))); },
                     Json{{"name", "node"}, {"url", "https://t.example/"}, {"value", -1}}, {}},
         DefaultCase{"validateConfig", [](CoreController& c) { return textJson(c.validateConfig(QStringLiteral("a: 1"))); }, std::nullopt, noAnswer},
-        DefaultCase{"setupConfig", [](CoreController& c) { return textJson(c.setupConfig(Json::object())); }, std::nullopt, noAnswer},
+        DefaultCase{"setupConfig", [](CoreController& c) { return textJson(c.sendSetupConfig(SetupParams{})); }, std::nullopt, noAnswer},
         DefaultCase{"updateConfig", [](CoreController& c) { return textJson(c.updateConfig(Json::object())); }, std::nullopt, noAnswer},
         DefaultCase{"changeProxy", [](CoreController& c) { return textJson(c.changeProxy({QStringLiteral("g"), QStringLiteral("p")})); }, std::nullopt, noAnswer},
         DefaultCase{"deleteFile", [](CoreController& c) { return textJson(c.deleteFile(QStringLiteral("/tmp/x"))); }, std::nullopt, noAnswer},
@@ -96,12 +99,17 @@ TEST_F(CoreControllerTest, sixRequestsCarryTheirDataAsJsonInsideAText) {
     QTemporaryDir dir;
     const QString record = dir.filePath(QStringLiteral("received.jsonl"));
     auto& core = controllerFor(QStringLiteral("record=") + record);
-    await(core.initCore(13, dir.path()));
+    GeoAssetOptions bundle = GeoAssetOptions::standard();
+    bundle.loadBundled = [](QString path) -> QCoro::Task<QByteArray> { co_return path.toUtf8(); };
+    GeoAssets geodata({bundle, [&dir]() -> QCoro::Task<QString> { co_return dir.path(); },
+                       []() -> QCoro::Task<QString> { co_return QStringLiteral("1+1"); }});
+    await(core.initCore(geodata, 13)); // the geodata first, then the request
+    EXPECT_TRUE(QFile::exists(dir.filePath(GeoAssets::sidecarName)));
     await(core.updateConfig(Json{{"mixed-port", 7890}}));
     await(core.changeProxy({QStringLiteral("g"), QStringLiteral("p")}));
     await(core.testDelay(QStringLiteral("https://t.example/"), QStringLiteral("n")));
     await(core.sideLoadExternalProvider(QStringLiteral("p"), QStringLiteral("proxies: []")));
-    await(core.setupConfig(Json{{"selected-map", Json::object()}, {"test-url", "u"}, {"raw-config", Json::object()}}));
+    await(core.sendSetupConfig(SetupParams{{}, QStringLiteral("u"), Json::object()}));
     await(core.getProxies());
 
     QFile file(record);
@@ -145,9 +153,9 @@ TEST_F(CoreControllerTest, theStandInAnswersFromTheConfigurationItWasGiven) {
     probe.close();
 
     auto& core = controllerFor();
-    const Json setup{{"selected-map", Json{{"Main", "closed"}}}, {"test-url", "u"},
-                     {"raw-config", rawConfig(open.serverPort(), closedPort)}};
-    EXPECT_EQ(await(core.setupConfig(setup)), QString());
+    SetupParams setup{{}, QStringLiteral("u"), rawConfig(open.serverPort(), closedPort)};
+    setup.selectedMap.insert(QStringLiteral("Main"), QStringLiteral("closed"));
+    EXPECT_EQ(await(core.sendSetupConfig(setup)), QString());
 
     Json proxies = await(core.getProxies());
     EXPECT_EQ(proxies["GLOBAL"]["all"].front(), Json("Main"));
@@ -181,6 +189,31 @@ TEST_F(CoreControllerTest, logEventsStreamAfterStartLog) {
     ASSERT_TRUE(waitUntil([&] { return eventLog->count(CoreEventType::log) >= 3; }));
     EXPECT_EQ(eventLog->events.front().data["Payload"], Json("flood 1"));
     EXPECT_EQ(eventLog->events.front().data["LogLevel"], Json("info"));
+}
+
+TEST_F(CoreControllerTest, setupConfigSendsTheGeneratedProfileAndARejectionRaises) {
+    Profile current = Profile::normal();
+    current.id = QStringLiteral("p");
+    current.selectedMap.insert(QStringLiteral("Main"), QStringLiteral("b"));
+    Config config;
+    config.profiles = {current};
+    config.currentProfileId = current.id;
+    ProfileWorld world(config);
+    world.writeProfile(current.id, QStringLiteral("proxies: [{name: a, type: ss}, {name: b, type: ss}]\n"
+                                                  "proxy-groups: [{name: Main, type: select, proxies: [a, b]}]\n"));
+    CoreConfigGenerator generator(world.store);
+
+    auto& core = controllerFor();
+    await(core.setupConfigOrThrow(generator, TolvekConfig{}));
+    EXPECT_EQ(await(core.getProxies())["Main"]["now"], Json("b")); // the selection travelled along
+
+    auto& rejecting = controllerFor(QStringLiteral("error=setupConfig"));
+    try {
+        await(rejecting.setupConfigOrThrow(generator, TolvekConfig{}));
+        ADD_FAILURE() << "accepted";
+    } catch (const CoreConfigException& e) {
+        EXPECT_EQ(e.toString(), QStringLiteral("CoreConfigException: stand-in error for setupConfig"));
+    }
 }
 
 } // namespace

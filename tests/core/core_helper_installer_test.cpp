@@ -2,9 +2,14 @@
 #include "support/fake_command_runner.h"
 #include "support/task_driver.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace norvane::core;
 using norvane::foundation::CommandResult;
@@ -24,53 +29,73 @@ protected:
         file.open(QIODevice::WriteOnly);
     }
     CoreHelperInstaller installer(bool supported = true) {
-        return CoreHelperInstaller(runner, {core, supported});
-    }
-    void statAnswers(const QString& output, int exitCode = 0) {
-        runner.answer(CoreHelperInstaller::statProgram, {}, CommandResult{exitCode, output, {}});
+        return CoreHelperInstaller(runner, {core, supported, [this](const QString& path) {
+                                                readPaths.append(path);
+                                                return rights;
+                                            }});
     }
 
     QTemporaryDir m_dir;
     QString core;
     FakeCommandRunner runner;
+    std::optional<FileRights> rights;
+    QStringList readPaths;
 };
 
-struct StatCase {
+struct RightsCase {
     const char* name;
-    const char* output;
-    int exitCode;
+    std::optional<FileRights> rights;
     bool authorized;
 };
 
-class StatReadings : public CoreHelperInstallerTest, public ::testing::WithParamInterface<StatCase> {};
+class RightsReadings : public CoreHelperInstallerTest,
+                       public ::testing::WithParamInterface<RightsCase> {};
 
-TEST_P(StatReadings, decideWhetherTheCoreIsAuthorized) {
-    const auto& c = GetParam();
-    statAnswers(QString::fromLatin1(c.output), c.exitCode);
+TEST_P(RightsReadings, decideWhetherTheCoreIsAuthorizedWithoutRunningACommand) {
+    rights = GetParam().rights;
     auto subject = installer();
-    EXPECT_EQ(await(subject.isAuthorized()), c.authorized);
-    ASSERT_EQ(runner.calls().size(), 1u);
-    EXPECT_EQ(runner.calls()[0].arguments,
-              (QStringList{QStringLiteral("-f"), QStringLiteral("%Su:%Sg %Sp"), core}));
+    EXPECT_EQ(await(subject.isAuthorized()), GetParam().authorized);
+    EXPECT_EQ(readPaths, QStringList{core}); // the real path, unescaped
+    EXPECT_TRUE(runner.calls().empty());
+}
+
+FileRights owned(const char* owner, const char* group, unsigned mode) {
+    return FileRights{QString::fromLatin1(owner), QString::fromLatin1(group), mode};
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Stat, StatReadings,
-    ::testing::Values(StatCase{"rootAdminSetuid", "root:admin -rwsr-sr-x\n", 0, true},
-                      StatCase{"rootAdminWithoutSetuid", "root:admin -rwxr-xr-x\n", 0, false},
-                      StatCase{"userOwned", "me:staff -rwsr-xr-x\n", 0, false},
-                      StatCase{"statFailed", "", 1, false}),
+    Stat, RightsReadings,
+    ::testing::Values(RightsCase{"rootAdminSetuid", owned("root", "admin", S_IFREG | 06755), true},
+                      RightsCase{"rootAdminWithoutSetuid", owned("root", "admin", S_IFREG | 0755), false},
+                      RightsCase{"setuidWithoutOwnerExecute", owned("root", "admin", S_IFREG | 04655), false},
+                      RightsCase{"otherGroup", owned("root", "wheel", S_IFREG | 06755), false},
+                      RightsCase{"userOwned", owned("me", "admin", S_IFREG | 06755), false},
+                      RightsCase{"unreadable", std::nullopt, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(FileRightsReader, readsOwnerGroupAndModeOfTheFileItself) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("core"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 04750), 0);
+    const auto rights = readFileRights(path);
+    ASSERT_TRUE(rights);
+    EXPECT_EQ(rights->owner, QString::fromLocal8Bit(::getpwuid(::getuid())->pw_name));
+    EXPECT_EQ(rights->mode & 07777, 04750u);
+    EXPECT_FALSE(readFileRights(dir.filePath(QStringLiteral("missing"))));
+}
+
 TEST_F(CoreHelperInstallerTest, anAuthorizedCoreNeedsNoPrompt) {
-    statAnswers(QStringLiteral("root:admin -rwsr-sr-x"));
+    rights = owned("root", "admin", S_IFREG | 06755);
     auto subject = installer();
     EXPECT_EQ(await(subject.authorize()), AuthorizeCode::none);
     EXPECT_TRUE(runner.argumentLists(CoreHelperInstaller::osascriptProgram).empty());
 }
 
 TEST_F(CoreHelperInstallerTest, thePromptGetsThePathAsDataNeverInsideTheShellCommand) {
-    statAnswers(QStringLiteral("me:staff -rwxr-xr-x"));
+    rights = owned("me", "staff", S_IFREG | 0755);
     runner.answer(CoreHelperInstaller::osascriptProgram, {}, CommandResult{0, {}, {}});
     auto subject = installer();
     EXPECT_EQ(await(subject.authorize()), AuthorizeCode::success);
@@ -83,7 +108,7 @@ TEST_F(CoreHelperInstallerTest, thePromptGetsThePathAsDataNeverInsideTheShellCom
 }
 
 TEST_F(CoreHelperInstallerTest, aCancelledPromptIsAnError) {
-    statAnswers(QStringLiteral("me:staff -rwxr-xr-x"));
+    rights = owned("me", "staff", S_IFREG | 0755);
     runner.answer(CoreHelperInstaller::osascriptProgram, {}, CommandResult{1, {}, QStringLiteral("User canceled.")});
     auto subject = installer();
     EXPECT_EQ(await(subject.authorize()), AuthorizeCode::error);

@@ -11,6 +11,7 @@
 
 using namespace norvane::shell;
 using norvane::foundation::ContainerScope;
+using norvane::shell::containerSlot;
 
 TEST(ViewMode, Breakpoints) {
     const std::pair<double, ViewMode> cases[] = {
@@ -66,8 +67,6 @@ TEST(NavigationItems, LogEntryIsOfferedOnlyWithOpenLogs) {
         norvane::foundation::toText(off.value[0])
             .startsWith(QStringLiteral("NavigationItem(icon: home, label: PageLabel.xboard")));
 
-    ShellStateHolder holder;
-    ShellStateMirror::Install mirror(holder);
     LayoutState state(nullptr);
     QSignalSpy changed(&state, &LayoutState::navigationItemsChanged);
     state.setOpenLogs(false);
@@ -88,58 +87,52 @@ TEST(LayoutState, RealTestUrlAndTopInset) {
     EXPECT_EQ(LayoutState::frameTopInset(210, 700), 210);
 }
 
-TEST(ShellState, ContainersMirrorTheStateRecord) {
-    ShellStateHolder holder;
-    ShellStateMirror::Install mirror(holder);
+TEST(LayoutState, BoundToContainersOfTheAppState) {
+    // Containers as the app declares them: the view size in a record type of its own, with a
+    // write-back into the app's state.
+    struct AppViewSize {
+        double width = 0, height = 0;
+        bool operator==(const AppViewSize&) const = default;
+    };
+    QList<AppViewSize> recorded;
+    const norvane::foundation::ValueProvider<AppViewSize> viewSize{
+        QStringLiteral("viewSizeProvider"), [](ContainerScope&) { return AppViewSize{}; },
+        [&](const AppViewSize& size) { recorded.append(size); }};
+    const norvane::foundation::ValueProvider<qreal> sideWidth{
+        QStringLiteral("sideWidthProvider"), [](ContainerScope&) { return qreal(0); }};
     ContainerScope scope;
 
-    // Nothing watches: the set goes straight into the record and the next container starts
-    // from it.
-    scope.set(currentPageLabelProvider, PageLabel::profiles);
-    EXPECT_FALSE(scope.isAlive(&currentPageLabelProvider));
-    EXPECT_EQ(holder.read().pageLabel, PageLabel::profiles);
-    EXPECT_EQ(scope.read(currentPageLabelProvider), PageLabel::profiles);
+    ShellStateSlots slots = ShellStateSlots::local();
+    slots.viewSize = containerSlot<QSizeF>(
+        scope, viewSize, [](const AppViewSize& s) { return QSizeF(s.width, s.height); },
+        [](const QSizeF& s) { return AppViewSize{s.width(), s.height()}; });
+    slots.sideWidth = containerSlot<qreal>(scope, sideWidth);
+    LayoutState state(&slots);
+    QSignalSpy sized(&state, &LayoutState::viewSizeChanged);
+    QSignalSpy moded(&state, &LayoutState::viewModeChanged);
+    QSignalSpy content(&state, &LayoutState::contentWidthChanged);
 
-    // A watched container copies each accepted value into the record before watchers hear it;
-    // an equal value notifies nobody.
-    QList<QSizeF> heard;
-    QList<QSizeF> recorded;
-    auto listener = scope.listen(viewSizeProvider, [&](const auto&, const QSizeF& next) {
-        heard.append(next);
-        recorded.append(holder.read().viewSize);
-    });
-    scope.set(viewSizeProvider, QSizeF(1000, 700));
-    scope.set(viewSizeProvider, QSizeF(1000, 700));
-    EXPECT_EQ(heard, QList<QSizeF>{QSizeF(1000, 700)});
-    EXPECT_EQ(recorded, heard);
+    state.setViewSize(1000, 700);
+    state.setViewSize(1000, 700); // equal: nobody hears it
+    EXPECT_EQ(recorded.size(), 1);
+    EXPECT_EQ(sized.count(), 2); // width and height
+    EXPECT_EQ(state.viewMode(), ViewMode::desktop);
 
-    // Derived: content width is view width minus side width; the view mode changes only at
-    // the breakpoints.
-    scope.set(sideWidthProvider, 88.0);
-    EXPECT_EQ(scope.read(contentWidthProvider), 912);
-    int modeChanges = 0;
-    auto modes = scope.listen(viewModeProvider, [&](const auto&, ViewMode) { ++modeChanges; });
-    scope.set(viewSizeProvider, QSizeF(900, 700));
-    EXPECT_EQ(modeChanges, 0);
-    scope.set(viewSizeProvider, QSizeF(500, 700));
-    EXPECT_EQ(modeChanges, 1);
-    EXPECT_TRUE(scope.read(isMobileViewProvider));
+    scope.set(sideWidth, qreal(88));
+    EXPECT_EQ(state.contentWidth(), 912);
+    EXPECT_EQ(content.count(), 2);
 
-    // isStart follows whether a run time is set, not its every tick.
-    int startChanges = 0;
-    auto starts = scope.listen(isStartProvider, [&](const auto&, bool) { ++startChanges; });
-    EXPECT_FALSE(scope.read(isStartProvider));
-    for (qint64 ms : {0, 1000, 2000})
-        scope.set(runTimeProvider, std::optional<qint64>(ms));
-    EXPECT_TRUE(scope.read(isStartProvider));
-    scope.set(runTimeProvider, std::optional<qint64>());
-    EXPECT_FALSE(scope.read(isStartProvider));
-    EXPECT_EQ(startChanges, 2);
+    // The view mode tells only of its breakpoints.
+    moded.clear();
+    scope.set(viewSize, AppViewSize{900, 700});
+    EXPECT_EQ(moded.count(), 0);
+    scope.set(viewSize, AppViewSize{500, 700});
+    EXPECT_EQ(moded.count(), 1);
+    EXPECT_TRUE(state.isMobileView());
+    EXPECT_EQ(state.viewWidth(), 500);
 }
 
 TEST(AppFrame, ReportsTheViewSizeAfterLayout) {
-    ShellStateHolder holder;
-    ShellStateMirror::Install mirror(holder);
     Theme theme(nullptr);
     Theme::setAppInstance(&theme);
     LayoutState state(nullptr);
@@ -160,7 +153,6 @@ TEST(AppFrame, ReportsTheViewSizeAfterLayout) {
     EXPECT_EQ(state.viewWidth(), 500);
     EXPECT_TRUE(state.isMobileView());
     EXPECT_EQ(modeChanged.count(), 1);
-    EXPECT_EQ(holder.read().viewSize, QSizeF(500, 700));
 
     // Each build at a new text scale gives a fresh text-metrics holder at that scale.
     const auto first = state.textMetrics();

@@ -14,8 +14,6 @@ using norvane::foundation::Micros;
 TEST(RuntimeStatus, BurstOfIpRechecksRaisesTheCounterOnce) {
     FakeClock clock;
     Clock::Override use(clock);
-    ShellStateHolder holder;
-    ShellStateMirror::Install mirror(holder);
     Debouncer debouncer(&clock);
     RuntimeStatus status(nullptr, &debouncer);
     QSignalSpy raised(&status, &RuntimeStatus::checkIpNumChanged);
@@ -32,14 +30,11 @@ TEST(RuntimeStatus, BurstOfIpRechecksRaisesTheCounterOnce) {
     clock.advance(5s);
     EXPECT_EQ(status.checkIpNum(), 1);
     EXPECT_EQ(raised.count(), 1);
-    EXPECT_EQ(holder.read().checkIpNum, 1);
 }
 
 TEST(RuntimeStatus, RunTimeIsAbsentWithoutAStartTime) {
     FakeClock clock(1'000'000'999'999LL);
     Clock::Override use(clock);
-    ShellStateHolder holder;
-    ShellStateMirror::Install mirror(holder);
     RuntimeStatus status(nullptr);
     status.updateRunTime();
     EXPECT_FALSE(status.runTime());
@@ -47,22 +42,28 @@ TEST(RuntimeStatus, RunTimeIsAbsentWithoutAStartTime) {
     EXPECT_FALSE(status.runTimeValue().isValid());
 
     // Both instants are floored to milliseconds first: 999 999 µs - 500 µs -> 999 ms - 0 ms.
+    QSignalSpy started(&status, &RuntimeStatus::isStartChanged);
+    QSignalSpy ticked(&status, &RuntimeStatus::runTimeChanged);
     status.setStartTime(1'000'000'000'500LL);
     status.updateRunTime();
     ASSERT_TRUE(status.runTime());
     EXPECT_EQ(*status.runTime(), 999);
     EXPECT_TRUE(status.isStart());
+    clock.advance(std::chrono::seconds(1));
+    status.updateRunTime();
+    EXPECT_EQ(*status.runTime(), 1999);
+    EXPECT_EQ(ticked.count(), 2);
+    EXPECT_EQ(started.count(), 1); // a tick is no new start
 
     status.setStartTime(std::nullopt);
     status.updateRunTime();
     EXPECT_FALSE(status.runTime());
+    EXPECT_EQ(started.count(), 2);
 }
 
 TEST(RuntimeStatus, BrightnessIsReadAfterTheNextFrame) {
     FakeClock clock;
     Clock::Override use(clock);
-    ShellStateHolder holder;
-    ShellStateMirror::Install mirror(holder);
     RuntimeStatus status(nullptr);
     int reads = 0;
     status.watchSystemBrightness([&] {

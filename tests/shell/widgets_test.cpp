@@ -1,5 +1,4 @@
 #include "shell/layout/layout_state.h"
-#include "shell/state/shell_state.h"
 #include "shell/theme/theme.h"
 #include "shell/widgets/widget_geometry.h"
 
@@ -53,8 +52,6 @@ protected:
         Theme::setAppInstance(nullptr);
         LayoutState::setAppInstance(nullptr);
     }
-    ShellStateHolder holder;
-    ShellStateMirror::Install mirror{holder};
     Theme theme{nullptr};
     LayoutState layout{nullptr};
     norvane::test::QmlFixture qml;

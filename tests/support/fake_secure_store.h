@@ -18,6 +18,8 @@ public:
     bool failWrites = false;
     bool failRemoves = false;
     bool holdReads = false;
+    // No keychain on the system at all: every call fails as unavailable.
+    bool unavailable = false;
     int reads = 0;
     int writes = 0;
 
@@ -36,6 +38,8 @@ public:
             m_held.push_back(gate);
             co_await gate;
         }
+        if (unavailable)
+            throw foundation::SecureStoreUnavailable(QStringLiteral("no keychain backend"));
         if (failReads)
             throw foundation::SecureStoreError(QStringLiteral("keychain read failed: locked"));
         if (!items.contains(key))
@@ -44,12 +48,16 @@ public:
     }
     QCoro::Task<void> write(QString key, QString value) override {
         ++writes;
+        if (unavailable)
+            throw foundation::SecureStoreUnavailable(QStringLiteral("no keychain backend"));
         if (failWrites)
             throw foundation::SecureStoreError(QStringLiteral("keychain write failed"));
         items.insert(key, value);
         co_return;
     }
     QCoro::Task<void> remove(QString key) override {
+        if (unavailable)
+            throw foundation::SecureStoreUnavailable(QStringLiteral("no keychain backend"));
         if (failRemoves)
             throw foundation::SecureStoreError(QStringLiteral("keychain delete failed"));
         items.remove(key);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/log/app_logger.h"
+#include "foundation/log/tagged_logger.h"
 
 #include <QStringList>
 
@@ -10,7 +11,8 @@ namespace norvane::test {
 class LogCapture {
 public:
     LogCapture() {
-        m_previous = foundation::AppLogger::setConsoleSink([this](const QString& line) { lines << line; });
+        m_previous =
+            foundation::AppLogger::setConsoleSink([this](const QString& line) { lines << line; });
     }
     ~LogCapture() { foundation::AppLogger::setConsoleSink(std::move(m_previous)); }
     LogCapture(const LogCapture&) = delete;
@@ -27,6 +29,23 @@ public:
 
 private:
     foundation::AppLogger::ConsoleSink m_previous;
+};
+
+// Captures the tagged loggers' lines (which the shared sink otherwise discards).
+class TaggedLogCapture {
+public:
+    TaggedLogCapture() {
+        m_previous = foundation::LogOutput::instance().setObserver(
+            [this](const QString& line) { lines << line; });
+    }
+    ~TaggedLogCapture() { foundation::LogOutput::instance().setObserver(std::move(m_previous)); }
+    TaggedLogCapture(const TaggedLogCapture&) = delete;
+    TaggedLogCapture& operator=(const TaggedLogCapture&) = delete;
+
+    QStringList lines;
+
+private:
+    foundation::LogOutput::Observer m_previous;
 };
 
 } // namespace norvane::test

@@ -74,4 +74,12 @@ template <typename T> T await(QCoro::Task<T>&& task, int timeoutMs = 10000) {
     return probe.get();
 }
 
+// Awaits a task in real time and gives its error (null when it succeeded).
+template <typename T> std::exception_ptr errorOf(QCoro::Task<T>&& task, int timeoutMs = 10000) {
+    TaskProbe<T> probe(std::move(task));
+    if (!waitUntil([&] { return probe.done(); }, timeoutMs))
+        throw std::runtime_error("task did not finish in time");
+    return probe.error();
+}
+
 } // namespace norvane::test

@@ -99,4 +99,12 @@ BootstrapEventLog& BootstrapEventLog::instance() {
     return log;
 }
 
+std::function<QCoro::Task<void>(QString code)>
+preferenceQuarantineRecorder(BootstrapEventLog& log) {
+    return [&log](QString code) {
+        return log.record(BootstrapEvent::now(AppBootstrapStage::preferences,
+                                              BootstrapEventStatus::failure, std::move(code)));
+    };
+}
+
 } // namespace norvane::app

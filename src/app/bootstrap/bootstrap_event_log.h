@@ -63,4 +63,10 @@ private:
     QList<BootstrapEvent> m_buffer;
 };
 
+// Reports each quarantine of the preference store as a failed `preferences` event with the
+// quarantine's code and build "unknown"; the start-up installs it on the process-wide
+// preferences (`CorePreferences::setQuarantineRecorder`).
+[[nodiscard]] std::function<QCoro::Task<void>(QString code)>
+preferenceQuarantineRecorder(BootstrapEventLog& log);
+
 } // namespace norvane::app

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Norvane.Shell
 
 ApplicationWindow {
     id: root
@@ -9,4 +10,8 @@ ApplicationWindow {
     minimumWidth: 320
     minimumHeight: 240
     visible: true
+
+    RootApp {
+        anchors.fill: parent
+    }
 }

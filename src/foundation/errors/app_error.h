@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
 #include <QByteArray>
+#include <QString>
 #include <exception>
 
 namespace norvane::foundation {
@@ -31,6 +31,15 @@ public:
     explicit TimeoutError(QString message, QString code = QStringLiteral("TIMEOUT"))
         : AppError(std::move(code), std::move(message)) {}
     [[nodiscard]] QString typeName() const override { return QStringLiteral("TimeoutError"); }
+};
+
+// An operation met a state it cannot go on from (a store that refused a change, a value that
+// cannot be read).
+class StateError : public AppError {
+public:
+    explicit StateError(QString message, QString code = QStringLiteral("STATE_ERROR"))
+        : AppError(std::move(code), std::move(message)) {}
+    [[nodiscard]] QString typeName() const override { return QStringLiteral("StateError"); }
 };
 
 // Readable text of any caught error: AppError's text form, what() otherwise.

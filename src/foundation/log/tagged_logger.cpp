@@ -2,6 +2,8 @@
 
 #include "foundation/async/clock.h"
 
+#include <utility>
+
 namespace norvane::foundation {
 
 LogOutput& LogOutput::instance() {
@@ -20,6 +22,12 @@ void LogOutput::write(const QString& line, const std::exception_ptr&, const QStr
     Q_UNUSED(m_firstSwitch);
     Q_UNUSED(m_secondSwitch);
     ++m_written;
+    if (m_observer)
+        m_observer(line);
+}
+
+LogOutput::Observer LogOutput::setObserver(Observer observer) {
+    return std::exchange(m_observer, std::move(observer));
 }
 
 QString TaggedLogger::line(const QString& message) const {

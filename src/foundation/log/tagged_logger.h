@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <exception>
+#include <functional>
 
 namespace norvane::foundation {
 
@@ -10,7 +11,13 @@ namespace norvane::foundation {
 class LogOutput {
 public:
     static LogOutput& instance();
-    void write(const QString& line, const std::exception_ptr& error = {}, const QString& stackTrace = {});
+    void write(const QString& line, const std::exception_ptr& error = {},
+               const QString& stackTrace = {});
+
+    // Sees every line handed to the sink (tests check what a component logged); returns the
+    // previous observer.
+    using Observer = std::function<void(const QString& line)>;
+    Observer setObserver(Observer observer);
 
     [[nodiscard]] static QString timePrefix();
     [[nodiscard]] int minimumLevel() const { return 1; } // info
@@ -19,6 +26,7 @@ public:
 private:
     LogOutput() = default;
     qint64 m_written = 0;
+    Observer m_observer;
     bool m_firstSwitch = true;
     bool m_secondSwitch = false;
 };

@@ -15,6 +15,20 @@ public:
     explicit SecureStoreError(QString message)
         : AppError(QStringLiteral("SECURE_STORE_ERROR"), std::move(message)) {}
     [[nodiscard]] QString typeName() const override { return QStringLiteral("SecureStoreError"); }
+
+protected:
+    SecureStoreError(QString code, QString message) : AppError(std::move(code), std::move(message)) {}
+};
+
+// There is no keychain to ask at all (no backend on this system), so it cannot be holding an
+// item either: unlike a failed call, this may be treated as an empty keychain.
+class SecureStoreUnavailable final : public SecureStoreError {
+public:
+    explicit SecureStoreUnavailable(QString message)
+        : SecureStoreError(QStringLiteral("SECURE_STORE_UNAVAILABLE"), std::move(message)) {}
+    [[nodiscard]] QString typeName() const override {
+        return QStringLiteral("SecureStoreUnavailable");
+    }
 };
 
 // The system keychain, by item key. The item is readable only while the computer is unlocked,
@@ -22,7 +36,8 @@ public:
 class SecureStore {
 public:
     virtual ~SecureStore() = default;
-    // None when the keychain has no such item; any other failure throws SecureStoreError.
+    // None when the keychain has no such item; any other failure throws SecureStoreError
+    // (SecureStoreUnavailable when there is no keychain to ask).
     [[nodiscard]] virtual QCoro::Task<std::optional<QString>> read(QString key) = 0;
     [[nodiscard]] virtual QCoro::Task<void> write(QString key, QString value) = 0;
     [[nodiscard]] virtual QCoro::Task<void> remove(QString key) = 0;
@@ -37,6 +52,9 @@ public:
     [[nodiscard]] QCoro::Task<void> remove(QString key) override;
 
 private:
+    // Throws SecureStoreUnavailable when no keychain backend can be reached.
+    void requireBackend() const;
+
     QString m_service;
 };
 

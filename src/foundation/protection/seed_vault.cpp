@@ -101,11 +101,19 @@ SeedVault::SeedVault(std::shared_ptr<SecureStore> keychain,
 QCoro::Task<std::optional<QString>> SeedVault::read(QString key) {
     std::optional<QString> value;
     std::exception_ptr keychainError;
+    bool keychainMissing = false;
     try {
         QCoro::Task<std::optional<QString>> reading = m_keychain->read(key);
         value = co_await std::move(reading);
+    } catch (const SecureStoreUnavailable&) {
+        // No keychain on this system: it holds nothing, and nothing can be moved into it.
+        keychainMissing = true;
     } catch (...) {
         keychainError = std::current_exception();
+    }
+    if (keychainMissing) {
+        QCoro::Task<std::optional<QString>> reading = m_fallback->readSeed();
+        co_return co_await std::move(reading);
     }
     if (!keychainError && value)
         co_return value;

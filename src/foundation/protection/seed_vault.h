@@ -47,9 +47,10 @@ class SeedVault {
 public:
     SeedVault(std::shared_ptr<SecureStore> keychain, std::shared_ptr<SeedFallbackStore> fallback);
 
-    // None only when the keychain answered that it has no item and there is no fallback file.
-    // A failed keychain call with no fallback value fails with its SecureStoreError instead of
-    // looking empty, so a seed the keychain could not show is never replaced.
+    // None only when the keychain has no item (it answered so, or there is no keychain on this
+    // system) and there is no fallback file. A failed keychain call with no fallback value fails
+    // with its SecureStoreError instead of looking empty, so a seed the keychain could not show
+    // is never replaced.
     [[nodiscard]] QCoro::Task<std::optional<QString>> read(QString key);
     [[nodiscard]] QCoro::Task<void> write(QString key, QString value);
     [[nodiscard]] QCoro::Task<void> remove(QString key);

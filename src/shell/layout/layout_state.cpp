@@ -1,6 +1,5 @@
 #include "shell/layout/layout_state.h"
 
-#include "shell/state/shell_state.h"
 #include "shell/util/app_instance.h"
 
 #include <QPointer>
@@ -12,27 +11,20 @@ namespace {
 QPointer<LayoutState> appInstance;
 }
 
-LayoutState::LayoutState(foundation::ContainerScope* scope, QObject* parent)
-    : QObject(parent),
-      m_ownScope(scope ? nullptr : std::make_unique<foundation::ContainerScope>()),
-      m_scope(scope ? scope : m_ownScope.get()) {
-    auto bindTo = [this](auto& property, const auto& provider) {
-        auto& container = m_scope->get(provider);
-        m_holds.push_back(m_scope->hold(provider));
-        property.setBinding([&container] { return container.value(); });
-    };
-    auto& size = m_scope->get(viewSizeProvider);
-    m_holds.push_back(m_scope->hold(viewSizeProvider));
-    m_viewHeight.setBinding([&size] { return size.value().height(); });
-    bindTo(m_viewWidth, viewWidthProvider);
-    bindTo(m_sideWidth, sideWidthProvider);
-    bindTo(m_contentWidth, contentWidthProvider);
-    bindTo(m_viewMode, viewModeProvider);
-    bindTo(m_sortNum, sortNumProvider);
-    bindTo(m_pageLabel, currentPageLabelProvider);
+LayoutState::LayoutState(const ShellStateSlots* slots, QObject* parent)
+    : QObject(parent), m_slots(slots ? *slots : ShellStateSlots::local()) {
+    auto size = m_slots.viewSize.read;
+    auto side = m_slots.sideWidth.read;
+    m_viewWidth.setBinding([size] { return size().width(); });
+    m_viewHeight.setBinding([size] { return size().height(); });
+    m_sideWidth.setBinding([side] { return side(); });
+    m_contentWidth.setBinding([size, side] { return size().width() - side(); });
+    m_viewMode.setBinding([size] { return viewModeForWidth(size().width()); });
+    m_sortNum.setBinding([read = m_slots.sortNum.read] { return read(); });
+    m_pageLabel.setBinding([read = m_slots.pageLabel.read] { return read(); });
 }
 
-// The properties (whose bindings read the containers) go before the holds release those.
+// The properties (whose bindings read the slots) go before the slots release what they hold.
 LayoutState::~LayoutState() = default;
 
 LayoutState* LayoutState::create(QQmlEngine*, QJSEngine*) {
@@ -44,11 +36,11 @@ void LayoutState::setAppInstance(LayoutState* state) {
 }
 
 QSizeF LayoutState::viewSize() const {
-    return m_scope->read(viewSizeProvider);
+    return m_slots.viewSize.read();
 }
 
 void LayoutState::setViewSize(qreal width, qreal height) {
-    m_scope->set(viewSizeProvider, QSizeF(width, height));
+    m_slots.viewSize.write(QSizeF(width, height));
 }
 
 QString LayoutState::viewModeName() const {
@@ -56,7 +48,7 @@ QString LayoutState::viewModeName() const {
 }
 
 void LayoutState::setSortNum(int value) {
-    m_scope->set(sortNumProvider, value);
+    m_slots.sortNum.write(value);
 }
 
 QString LayoutState::currentPageLabelName() const {
@@ -64,7 +56,7 @@ QString LayoutState::currentPageLabelName() const {
 }
 
 void LayoutState::setCurrentPageLabel(PageLabel label) {
-    m_scope->set(currentPageLabelProvider, label);
+    m_slots.pageLabel.write(label);
 }
 
 void LayoutState::setOpenLogs(bool openLogs) {

@@ -2,8 +2,7 @@
 
 #include "shell/layout/shell_types.h"
 #include "shell/layout/text_metrics.h"
-
-#include "foundation/state/container_scope.h"
+#include "shell/state/shell_state.h"
 
 #include <QObject>
 #include <QProperty>
@@ -18,7 +17,8 @@ namespace norvane::shell {
 
 // The layout containers for QML: the view size that AppFrame writes after each layout, the
 // side width, the content width and the view mode derived from them, the re-sort counter, the
-// current page and the navigation entries. Each property is bound to its container.
+// current page and the navigation entries. Each property is bound to its value of the app's
+// state, and notifies only when its own result changes.
 class LayoutState final : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -35,16 +35,14 @@ class LayoutState final : public QObject {
     Q_PROPERTY(QString currentPageLabel READ currentPageLabelName NOTIFY currentPageLabelChanged)
 
 public:
-    // Reads and writes the containers of the scope; without one it keeps a scope of its own.
-    explicit LayoutState(foundation::ContainerScope* scope, QObject* parent = nullptr);
+    // Reads and writes the app's state through the slots; without them, values of its own.
+    explicit LayoutState(const ShellStateSlots* slots, QObject* parent = nullptr);
     ~LayoutState() override;
     Q_DISABLE_COPY_MOVE(LayoutState)
 
     // The app's instance for QML, else a fresh one owned by the engine.
     static LayoutState* create(QQmlEngine* engine, QJSEngine* js);
     static void setAppInstance(LayoutState* state);
-
-    [[nodiscard]] foundation::ContainerScope& scope() { return *m_scope; }
 
     [[nodiscard]] QSizeF viewSize() const;
     // AppFrame's write after a layout; watchers hear of it only when the size changed.
@@ -90,9 +88,7 @@ Q_SIGNALS:
     void navigationItemsChanged();
 
 private:
-    std::unique_ptr<foundation::ContainerScope> m_ownScope;
-    foundation::ContainerScope* m_scope;
-    std::vector<foundation::Subscription> m_holds;
+    ShellStateSlots m_slots;
 
     Q_OBJECT_BINDABLE_PROPERTY(LayoutState, qreal, m_viewWidth, &LayoutState::viewSizeChanged)
     Q_OBJECT_BINDABLE_PROPERTY(LayoutState, qreal, m_viewHeight, &LayoutState::viewSizeChanged)

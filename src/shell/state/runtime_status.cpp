@@ -1,6 +1,5 @@
 #include "shell/state/runtime_status.h"
 
-#include "shell/state/shell_state.h"
 #include "shell/util/app_instance.h"
 
 #include <QGuiApplication>
@@ -17,19 +16,17 @@ qint64 floorMillis(qint64 micros) {
 }
 } // namespace
 
-RuntimeStatus::RuntimeStatus(foundation::ContainerScope* scope, foundation::Debouncer* debouncer,
+RuntimeStatus::RuntimeStatus(const ShellStateSlots* slots, foundation::Debouncer* debouncer,
                              QObject* parent)
-    : QObject(parent),
-      m_ownScope(scope ? nullptr : std::make_unique<foundation::ContainerScope>()),
-      m_scope(scope ? scope : m_ownScope.get()), m_debouncer(debouncer) {
-    auto relay = [this](const auto& provider, void (RuntimeStatus::*signal)()) {
-        m_listeners.push_back(
-            m_scope->listen(provider, [this, signal](const auto&, const auto&) { Q_EMIT(this->*signal)(); }));
-    };
-    relay(runTimeProvider, &RuntimeStatus::runTimeChanged);
-    relay(isStartProvider, &RuntimeStatus::isStartChanged);
-    relay(checkIpNumProvider, &RuntimeStatus::checkIpNumChanged);
-    relay(systemBrightnessProvider, &RuntimeStatus::systemBrightnessChanged);
+    : QObject(parent), m_slots(slots ? *slots : ShellStateSlots::local()), m_debouncer(debouncer) {
+    // (setBinding takes its functor over: hand it copies.)
+    m_runTime.setBinding([read = m_slots.runTime.read] { return read(); });
+    m_checkIpNum.setBinding([read = m_slots.checkIpNum.read] { return read(); });
+    m_brightness.setBinding([read = m_slots.brightness.read] { return read(); });
+    m_isStart.setBinding([this] { return m_runTime.value().has_value(); });
+    m_runTimeNotifier = m_runTime.addNotifier([this] { Q_EMIT runTimeChanged(); });
+    m_checkIpNotifier = m_checkIpNum.addNotifier([this] { Q_EMIT checkIpNumChanged(); });
+    m_brightnessNotifier = m_brightness.addNotifier([this] { Q_EMIT systemBrightnessChanged(); });
 }
 
 RuntimeStatus::~RuntimeStatus() = default;
@@ -50,11 +47,11 @@ void RuntimeStatus::updateRunTime() {
     std::optional<qint64> next;
     if (m_startTime)
         next = floorMillis(foundation::Clock::current().nowMicros()) - floorMillis(*m_startTime);
-    m_scope->set(runTimeProvider, next);
+    m_slots.runTime.write(next);
 }
 
 std::optional<qint64> RuntimeStatus::runTime() const {
-    return m_scope->read(runTimeProvider);
+    return m_runTime.value();
 }
 
 QVariant RuntimeStatus::runTimeValue() const {
@@ -62,16 +59,12 @@ QVariant RuntimeStatus::runTimeValue() const {
     return value ? QVariant::fromValue(*value) : QVariant();
 }
 
-bool RuntimeStatus::isStart() const {
-    return m_scope->read(isStartProvider);
-}
-
 int RuntimeStatus::checkIpNum() const {
-    return m_scope->read(checkIpNumProvider);
+    return m_checkIpNum.value();
 }
 
 color::Brightness RuntimeStatus::systemBrightness() const {
-    return m_scope->read(systemBrightnessProvider);
+    return m_brightness.value();
 }
 
 void RuntimeStatus::addCheckIpNum() {
@@ -79,7 +72,7 @@ void RuntimeStatus::addCheckIpNum() {
     debouncer().call(foundation::FunctionTag::addCheckIpNum, [this, alive] {
         if (alive.expired())
             return;
-        m_scope->update(checkIpNumProvider, [](int n) { return n + 1; });
+        m_slots.checkIpNum.write(m_slots.checkIpNum.read() + 1);
     });
 }
 
@@ -88,7 +81,7 @@ void RuntimeStatus::watchSystemBrightness(BrightnessSource source) {
     foundation::Clock::current().singleShot(foundation::Micros{0}, [this, alive, source] {
         if (alive.expired())
             return;
-        m_scope->set(systemBrightnessProvider, source());
+        m_slots.brightness.write(source());
     });
 }
 

@@ -2,8 +2,11 @@
 
 #include "shell/color/color_scheme.h"
 
+#include "shell/state/shell_state.h"
+
 #include "foundation/async/debouncer.h"
-#include "foundation/state/container_scope.h"
+
+#include <QProperty>
 
 #include <QObject>
 #include <QVariant>
@@ -17,25 +20,25 @@ class QJSEngine;
 namespace norvane::shell {
 
 // The run time since the update tasks started, the counter that asks the IP view to look
-// again, and the system's brightness, each kept in its container (runTimeProvider,
-// checkIpNumProvider, systemBrightnessProvider); QML reads them here.
+// again, and the system's brightness, each kept in the app's state (runTimeProvider,
+// checkIpNumProvider, systemBrightnessProvider in the app); QML reads them here.
 class RuntimeStatus final : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
     Q_DISABLE_COPY_MOVE(RuntimeStatus)
     Q_PROPERTY(QVariant runTime READ runTimeValue NOTIFY runTimeChanged)
-    Q_PROPERTY(bool isStart READ isStart NOTIFY isStartChanged)
+    Q_PROPERTY(bool isStart READ isStart NOTIFY isStartChanged BINDABLE bindableIsStart)
     Q_PROPERTY(int checkIpNum READ checkIpNum NOTIFY checkIpNumChanged)
     Q_PROPERTY(bool systemDark READ systemDark NOTIFY systemBrightnessChanged)
 
 public:
     using BrightnessSource = std::function<color::Brightness()>;
 
-    // No default constructor, so that QML goes through create(). Without a scope it keeps one
+    // No default constructor, so that QML goes through create(). Without slots it keeps values
     // of its own; without a debouncer it uses the app's.
-    explicit RuntimeStatus(foundation::ContainerScope* scope,
-                           foundation::Debouncer* debouncer = nullptr, QObject* parent = nullptr);
+    explicit RuntimeStatus(const ShellStateSlots* slots, foundation::Debouncer* debouncer = nullptr,
+                           QObject* parent = nullptr);
     ~RuntimeStatus() override;
 
     // The app's instance for QML, else a fresh one owned by the engine.
@@ -48,7 +51,8 @@ public:
     void updateRunTime();
     [[nodiscard]] std::optional<qint64> runTime() const;
     [[nodiscard]] QVariant runTimeValue() const;
-    [[nodiscard]] bool isStart() const;
+    [[nodiscard]] bool isStart() const { return m_isStart.value(); }
+    [[nodiscard]] QBindable<bool> bindableIsStart() { return &m_isStart; }
 
     // Debounced: a burst of calls raises the counter once, 600 ms after the last.
     Q_INVOKABLE void addCheckIpNum();
@@ -69,11 +73,17 @@ Q_SIGNALS:
 private:
     foundation::Debouncer& debouncer() const;
 
-    std::unique_ptr<foundation::ContainerScope> m_ownScope;
-    foundation::ContainerScope* m_scope;
+    ShellStateSlots m_slots;
     foundation::Debouncer* m_debouncer;
     std::optional<qint64> m_startTime;
-    std::vector<foundation::Subscription> m_listeners;
+    QProperty<std::optional<qint64>> m_runTime;
+    QProperty<int> m_checkIpNum;
+    QProperty<color::Brightness> m_brightness;
+    Q_OBJECT_BINDABLE_PROPERTY(RuntimeStatus, bool, m_isStart, &RuntimeStatus::isStartChanged)
+    // Each relays its value's changes to QML.
+    QPropertyNotifier m_runTimeNotifier;
+    QPropertyNotifier m_checkIpNotifier;
+    QPropertyNotifier m_brightnessNotifier;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

@@ -5,73 +5,59 @@
 
 #include "foundation/state/container_scope.h"
 
+#include <QProperty>
 #include <QSizeF>
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace norvane::shell {
 
-// The fields of the app's state record that the shell's containers mirror.
-struct ShellState {
-    QSizeF viewSize{0, 0};
-    qreal sideWidth = 0;
-    int sortNum = 0;
-    PageLabel pageLabel = PageLabel::xboard;
-    std::optional<qint64> runTime; // ms since the proxy started; none while stopped
-    int checkIpNum = 0;
-    color::Brightness brightness = color::Brightness::light;
+// One value of the app's state as the shell's facades see it. In the app it is a container of
+// the app's state (whose write follows the mirror rule); in tests and the shot tool a property
+// of its own. Reading it inside a binding records the dependency.
+template <typename T> struct StateSlot {
+    std::function<T()> read;
+    std::function<void(const T&)> write;
+    std::shared_ptr<void> keepAlive; // what must live while the slot is used
 
-    bool operator==(const ShellState&) const = default;
+    // A value of its own, starting at `initial`.
+    static StateSlot local(T initial) {
+        auto property = std::make_shared<QProperty<T>>(std::move(initial));
+        return {[property] { return property->value(); },
+                [property](const T& value) { property->setValue(value); }, property};
+    }
 };
 
-// Where those containers take their first value from and copy every accepted value to: the
-// app's state record. A set while a container is not alive goes straight here, so values
-// survive their containers.
-class ShellStateMirror {
-public:
-    virtual ~ShellStateMirror() = default;
-    [[nodiscard]] virtual ShellState read() const = 0;
-    virtual void write(const ShellState& next) = 0;
+// A container as a slot: the value converted both ways, the container held alive while the slot
+// lives; a write goes through the scope's set (the mirror rule).
+template <typename T, typename P, typename ToShell, typename ToApp>
+StateSlot<T> containerSlot(foundation::ContainerScope& scope, const P& provider, ToShell toShell,
+                           ToApp toApp) {
+    auto& container = scope.get(provider);
+    auto hold = std::make_shared<foundation::Subscription>(scope.hold(provider));
+    return {[&container, toShell] { return T(toShell(container.value())); },
+            [&scope, &provider, toApp](const T& value) { scope.set(provider, toApp(value)); },
+            hold};
+}
+template <typename T, typename P>
+StateSlot<T> containerSlot(foundation::ContainerScope& scope, const P& provider) {
+    auto same = [](const auto& value) { return value; };
+    return containerSlot<T>(scope, provider, same, same);
+}
 
-    // The installed mirror, else a process-wide holder.
-    [[nodiscard]] static ShellStateMirror& current();
+// The values of the app's state that the shell shows and writes.
+struct ShellStateSlots {
+    StateSlot<QSizeF> viewSize;
+    StateSlot<qreal> sideWidth;
+    StateSlot<int> sortNum;
+    StateSlot<PageLabel> pageLabel;
+    StateSlot<std::optional<qint64>> runTime; // ms since the proxy started; none while stopped
+    StateSlot<int> checkIpNum;
+    StateSlot<color::Brightness> brightness;
 
-    // Installs a mirror while it lives (the app's record adapter; a fresh holder per test).
-    class Install {
-    public:
-        explicit Install(ShellStateMirror& mirror);
-        ~Install();
-        Install(const Install&) = delete;
-        Install& operator=(const Install&) = delete;
-
-    private:
-        ShellStateMirror* m_previous;
-    };
+    // Values of their own with the state's start values.
+    [[nodiscard]] static ShellStateSlots local();
 };
-
-// A mirror that keeps the fields itself.
-class ShellStateHolder final : public ShellStateMirror {
-public:
-    [[nodiscard]] ShellState read() const override { return m_state; }
-    void write(const ShellState& next) override { m_state = next; }
-
-private:
-    ShellState m_state;
-};
-
-// Containers backed by the state record.
-extern const foundation::ValueProvider<QSizeF> viewSizeProvider;
-extern const foundation::ValueProvider<qreal> sideWidthProvider;
-extern const foundation::ValueProvider<int> sortNumProvider;
-extern const foundation::ValueProvider<PageLabel> currentPageLabelProvider;
-extern const foundation::ValueProvider<std::optional<qint64>> runTimeProvider;
-extern const foundation::ValueProvider<int> checkIpNumProvider;
-extern const foundation::ValueProvider<color::Brightness> systemBrightnessProvider;
-
-// Derived from them.
-extern const foundation::DerivedProvider<qreal> viewWidthProvider;
-extern const foundation::DerivedProvider<qreal> contentWidthProvider;
-extern const foundation::DerivedProvider<ViewMode> viewModeProvider;
-extern const foundation::DerivedProvider<bool> isMobileViewProvider;
-extern const foundation::DerivedProvider<bool> isStartProvider;
 
 } // namespace norvane::shell

@@ -42,10 +42,22 @@ void Theme::setSystemColors(const SystemColors& colors) {
     m_family.setSystemColors(colors);
 }
 
+bool Theme::darkTheme() const {
+    using foundation::AppThemeMode;
+    return m_props.themeMode == AppThemeMode::dark ||
+           (m_props.themeMode == AppThemeMode::system && m_systemDark);
+}
+
 void Theme::setDarkTheme(bool dark) {
-    if (dark == m_darkTheme)
+    foundation::ThemeProps props = m_props;
+    props.themeMode = dark ? foundation::AppThemeMode::dark : foundation::AppThemeMode::light;
+    setThemeProps(props);
+}
+
+void Theme::setSystemDark(bool dark) {
+    if (dark == m_systemDark)
         return;
-    m_darkTheme = dark;
+    m_systemDark = dark;
     refresh();
     Q_EMIT inputsChanged();
 }
@@ -96,9 +108,10 @@ QString Theme::iconFontFamily() {
 }
 
 void Theme::refresh() {
-    const auto brightness = m_darkTheme ? color::Brightness::dark : color::Brightness::light;
+    const bool dark = darkTheme();
+    const auto brightness = dark ? color::Brightness::dark : color::Brightness::light;
     color::ColorScheme scheme = m_family.scheme({brightness, std::nullopt, false});
-    if (m_darkTheme)
+    if (dark)
         scheme = applyPureBlack(scheme, m_props.pureBlack);
     setScheme(scheme);
     m_textScale = effectiveTextScale(m_props.textScale, m_systemTextScale);

@@ -20,7 +20,10 @@ class Theme final : public SchemeColors {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // Dark by the theme mode: dark, or system while the platform is dark. Setting it fixes the
+    // mode to light or dark.
     Q_PROPERTY(bool darkTheme READ darkTheme WRITE setDarkTheme NOTIFY inputsChanged)
+    Q_PROPERTY(bool systemDark READ systemDark WRITE setSystemDark NOTIFY inputsChanged)
     Q_PROPERTY(bool pureBlack READ pureBlack WRITE setPureBlack NOTIFY inputsChanged)
     Q_PROPERTY(QColor primaryColor READ primaryColor WRITE setPrimaryColor NOTIFY inputsChanged)
     Q_PROPERTY(QString schemeVariant READ schemeVariant WRITE setSchemeVariant NOTIFY inputsChanged)
@@ -61,8 +64,10 @@ public:
     [[nodiscard]] const foundation::ThemeProps& themeProps() const { return m_props; }
     void setSystemColors(const SystemColors& colors);
 
-    [[nodiscard]] bool darkTheme() const { return m_darkTheme; }
+    [[nodiscard]] bool darkTheme() const;
     void setDarkTheme(bool dark);
+    [[nodiscard]] bool systemDark() const { return m_systemDark; }
+    void setSystemDark(bool dark);
     [[nodiscard]] bool pureBlack() const { return m_props.pureBlack; }
     void setPureBlack(bool pureBlack);
     [[nodiscard]] QColor primaryColor() const;
@@ -114,7 +119,7 @@ private:
 
     ColorSchemeFamily m_family;
     foundation::ThemeProps m_props = foundation::ThemeProps::defaultTheme();
-    bool m_darkTheme = false;
+    bool m_systemDark = false;
     qreal m_systemTextScale = 1.0;
     qreal m_textScale = 1.0;
     static QPointer<Theme> s_appInstance;

@@ -29,11 +29,14 @@ UrlOpener& UrlOpener::system() {
     return opener;
 }
 
+bool isAllowedLinkScheme(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return scheme == u"https" || scheme == u"http" || scheme == u"mailto";
+}
+
 QCoro::Task<> openInExternalBrowser(QString text, UrlOpener& opener) {
     const QUrl url(text, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    const bool allowed = scheme == u"https" || scheme == u"http" || scheme == u"mailto";
-    if (!allowed || !opener.canOpen(url))
+    if (!isAllowedLinkScheme(url) || !opener.canOpen(url))
         co_return;
     co_await opener.open(url);
 }

@@ -24,6 +24,9 @@ public:
     [[nodiscard]] static UrlOpener& system();
 };
 
+// Links that may leave the app: http, https and mailto.
+[[nodiscard]] bool isAllowedLinkScheme(const QUrl& url);
+
 // Opens the address in the external browser when the platform can; otherwise does nothing and
 // reports nothing. Only http, https and mailto links leave the app.
 QCoro::Task<> openInExternalBrowser(QString text, UrlOpener& opener = UrlOpener::system());

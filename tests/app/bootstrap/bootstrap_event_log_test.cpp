@@ -1,5 +1,7 @@
 #include "app/bootstrap/bootstrap_event_log.h"
+#include "core/prefs/core_preferences.h"
 #include "support/task_driver.h"
+#include "support/test_preferences.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -117,4 +119,35 @@ TEST(BootstrapEventLogTest, AFailingWriterNeitherFailsTheRecorderNorStopsTheChai
     EXPECT_TRUE(first.done() && !first.failed());
     EXPECT_TRUE(second.done() && !second.failed());
     EXPECT_EQ(*calls, 2);
+}
+
+TEST(BootstrapEventLogTest, EachPreferenceQuarantineIsAFailedPreferencesEvent) {
+    auto written = std::make_shared<QList<BootstrapEvent>>();
+    BootstrapEventLog log([written](BootstrapEvent e) -> QCoro::Task<void> {
+        written->append(e);
+        co_return;
+    });
+    TaskProbe<void> opened(log.open());
+    norvane::test::TestPreferences t;
+    norvane::core::CorePreferences prefs(std::make_shared<norvane::foundation::PreferencesStore>(
+        t.provider(), t.cipher, preferenceQuarantineRecorder(log)));
+
+    ASSERT_TRUE(norvane::test::await(
+        t.kv->setString(QStringLiteral("config"), QStringLiteral("not an envelope"))));
+    EXPECT_FALSE(norvane::test::await(prefs.loadConfig()).has_value());
+    ASSERT_TRUE(norvane::test::await(
+        t.kv->setString(QStringLiteral("tolvek_config"), QStringLiteral("[1]"))));
+    EXPECT_FALSE(norvane::test::await(prefs.loadTolvekConfig()).has_value());
+
+    ASSERT_EQ(written->size(), 2);
+    const QString codes[] = {QStringLiteral("BOOTSTRAP_PREFERENCES_DECRYPT_FAILED"),
+                             QStringLiteral("BOOTSTRAP_PREFERENCES_INVALID_SCHEMA")};
+    for (int i = 0; i < 2; ++i) {
+        const BootstrapEvent& e = (*written)[i];
+        EXPECT_EQ(e.stage, AppBootstrapStage::preferences);
+        EXPECT_EQ(e.status, BootstrapEventStatus::failure);
+        EXPECT_EQ(e.errorCode, codes[i]);
+        EXPECT_EQ(e.durationMs, std::nullopt);
+        EXPECT_EQ(e.build, QLatin1String("unknown"));
+    }
 }

@@ -113,6 +113,17 @@ TEST_F(DataProtectionTest, AKeychainReadFailureUsesTheFallbackFileWhenThereIsOne
     EXPECT_TRUE(QFile::exists(fallbackFile())); // not moved while the keychain cannot be read
 }
 
+// Without any keychain nothing can be hidden from the read, so the first run may create a seed;
+// it lives in the fallback file from then on.
+TEST_F(DataProtectionTest, ASystemWithoutAKeychainKeepsTheSeedInTheFallbackFile) {
+    keychain->unavailable = true;
+    const QByteArray seed = await(service().seed());
+    ASSERT_TRUE(QFile::exists(fallbackFile()));
+    EXPECT_EQ(modeOf(fallbackFile()), 0600);
+    EXPECT_EQ(await(service().seed()), seed);
+    EXPECT_TRUE(QFile::exists(fallbackFile()));
+}
+
 TEST_F(DataProtectionTest, AStoredSeedThatFailsItsCheckIsReportedAndKept) {
     const std::pair<const char*, const char*> cases[] = {
         {"not*base64!", "stored data-protection seed is not valid base64"},

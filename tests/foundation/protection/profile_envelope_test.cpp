@@ -109,9 +109,7 @@ TEST(ProfileEnvelopeTest, OpeningFailsForAnotherKeyIdProfileOrAnyAlteredByte) {
         ProfileEnvelope::encrypt(QStringLiteral("rules: []"), QStringLiteral("a"), *dp.service));
 
     auto codeOpening = [&](const QByteArray& bytes, const QString& id) {
-        TaskProbe<QString> probe(ProfileEnvelope::decrypt(bytes, id, *dp.service));
-        EXPECT_TRUE(norvane::test::waitUntil([&] { return probe.done(); }));
-        return probe.failed() ? errorCode(probe.error()) : QString();
+        return errorCode(norvane::test::errorOf(ProfileEnvelope::decrypt(bytes, id, *dp.service)));
     };
 
     EXPECT_EQ(codeOpening(with(sealed, 9, 1), QStringLiteral("a")),

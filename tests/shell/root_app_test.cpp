@@ -1,0 +1,161 @@
+#include "shell/layout/layout_state.h"
+#include "shell/router/app_shell.h"
+#include "shell/state/runtime_status.h"
+#include "shell/state/shell_state.h"
+#include "shell/theme/theme.h"
+
+#include "shell/qml_fixture.h"
+#include "support/print_qt.h"
+
+#include "l10n/message_catalog.h"
+
+#include <QQuickItem>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace norvane::shell;
+
+namespace {
+class CountingActions final : public ShellActions {
+public:
+    int closes = 0;
+    int leaves = 0;
+    void handleWindowClose() override { ++closes; }
+    void leaveApp() override { ++leaves; }
+};
+
+QQuickItem* findNamed(QQuickItem* root, const QString& name) {
+    for (QQuickItem* child : root->childItems()) {
+        if (child->objectName() == name && child->isVisible())
+            return child;
+        if (QQuickItem* found = findNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+} // namespace
+
+class RootAppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Theme::setAppInstance(&theme);
+        LayoutState::setAppInstance(&layout);
+        AppShell::setAppInstance(&shell);
+        shell.setActions(actions);
+    }
+    void TearDown() override {
+        AppShell::setAppInstance(nullptr);
+        LayoutState::setAppInstance(nullptr);
+        Theme::setAppInstance(nullptr);
+    }
+    void signIn() {
+        shell.setInitializationStatus(QStringLiteral("readyAuthenticated"));
+        shell.setAuthState(QStringLiteral("authenticated"));
+        shell.setBootstrapPhase(QStringLiteral("ready"));
+    }
+    [[nodiscard]] QQuickItem* current(QQuickItem* root) const {
+        QQuickItem* view = findNamed(root, QStringLiteral("routerView"));
+        return view ? view->property("currentItem").value<QQuickItem*>() : nullptr;
+    }
+
+    Theme theme{nullptr};
+    LayoutState layout{nullptr};
+    AppShell shell{nullptr};
+    std::shared_ptr<CountingActions> actions = std::make_shared<CountingActions>();
+    norvane::test::QmlFixture qml;
+};
+
+TEST_F(RootAppTest, StartsInSimplifiedChineseUntilTheBootstrapIsReady) {
+    QQuickItem* root = qml.load("RootApp { locale: \"en\" }", {850, 600});
+    ASSERT_TRUE(root);
+    EXPECT_TRUE(findNamed(root, QStringLiteral("startupApp")));
+    EXPECT_EQ(norvane::l10n::currentLocaleName(), QStringLiteral("zh_CN"));
+
+    signIn();
+    qml.settle();
+    EXPECT_FALSE(findNamed(root, QStringLiteral("startupApp")));
+    EXPECT_EQ(norvane::l10n::currentLocaleName(), QStringLiteral("en"));
+    EXPECT_TRUE(findNamed(root, QStringLiteral("homeNavigationRail")));
+}
+
+TEST_F(RootAppTest, RouterAndPageStackSurviveThemeAndLanguageChanges) {
+    signIn();
+    QQuickItem* root = qml.load("RootApp { locale: \"en\" }", {1000, 700});
+    ASSERT_TRUE(root);
+    AppRouter* router = shell.router();
+    router->push(QStringLiteral("/order/history"));
+    qml.settle();
+
+    theme.setDarkTheme(true);
+    theme.setPureBlack(true);
+    root->setProperty("locale", QStringLiteral("ja"));
+    qml.settle();
+    EXPECT_EQ(shell.router(), router);
+    EXPECT_EQ(router->depth(), 2);
+    EXPECT_EQ(norvane::l10n::currentLocaleName(), QStringLiteral("ja"));
+
+    // Signing out replaces the router, whose redirect runs for the current location.
+    shell.setAuthState(QStringLiteral("unauthenticated"));
+    qml.settle();
+    EXPECT_NE(shell.router(), router);
+    EXPECT_EQ(shell.router()->location(), QStringLiteral("/login"));
+    QQuickItem* page = current(root);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->objectName(), QStringLiteral("page:xboardLogin"));
+}
+
+TEST_F(RootAppTest, RoutesWithoutTheirValueShowTheInvalidPage) {
+    signIn();
+    QQuickItem* root = qml.load("RootApp { locale: \"en\" }", {1000, 700});
+    ASSERT_TRUE(root);
+    for (const char* path : {"/order/detail", "/plans/purchase"}) {
+        shell.router()->push(QString::fromLatin1(path));
+        qml.settle();
+        QQuickItem* page = current(root);
+        ASSERT_TRUE(page) << path;
+        EXPECT_EQ(page->objectName(), QStringLiteral("invalidRoutePage")) << path;
+
+        // Its button goes back to the page below.
+        QQuickItem* button = findNamed(page, QStringLiteral("invalidRouteBack"));
+        ASSERT_TRUE(button);
+        QMetaObject::invokeMethod(button, "clicked");
+        qml.settle();
+        EXPECT_EQ(shell.router()->depth(), 1);
+        EXPECT_EQ(shell.router()->location(), QStringLiteral("/"));
+    }
+    shell.router()->push(QStringLiteral("/order/detail"), QStringLiteral("T2024"));
+    qml.settle();
+    EXPECT_EQ(current(root)->objectName(), QStringLiteral("page:xboardOrderDetail"));
+}
+
+TEST_F(RootAppTest, CloseKeyGoesThroughTheApp) {
+    signIn();
+    QQuickItem* root = qml.load("RootApp {}", {1000, 700});
+    ASSERT_TRUE(root);
+    qml.window().requestActivate();
+    const QKeySequence close(QKeySequence::Close);
+    ASSERT_FALSE(close.isEmpty());
+    QTest::keySequence(&qml.window(), close);
+    qml.settle();
+    EXPECT_EQ(actions->closes, 1);
+    EXPECT_EQ(actions->leaves, 0);
+}
+
+TEST_F(RootAppTest, TitleStripOnlyInTheMobileViewOfANewerSystem) {
+    signIn();
+    QQuickItem* root = qml.load("RootApp {}", {500, 700});
+    ASSERT_TRUE(root);
+    qml.settle();
+    auto strip = [&] { return findNamed(root, QStringLiteral("windowTitleBar")); };
+    EXPECT_FALSE(strip()); // version 0: no strip
+    shell.setOsMajorVersion(14);
+    qml.settle();
+    EXPECT_TRUE(strip());
+    shell.setOsMajorVersion(10);
+    qml.settle();
+    EXPECT_FALSE(strip());
+    shell.setOsMajorVersion(14);
+    layout.setViewSize(1000, 700); // laptop and desktop views have none
+    qml.settle();
+    EXPECT_FALSE(strip());
+}

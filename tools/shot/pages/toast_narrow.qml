@@ -1,0 +1,4 @@
+import QtQuick
+
+// ./dev shot tools/shot/pages/toast_narrow.qml OUT.png 640x300
+ToastShot { windowWidth: 599.9 }
