@@ -22,21 +22,17 @@ using foundation::ValueProvider;
 
 template <typename T> using SharedList = std::shared_ptr<const QList<T>>;
 
-// The fields the interface shell shows have their containers there (the shell sits below the
-// app); the app's state record backs them through the shell's mirror (see GlobalStateHolder).
-using shell::checkIpNumProvider;
-using shell::currentPageLabelProvider;
-using shell::isStartProvider; // started while there is a run time
-using shell::runTimeProvider;
-using shell::sideWidthProvider;
-using shell::sortNumProvider;
-using shell::systemBrightnessProvider;
-using shell::viewSizeProvider;
-
 extern const ValueProvider<bool> initProvider;
 extern const ValueProvider<bool> backBlockProvider;
+extern const ValueProvider<PageLabel> currentPageLabelProvider;
+extern const ValueProvider<int> sortNumProvider;
+extern const ValueProvider<ViewSize> viewSizeProvider;
+extern const ValueProvider<double> sideWidthProvider;
 extern const ValueProvider<std::shared_ptr<const DelayMap>> delayDataSourceProvider;
 extern const ValueProvider<SharedList<core::Group>> groupsProvider;
+extern const ValueProvider<int> checkIpNumProvider;
+extern const ValueProvider<Brightness> systemBrightnessProvider;
+extern const ValueProvider<std::optional<qint64>> runTimeProvider;
 extern const ValueProvider<SharedList<core::ExternalProvider>> providersProvider;
 extern const ValueProvider<std::optional<QString>> localIpProvider;
 extern const ValueProvider<RequestBuffer> requestsProvider;
@@ -78,9 +74,15 @@ struct NeedUpdateGroupsState {
 };
 BOOST_DESCRIBE_STRUCT(NeedUpdateGroupsState, (), (isProxies, sortNum, sortType))
 
+// The proxy counts as started while it has a run time.
+extern const DerivedProvider<bool> isStartProvider;
 extern const DerivedProvider<NeedSetupState> needSetupProvider;
 extern const DerivedProvider<AutoSetSystemDnsState> autoSetSystemDnsStateProvider;
 extern const DerivedProvider<NeedUpdateGroupsState> needUpdateGroupsProvider;
+// The shell's facades (layout, run time, brightness) read and write these containers; the
+// slots hold them alive.
+[[nodiscard]] shell::ShellStateSlots shellStateSlots(foundation::ContainerScope& scope);
+
 // The search text of one view, "" when none is stored; only that view's entry is watched.
 extern const ProviderFamily<DerivedProvider<QString>, core::QueryTag> queryProvider;
 

@@ -5,7 +5,6 @@
 #include "foundation/errors/app_error.h"
 #include "foundation/log/app_logger.h"
 #include "shell/state/runtime_status.h"
-#include "shell/state/shell_state.h"
 
 namespace norvane::app {
 
@@ -20,61 +19,8 @@ QCoro::Task<std::optional<qint64>> DynamicColorSource::accentColor() {
     co_return std::nullopt;
 }
 
-namespace {
-QSizeF toShell(const ViewSize& size) {
-    return {size.width, size.height};
-}
-ViewSize toApp(const QSizeF& size) {
-    return {size.width(), size.height()};
-}
-template <typename T> const T& toShell(const T& value) {
-    return value;
-}
-template <typename T> const T& toApp(const T& value) {
-    return value;
-}
-
-// The record fields behind the shell's containers, as (shell field, app field) pairs.
-template <typename F> void forEachShellField(F&& visit) {
-    visit(&shell::ShellState::viewSize, &AppState::viewSize);
-    visit(&shell::ShellState::sideWidth, &AppState::sideWidth);
-    visit(&shell::ShellState::sortNum, &AppState::sortNum);
-    visit(&shell::ShellState::pageLabel, &AppState::pageLabel);
-    visit(&shell::ShellState::runTime, &AppState::runTime);
-    visit(&shell::ShellState::checkIpNum, &AppState::checkIpNum);
-    visit(&shell::ShellState::brightness, &AppState::brightness);
-}
-
-// Backs the interface shell's containers (view size, page, run time, ...) by the app's record.
-class AppStateShellMirror final : public shell::ShellStateMirror {
-public:
-    explicit AppStateShellMirror(GlobalStateHolder& holder) : m_holder(holder) {}
-
-    [[nodiscard]] shell::ShellState read() const override {
-        const AppState& state = m_holder.appState();
-        shell::ShellState out;
-        forEachShellField(
-            [&](auto shellField, auto appField) { out.*shellField = toShell(state.*appField); });
-        return out;
-    }
-    void write(const shell::ShellState& next) override {
-        AppState state = m_holder.appState();
-        forEachShellField(
-            [&](auto shellField, auto appField) { state.*appField = toApp(next.*shellField); });
-        m_holder.setAppState(std::move(state));
-    }
-
-private:
-    GlobalStateHolder& m_holder;
-};
-} // namespace
-
 GlobalStateHolder& GlobalStateHolder::instance() {
-    // Start-up reaches the holder before any container exists, so the shell's containers are
-    // backed by this record from their first build on.
     static GlobalStateHolder holder;
-    static AppStateShellMirror mirror(holder);
-    static shell::ShellStateMirror::Install install(mirror);
     return holder;
 }
 

@@ -1,6 +1,9 @@
 #include "app/state/app_state_providers.h"
 #include "app/state/state_operations.h"
+#include "foundation/async/debouncer.h"
 #include "foundation/records/record.h"
+#include "shell/layout/layout_state.h"
+#include "shell/state/runtime_status.h"
 #include "state_fixture.h"
 #include "support/log_capture.h"
 #include "support/print_qt.h"
@@ -211,17 +214,28 @@ TEST_F(StateOperationsTest, BrightnessFollowsThePlatformPaletteWhileTheWatcherLi
     QGuiApplication::setPalette(original);
 }
 
-TEST_F(StateOperationsTest, ShellContainersAreBackedByTheAppStateRecord) {
+TEST_F(StateOperationsTest, ShellFacadesWorkOnTheAppContainers) {
     markInitialised(scope);
-    scope.set(viewSizeProvider, QSizeF(900, 700));
-    scope.set(runTimeProvider, std::optional<qint64>(2000));
-    EXPECT_TRUE(held().isInit); // the shell's write keeps the app's own fields
+    const shell::ShellStateSlots slots = shellStateSlots(scope);
+    shell::LayoutState layout(&slots);
+    layout.setViewSize(900, 700);
+    EXPECT_TRUE(held().isInit); // the shell's writes keep the app's other fields
     EXPECT_EQ(held().viewSize, (ViewSize{900, 700}));
-    EXPECT_EQ(held().runTime, 2000);
     EXPECT_EQ(held().viewMode(), ViewMode::desktop);
+    scope.set(sortNumProvider, 4);
+    EXPECT_EQ(layout.sortNum(), 4);
 
-    globalState().mirrorAppState(&AppState::sortNum, 4);
-    EXPECT_EQ(scope.read(sortNumProvider), 4);
+    foundation::FakeClock clock;
+    foundation::Debouncer debouncer(&clock);
+    shell::RuntimeStatus status(&slots, &debouncer);
+    for (int i = 0; i < 5; ++i) {
+        status.addCheckIpNum();
+        clock.advance(100ms);
+    }
+    clock.advance(600ms);
+    EXPECT_EQ(held().checkIpNum, 1);
+    scope.set(runTimeProvider, std::optional<qint64>(2000));
+    EXPECT_TRUE(status.isStart());
     EXPECT_TRUE(scope.read(isStartProvider));
 }
 

@@ -188,7 +188,7 @@ TEST_F(StateContainersTest, DerivedStatesOfTheListeners) {
     int groupsAsked = 0;
     auto sub = scope.listen(needUpdateGroupsProvider, [&](auto, const auto&) { ++groupsAsked; });
     scope.set(currentPageLabelProvider, PageLabel::proxies);
-    scope.set(viewSizeProvider, QSizeF(900, 700)); // not read by it
+    scope.set(viewSizeProvider, ViewSize{900, 700}); // not read by it
     EXPECT_EQ(groupsAsked, 1);
     EXPECT_EQ(scope.read(needUpdateGroupsProvider),
               (NeedUpdateGroupsState{true, 0, foundation::ProxiesSortType::none}));
