@@ -24,7 +24,8 @@ void updateProvider(ContainerScope& scope, const std::optional<core::ExternalPro
             continue;
         QList<core::ExternalProvider> next = current;
         next[i] = *provider;
-        scope.set(providersProvider, std::make_shared<const QList<core::ExternalProvider>>(std::move(next)));
+        scope.set(providersProvider,
+                  std::make_shared<const QList<core::ExternalProvider>>(std::move(next)));
         return;
     }
 }
@@ -52,6 +53,11 @@ void addLog(core::Log log) {
     globalState().appState().logs->add(std::move(log));
 }
 
+void addCheckIpNum(ContainerScope& scope, foundation::Debouncer& debouncer) {
+    debouncer.call(foundation::FunctionTag::addCheckIpNum,
+                   [&scope] { scope.set(checkIpNumProvider, scope.peek(checkIpNumProvider) + 1); });
+}
+
 namespace {
 // Hears the application's palette changes; lives as a child of the caller's context.
 class PaletteWatcher final : public QObject {
@@ -59,7 +65,8 @@ public:
     PaletteWatcher(ContainerScope& scope, QObject* parent) : QObject(parent), m_scope(scope) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange)
+        if (watched == QCoreApplication::instance() &&
+            event->type() == QEvent::ApplicationPaletteChange)
             foundation::guarded(QStringLiteral("systemBrightnessProvider"), [&] {
                 m_scope.set(systemBrightnessProvider, shell::RuntimeStatus::platformBrightness());
             });

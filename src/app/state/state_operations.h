@@ -1,14 +1,14 @@
 #pragma once
 
 #include "app/state/app_state.h"
+#include "foundation/async/debouncer.h"
 #include "foundation/state/container_scope.h"
 
 #include <QObject>
 #include <optional>
 
 // The small state operations of the app controller. A set follows the mirror rule: through the
-// live container, else straight into the global record. (The debounced IP-check counter is the
-// shell's RuntimeStatus::addCheckIpNum.)
+// live container, else straight into the global record.
 namespace norvane::app {
 
 void markInitialised(foundation::ContainerScope& scope);
@@ -27,6 +27,9 @@ void clearTraffics(foundation::ContainerScope& scope);
 // Appends to the current log buffer in place, without notifying: observers see the line with
 // the next notified change of the logs.
 void addLog(core::Log log);
+
+// Raises the IP-check counter by one after 600 ms of quiet; a burst gives one increment.
+void addCheckIpNum(foundation::ContainerScope& scope, foundation::Debouncer& debouncer);
 
 // Sets the brightness container whenever the platform's palette changes, for as long as the
 // returned watcher (a child of `context`) lives.

@@ -214,6 +214,18 @@ TEST_F(StateOperationsTest, BrightnessFollowsThePlatformPaletteWhileTheWatcherLi
     QGuiApplication::setPalette(original);
 }
 
+TEST_F(StateOperationsTest, CheckIpRequestsWithinTheDelayCollapseIntoOne) {
+    foundation::FakeClock clock;
+    foundation::Debouncer debouncer(&clock);
+    for (int i = 0; i < 5; ++i) {
+        addCheckIpNum(scope, debouncer);
+        clock.advance(100ms);
+    }
+    EXPECT_EQ(held().checkIpNum, 0);
+    clock.advance(600ms);
+    EXPECT_EQ(held().checkIpNum, 1);
+}
+
 TEST_F(StateOperationsTest, ShellFacadesWorkOnTheAppContainers) {
     markInitialised(scope);
     const shell::ShellStateSlots slots = shellStateSlots(scope);
