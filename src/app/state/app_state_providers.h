@@ -79,6 +79,8 @@ extern const DerivedProvider<bool> isStartProvider;
 extern const DerivedProvider<NeedSetupState> needSetupProvider;
 extern const DerivedProvider<AutoSetSystemDnsState> autoSetSystemDnsStateProvider;
 extern const DerivedProvider<NeedUpdateGroupsState> needUpdateGroupsProvider;
+// The live settings the running core takes without a new setup.
+extern const DerivedProvider<core::UpdateParams> updateParamsProvider;
 // The shell's facades (layout, run time, brightness) read and write these containers; the
 // slots hold them alive.
 [[nodiscard]] shell::ShellStateSlots shellStateSlots(foundation::ContainerScope& scope);

@@ -1,6 +1,7 @@
 #include "app/state/global_state_holder.h"
 
 #include "app/state/state_operations.h"
+#include "core/held_config.h"
 #include "foundation/async/task_util.h"
 #include "foundation/errors/app_error.h"
 #include "foundation/log/app_logger.h"
@@ -20,7 +21,17 @@ QCoro::Task<std::optional<qint64>> DynamicColorSource::accentColor() {
 }
 
 GlobalStateHolder& GlobalStateHolder::instance() {
+    // The core's containers (the profile store's) mirror the held Config too: from first use
+    // on they read and write this record.
     static GlobalStateHolder holder;
+    static const bool pointed = [] {
+        core::HeldConfig::install({[] { return holder.config(); },
+                                   [](const std::function<core::Config(core::Config)>& change) {
+                                       holder.setConfig(change(holder.config()));
+                                   }});
+        return true;
+    }();
+    (void)pointed;
     return holder;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/bootstrap/app_wiring.h"
 #include "app/state/global_state_holder.h"
 #include "foundation/state/container_scope.h"
 
@@ -13,7 +12,6 @@ namespace norvane::test {
 class StateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app::wiring::installHeldConfig(); // as the entry point does
         app::globalState().setConfig(core::Config{});
         app::globalState().setAppState(app::AppState::initial(14, app::Brightness::light));
     }
