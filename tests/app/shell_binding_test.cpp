@@ -95,23 +95,12 @@ TEST(WindowShellActions, LeavingAlwaysQuitsThroughTheCloseCoordinator) {
     }
 }
 
-// The guarded runs' loading count lands in the app's loading flag: set until the last run that
-// asked for it ends.
-TEST_F(ShellBindingTest, GuardedRunsHoldTheAppsLoadingFlag) {
+// The dialogs read the app's loading flag (the page frame's progress bar follows it).
+TEST_F(ShellBindingTest, DialogsReadTheAppsLoadingFlag) {
     ShellBinding binding(scope);
-    foundation::Completer<void> first;
-    foundation::Completer<void> second;
-    auto run = [&](foundation::Completer<void>& done) {
-        return shell::Dialogs::instance().safeRun<void>([&done] { return done.wait(); },
-                                                        {.needLoading = true});
-    };
-    auto a = run(first);
-    auto b = run(second);
-    EXPECT_TRUE(scope.read(loadingProvider));
+    EXPECT_FALSE(binding.dialogs().loading());
+    scope.set(loadingProvider, true);
     EXPECT_TRUE(binding.dialogs().loading());
-    first.complete();
-    EXPECT_TRUE(scope.read(loadingProvider));
-    second.complete();
-    EXPECT_FALSE(scope.read(loadingProvider));
-    EXPECT_FALSE(held().loading);
+    scope.set(loadingProvider, false);
+    EXPECT_FALSE(binding.dialogs().loading());
 }

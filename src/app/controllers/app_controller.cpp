@@ -9,7 +9,6 @@
 #include "core/core_errors.h"
 #include "foundation/async/periodic_task.h"
 #include "foundation/async/task_util.h"
-#include "shell/dialogs/dialogs.h"
 #include "foundation/files/background_job.h"
 #include "foundation/log/app_logger.h"
 #include "foundation/log/message_queue.h"
@@ -49,7 +48,9 @@ std::shared_ptr<AppController> AppController::create(AppControllerServices servi
     return std::shared_ptr<AppController>(new AppController(std::move(services)));
 }
 
-AppController::AppController(AppControllerServices services) : m_services(std::move(services)) {}
+AppController::AppController(AppControllerServices services)
+    : m_services(std::move(services)),
+      m_loading([this](bool value) { m_services.scope.set(loadingProvider, value); }) {}
 
 AppController::~AppController() = default;
 
@@ -673,7 +674,7 @@ QCoro::Task<> AppController::recoverCore() {
 QCoro::Task<bool> AppController::safeRun(std::function<QCoro::Task<>()> action, bool silence,
                                          bool loading, QString title) {
     // The app's one guard: one loading count for every run, failures shown as the dialogs do.
-    auto guarded = shell::Dialogs::instance().safeRun<void>(
+    auto guarded = m_guard.run<void>(
         std::move(action),
         {.title = std::move(title), .needLoading = loading, .silence = silence});
     co_return co_await guarded;

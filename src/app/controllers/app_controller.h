@@ -9,6 +9,8 @@
 #include "foundation/async/keyed_task_runner.h"
 #include "foundation/state/container_scope.h"
 #include "foundation/util/values.h"
+#include "shell/dialogs/dialogs.h"
+#include "shell/dialogs/safe_run.h"
 
 #include <QList>
 #include <QString>
@@ -150,6 +152,10 @@ private:
     bool m_recovering = false;
     int m_recoveries = 0;
     std::optional<qint64> m_lastRecoveryMicros;
+    // loadingProvider as a count of the guarded runs that asked for it.
+    shell::LoadingFlag m_loading;
+    shell::DialogsFailureSurface m_failureSurface;
+    shell::SafeRunner m_guard{m_loading, m_failureSurface};
 };
 
 } // namespace norvane::app

@@ -39,9 +39,7 @@ std::optional<QString> text(const QVariantMap& options, const char* name) {
 } // namespace
 
 Dialogs::Dialogs(QObject* parent)
-    : QObject(parent), m_loadingSlot(StateSlot<bool>::local(false)),
-      m_loadingFlag([this](bool value) { m_loadingSlot.write(value); }),
-      m_safeRunner(m_loadingFlag, m_surface) {
+    : QObject(parent), m_loadingSlot(StateSlot<bool>::local(false)) {
     m_loading.setBinding([this] { return m_loadingSlot.read(); });
 }
 
@@ -279,13 +277,13 @@ QCoro::Task<std::optional<bool>> Dialogs::tipDialog(QString message, std::option
     co_return value->toBool();
 }
 
-void Dialogs::Surface::showMessage(const QString& text) {
+void DialogsFailureSurface::showMessage(const QString& text) {
     foundation::showMessage(text);
 }
 
-void Dialogs::Surface::showTipDialog(const QString& text) {
+void DialogsFailureSurface::showTipDialog(const QString& text) {
     // The error dialog always bears the tip title, whatever the run was called.
-    dialogs.showTipDialog(text, QVariantMap{});
+    Dialogs::instance().showTipDialog(text, QVariantMap{});
 }
 
 } // namespace norvane::shell

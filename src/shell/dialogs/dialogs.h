@@ -31,8 +31,7 @@ struct SheetOptions {
     bool forcePage = false;
 };
 
-// The one way the app shows modal dialogs, sheets and pages, and the guard of risky actions.
-// Every route is pushed over the root view that attached itself (the root navigator), or over
+// The one way the app shows modal dialogs, sheets and pages. Every route is pushed over the root view that attached itself (the root navigator), or over
 // the window of the view given as context. Without either nothing is shown and the route ends
 // at once with nothing.
 class Dialogs final : public QObject {
@@ -40,7 +39,7 @@ class Dialogs final : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_DISABLE_COPY_MOVE(Dialogs)
-    // The app-wide loading flag (set while a guarded run that asked for it lasts).
+    // The app-wide loading flag (set while a guarded run that asked for it lasts), read.
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged BINDABLE bindableLoading)
     // How many routes are open.
     Q_PROPERTY(int openRoutes READ openRoutes NOTIFY openRoutesChanged)
@@ -55,17 +54,10 @@ public:
     // The app's instance, else a process-wide one.
     [[nodiscard]] static Dialogs& instance();
 
-    // The loading flag reads and writes through the slot (in the app, loadingProvider).
+    // Where the loading flag is read (in the app, loadingProvider).
     void setLoadingSlot(StateSlot<bool> slot);
     [[nodiscard]] bool loading() const { return m_loading.value(); }
     [[nodiscard]] QBindable<bool> bindableLoading() { return &m_loading; }
-    [[nodiscard]] LoadingFlag& loadingFlag() { return m_loadingFlag; }
-    [[nodiscard]] SafeRunner& safeRunner() { return m_safeRunner; }
-    template <typename T>
-    QCoro::Task<SafeRunResult<T>> safeRun(std::function<QCoro::Task<T>()> action,
-                                          SafeRunOptions options = {}) {
-        return m_safeRunner.run<T>(std::move(action), std::move(options));
-    }
 
     // The root view (the root navigator).
     Q_INVOKABLE void attach(QQuickItem* root);
@@ -129,22 +121,19 @@ private:
     [[nodiscard]] QQuickItem* backdropFor(QQuickItem* context) const;
     static void endUnshown(DialogRoute* route);
 
-    // What a failed guarded run shows: the message queue, or the tip dialog titled tip.
-    struct Surface final : SafeRunSurface {
-        explicit Surface(Dialogs& dialogs) : dialogs(dialogs) {}
-        void showMessage(const QString& text) override;
-        void showTipDialog(const QString& text) override;
-        Dialogs& dialogs;
-    };
-
     QPointer<QQuickItem> m_root;
     StateSlot<bool> m_loadingSlot;
     Q_OBJECT_BINDABLE_PROPERTY(Dialogs, bool, m_loading, &Dialogs::loadingChanged)
-    LoadingFlag m_loadingFlag;
-    Surface m_surface{*this};
-    SafeRunner m_safeRunner;
     QList<QPointer<DialogRoute>> m_open;
     QHash<QPair<QQmlEngine*, QString>, QPointer<QQmlComponent>> m_components;
+};
+
+// What a failed guarded run shows: the transient message, or the tip dialog titled tip through
+// the app's dialogs (looked up when shown).
+class DialogsFailureSurface final : public SafeRunSurface {
+public:
+    void showMessage(const QString& text) override;
+    void showTipDialog(const QString& text) override;
 };
 
 } // namespace norvane::shell

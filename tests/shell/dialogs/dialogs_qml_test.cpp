@@ -83,7 +83,10 @@ TEST_F(DialogQml, WithoutANavigatorNothingShowsAndTheRouteEndsEmpty) {
 // once while the dialog stays.
 TEST_F(DialogQml, LoudFailureOpensTheTipDialogWithoutWaiting) {
     ASSERT_TRUE(load(""));
-    TaskProbe<std::optional<int>> run(dialogs.safeRun<int>(
+    LoadingFlag loading{{}};
+    DialogsFailureSurface surface;
+    SafeRunner guard{loading, surface};
+    TaskProbe<std::optional<int>> run(guard.run<int>(
         []() -> QCoro::Task<int> {
             throw std::runtime_error("port in use");
             co_return 0;
