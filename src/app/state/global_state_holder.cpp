@@ -1,5 +1,6 @@
 #include "app/state/global_state_holder.h"
 
+#include "core/held_config.h"
 #include "foundation/errors/app_error.h"
 #include "foundation/log/app_logger.h"
 #include "foundation/async/task_util.h"
@@ -19,7 +20,17 @@ QCoro::Task<std::optional<qint64>> DynamicColorSource::accentColor() {
 }
 
 GlobalStateHolder& GlobalStateHolder::instance() {
-    static GlobalStateHolder holder;
+    static GlobalStateHolder& holder = []() -> GlobalStateHolder& {
+        static GlobalStateHolder created;
+        // The containers of the core layer (the profile list, the current id) mirror the same
+        // held record as the app's own.
+        core::HeldConfig::install(
+            {[] { return created.config(); },
+             [](const std::function<core::Config(core::Config)>& change) {
+                 created.setConfig(change(created.config()));
+             }});
+        return created;
+    }();
     return holder;
 }
 

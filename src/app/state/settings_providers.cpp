@@ -20,10 +20,6 @@ const ValueProvider<foundation::NetworkProps> networkSettingProvider =
     configField("networkSettingProvider", &Config::networkProps);
 const ValueProvider<foundation::ThemeProps> themeSettingProvider =
     configField("themeSettingProvider", &Config::themeProps);
-const ValueProvider<SharedList<core::Profile>> profilesProvider =
-    configField("profilesProvider", &Config::profiles);
-const ValueProvider<std::optional<QString>> currentProfileIdProvider =
-    configField("currentProfileIdProvider", &Config::currentProfileId);
 const ValueProvider<bool> overrideDnsProvider = configField("overrideDnsProvider", &Config::overrideDns);
 const ValueProvider<SharedList<HotKeyAction>> hotKeyActionsProvider =
     configField("hotKeyActionsProvider", &Config::hotKeyActions);
