@@ -17,6 +17,7 @@ QPointer<AppShell> appInstance;
 AppShell::AppShell(QObject* parent) : QObject(parent) {}
 
 AppShell::~AppShell() {
+    m_layers.unmount();
     delete m_router;
 }
 
@@ -33,7 +34,9 @@ void AppShell::setBootstrapPhase(const QString& phase) {
         return;
     const bool wasReady = ready();
     m_phase = phase;
-    // Leaving the ready phase removes the ready app with its router.
+    // Leaving the ready phase removes the ready app with its managers and its router.
+    if (wasReady && !ready())
+        m_layers.unmount();
     if (wasReady && !ready() && m_router) {
         m_router->deleteLater();
         m_router = nullptr;
@@ -47,7 +50,8 @@ bool AppShell::authenticated() const {
 }
 
 bool AppShell::initialized() const {
-    return m_initializationStatus == u"readyGuest" || m_initializationStatus == u"readyAuthenticated";
+    return m_initializationStatus == u"readyGuest" ||
+           m_initializationStatus == u"readyAuthenticated";
 }
 
 void AppShell::setAuthState(const QVariant& state) {
