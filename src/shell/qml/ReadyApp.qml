@@ -18,11 +18,16 @@ Rectangle {
     Behavior on color { ColorAnimation { duration: 200 } }
 
     onLocaleChanged: L10n.setLocale(app.locale)
+    // The ready app is also the root navigator of every dialog, sheet and pushed page.
     Component.onCompleted: {
         L10n.setLocale(app.locale);
         AppShell.mountLayers();
+        Dialogs.attach(app);
     }
-    Component.onDestruction: AppShell.unmountLayers()
+    Component.onDestruction: {
+        Dialogs.detach(app);
+        AppShell.unmountLayers();
+    }
 
     Binding { target: Theme; property: "systemDark"; value: RuntimeStatus.systemDark }
 

@@ -1,4 +1,6 @@
 #include "shell/router/app_shell.h"
+#include "shell/dialogs/back_guard.h"
+#include "shell/dialogs/dialogs.h"
 
 #include "shell/router/home_navigation.h"
 #include "shell/util/app_instance.h"
@@ -108,6 +110,9 @@ void AppShell::selectDestination(int index) {
 }
 
 void AppShell::back() {
+    // The newest dialog or sheet goes first, then a page that holds the back request (a search).
+    if (Dialogs::instance().dismissTop() || BackGuard::interceptBack())
+        return;
     if (router()->pop())
         return;
     if (!m_actions) {
