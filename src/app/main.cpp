@@ -82,6 +82,7 @@ int runService(int argc, char* argv[]) {
     GuardedApplication<QCoreApplication> application(argc, argv);
     nameApplication();
     app::wiring::installHeldConfig();
+    app::wiring::installQuarantineRecorder();
     foundation::ContainerScope rootScope;
     app::QuitRequestRouter quit([] {
         foundation::runDetached(stopServiceAndQuit(), QStringLiteral("background service stop"));
@@ -97,6 +98,7 @@ int runApp(int argc, char* argv[]) {
     GuardedApplication<QApplication> application(argc, argv);
     nameApplication();
     app::wiring::installHeldConfig();
+    app::wiring::installQuarantineRecorder();
 
     // Everything below runs inside the guard: events through the guarded application, detached
     // work through the unhandled-error sink, both recorded in the start-up log.
@@ -114,6 +116,8 @@ int runApp(int argc, char* argv[]) {
     app::AppBootstrapController::setAppInstance(&bootstrap);
 
     QQmlApplicationEngine engine;
+    // The app's QML modules are linked in; their files lie in the resources under their URIs.
+    engine.addImportPath(QStringLiteral("qrc:/"));
     app::StartupErrorHooks::installUiHook(engine);
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &application,
@@ -127,10 +131,13 @@ int runApp(int argc, char* argv[]) {
 
     auto* quickWindow =
         engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    // Both go before the engine destroys the window: the host filters the window's events and
+    // must not see those of a window half destroyed.
+    std::unique_ptr<system::QuickWindowHost> host;
     std::unique_ptr<system::WindowService> windowService;
     if (quickWindow) {
-        auto* host = new system::QuickWindowHost(quickWindow, quickWindow);
-        windowService = std::make_unique<system::WindowService>(host);
+        host = std::make_unique<system::QuickWindowHost>(quickWindow);
+        windowService = std::make_unique<system::WindowService>(host.get());
         window->service = windowService.get();
         window->setupHost =
             std::make_shared<app::QuickWindowSetupHost>(quickWindow, windowService.get());
@@ -146,7 +153,8 @@ int runApp(int argc, char* argv[]) {
     quit.interceptQuitEvents();
     quit.watchTerminationSignals();
 
-    app::AppLifecycleHandler lifecycle(app::AppLifecycleHandler::Hooks{{}, {}, closeApp});
+    app::AppLifecycleHandler lifecycle(app::AppLifecycleHandler::Hooks{
+        app::wiring::savePreferencesInBackground, {}, closeApp});
     QObject::connect(&application, &QGuiApplication::applicationStateChanged, &application,
                      [&lifecycle](Qt::ApplicationState state) {
                          foundation::runDetached(

@@ -1,19 +1,23 @@
 #include "app/bootstrap/app_wiring.h"
 
 #include "app/app_info.h"
+#include "app/bootstrap/quick_window_setup_host.h"
 #include "app/bootstrap/single_instance_lock.h"
 #include "app/bootstrap/window_setup.h"
 #include "app/state/global_state_holder.h"
 #include "core/core_config_generator.h"
 #include "core/core_controller.h"
+#include "core/core_service.h"
 #include "core/geo_assets.h"
 #include "core/held_config.h"
+#include "core/prefs/config_migrations.h"
+#include "core/prefs/core_preferences.h"
 #include "core/profile_store.h"
-#include "core/core_service.h"
 #include "foundation/errors/app_error.h"
 #include "foundation/files/app_path.h"
+#include "foundation/log/app_logger.h"
+#include "foundation/prefs/privacy_reset_service.h"
 #include "l10n/app_texts.h"
-#include "app/bootstrap/quick_window_setup_host.h"
 
 #include <QOperatingSystemVersion>
 #include <QSysInfo>
@@ -52,6 +56,42 @@ QCoro::Task<int> osMajorVersion() {
 QCoro::Task<> resolvePaths() {
     auto resolved = foundation::AppPath::instance().resolveAll();
     co_await std::move(resolved);
+    // The system proxy and DNS services keep their restore records in the data directory.
+    const std::shared_ptr<system::SystemNetwork> network = systemNetwork();
+    if (!network->proxy) {
+        auto dataDir = foundation::dataDirPath();
+        *network = system::SystemNetwork::forPlatform(co_await std::move(dataDir));
+    }
+}
+
+QCoro::Task<> privacyReset() {
+    foundation::PrivacyResetService reset;
+    auto running = reset.run();
+    co_await std::move(running);
+}
+
+QCoro::Task<std::optional<core::Config>> loadStoredConfig() {
+    auto loading = core::CorePreferences::instance().loadConfig();
+    co_return co_await std::move(loading);
+}
+
+QCoro::Task<> migrateOldData() {
+    auto migrating = core::migrateOldData(holdConfig, heldConfig(), core::CorePreferences::instance());
+    co_await std::move(migrating);
+}
+
+QCoro::Task<> migrateIpv6Enabled() {
+    auto migrating =
+        core::migrateIpv6Enabled(holdConfig, heldConfig(), core::CorePreferences::instance());
+    co_await std::move(migrating);
+}
+
+// The configuration held at this moment; before the local state is loaded there is none to save.
+QCoro::Task<bool> saveHeldConfig() {
+    if (!globalState().hasConfig())
+        co_return true;
+    auto saving = core::saveConfig(globalState().config());
+    co_return co_await std::move(saving);
 }
 
 QCoro::Task<> loadTexts(l10n::Locale locale) {
@@ -122,6 +162,22 @@ QCoro::Task<QString> setupConfig(foundation::ContainerScope& scope, core::Tolvek
 
 } // namespace
 
+std::shared_ptr<system::SystemNetwork> systemNetwork() {
+    static const auto network = std::make_shared<system::SystemNetwork>();
+    return network;
+}
+
+QCoro::Task<> savePreferencesInBackground() {
+    foundation::AppLogger::log(QStringLiteral("save preferences"));
+    auto saving = saveHeldConfig();
+    co_await std::move(saving);
+}
+
+void installQuarantineRecorder() {
+    core::CorePreferences::setQuarantineRecorder(
+        preferenceQuarantineRecorder(BootstrapEventLog::instance()));
+}
+
 std::optional<int> readOsMajorVersion() {
     const QOperatingSystemVersion current = QOperatingSystemVersion::current();
     if (current.majorVersion() > 0)
@@ -133,9 +189,13 @@ std::optional<int> readOsMajorVersion() {
 
 LocalStateSteps localStateSteps() {
     LocalStateSteps steps;
+    steps.privacyReset = privacyReset;
     steps.readPackageInfo = readPackageInfo;
+    steps.loadStoredConfig = loadStoredConfig;
     steps.holdConfig = holdConfig;
     steps.heldConfig = heldConfig;
+    steps.migrateOldData = migrateOldData;
+    steps.migrateIpv6Enabled = migrateIpv6Enabled;
     steps.platformLocales = l10n::platformPreferredLocales;
     steps.loadTexts = loadTexts;
     return steps;
@@ -154,7 +214,9 @@ BootstrapDependencies bootstrapDependencies(std::shared_ptr<WindowAccess> window
 
 CloseServices closeServices(std::shared_ptr<WindowAccess> window) {
     CloseServices services;
+    services.savePreferences = saveHeldConfig;
     services.core = &core::CoreService::instance();
+    services.network = systemNetwork();
     services.windowServiceExists = window && window->service;
     services.releaseLock = releaseLock;
     services.channel = &NativeWindowChannel::instance();

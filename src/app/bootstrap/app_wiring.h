@@ -6,6 +6,7 @@
 #include "app/bootstrap/local_state.h"
 #include "app/bootstrap/window_setup.h"
 #include "foundation/state/container_scope.h"
+#include "system/system_network.h"
 #include "system/window_service.h"
 
 #include <QPointer>
@@ -30,6 +31,16 @@ struct WindowAccess {
 [[nodiscard]] LocalStateSteps localStateSteps();
 [[nodiscard]] BootstrapDependencies bootstrapDependencies(std::shared_ptr<WindowAccess> window);
 [[nodiscard]] CloseServices closeServices(std::shared_ptr<WindowAccess> window);
+// The system proxy and DNS services of this process: none until the paths stage has found the
+// data directory, where they keep their restore records.
+[[nodiscard]] std::shared_ptr<system::SystemNetwork> systemNetwork();
+
+// The lifecycle's save: logs "save preferences", then saves the configuration held now.
+QCoro::Task<> savePreferencesInBackground();
+
+// Quarantined preference values become failed `preferences` start-up events.
+void installQuarantineRecorder();
+
 // Points the core's view of the held configuration at the global state holder.
 void installHeldConfig();
 // The worker's profile store lives in `scope`.

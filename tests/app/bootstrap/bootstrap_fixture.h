@@ -5,8 +5,10 @@
 #include "foundation/errors/app_error.h"
 
 #include <QList>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <boost/describe/enum_to_string.hpp>
 #include <functional>
 #include <map>
@@ -108,5 +110,21 @@ public:
 private:
     std::shared_ptr<State> m_state = std::make_shared<State>();
 };
+
+// A run of the real program in a home of its own: its data, cache and settings directories
+// lie below `home`, offscreen.
+inline QProcessEnvironment isolatedHome(const QTemporaryDir& home) {
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
+        env.insert(QString::fromLatin1(name), home.filePath(QString::fromLatin1(name)));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return env;
+}
+
+// The program's data directory in such a home.
+inline QString dataDirIn(const QTemporaryDir& home) {
+    return home.filePath(QStringLiteral("XDG_DATA_HOME/Norvane/ORVIX"));
+}
 
 } // namespace norvane::test
