@@ -20,13 +20,6 @@ const DerivedProvider<LayoutChange> layoutChangeProvider{
         return change;
     }};
 
-const DerivedProvider<core::UpdateParams> updateParamsProvider{
-    QStringLiteral("updateParamsProvider"), [](Watch& watch) {
-        const auto routeMode = watch.select(
-            networkSettingProvider, [](const foundation::NetworkProps& props) { return props.routeMode; });
-        return core::UpdateParams::fromConfig(watch(patchTolvekConfigProvider), routeMode);
-    }};
-
 const DerivedProvider<system::ProxyState> proxyStateProvider{
     QStringLiteral("proxyStateProvider"), [](Watch& watch) {
         system::ProxyState state;

@@ -31,8 +31,6 @@ BOOST_DESCRIBE_STRUCT(LayoutChange, (), (viewWidth, textScale))
 
 extern const DerivedProvider<CheckIpState> checkIpProvider;
 extern const DerivedProvider<LayoutChange> layoutChangeProvider;
-// The live settings the running core takes without a new set-up.
-extern const DerivedProvider<core::UpdateParams> updateParamsProvider;
 // What the system proxy follows: started, the option, the bypass list, the mixed port.
 extern const DerivedProvider<system::ProxyState> proxyStateProvider;
 // The groups the current mode shows: rule mode leaves out hidden groups and "GLOBAL", global
