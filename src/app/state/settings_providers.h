@@ -18,8 +18,8 @@ extern const ValueProvider<foundation::WindowProps> windowSettingProvider;
 extern const ValueProvider<foundation::VpnProps> vpnSettingProvider;
 extern const ValueProvider<foundation::NetworkProps> networkSettingProvider;
 extern const ValueProvider<foundation::ThemeProps> themeSettingProvider;
-// The profile list and the current id are the profile store's containers: one container per
-// field, so a profile the store adds is seen by every watcher of the list.
+// The profile store's containers: they mirror the held Config through core::HeldConfig, which
+// the app points at this holder's record.
 using core::currentProfileIdProvider;
 using core::profilesProvider;
 extern const ValueProvider<bool> overrideDnsProvider;
