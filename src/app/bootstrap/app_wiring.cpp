@@ -1,6 +1,7 @@
 #include "app/bootstrap/app_wiring.h"
 
 #include "app/app_info.h"
+#include "app/bootstrap/app_close_coordinator.h"
 #include "app/bootstrap/quick_window_setup_host.h"
 #include "app/bootstrap/single_instance_lock.h"
 #include "app/bootstrap/window_setup.h"
@@ -153,6 +154,18 @@ QCoro::Task<> startUpdateTasks() {
     co_await std::move(started);
 }
 
+QCoro::Task<> logStatusRequest(bool start) {
+    foundation::AppLogger::log(QStringLiteral("update status: ") +
+                               (start ? QStringLiteral("start") : QStringLiteral("stop")));
+    co_return;
+}
+
+QCoro::Task<> logProxyChange(QString group, QString proxy) {
+    foundation::AppLogger::log(QStringLiteral("change proxy: ") + group + QStringLiteral(" -> ") +
+                               proxy);
+    co_return;
+}
+
 QCoro::Task<QString> setupConfig(foundation::ContainerScope& scope, core::TolvekConfig config) {
     core::ProfileStore store(scope);
     core::CoreConfigGenerator generator(store);
@@ -171,6 +184,20 @@ QCoro::Task<> savePreferencesInBackground() {
     foundation::AppLogger::log(QStringLiteral("save preferences"));
     auto saving = saveHeldConfig();
     co_await std::move(saving);
+}
+
+QCoro::Task<> closeApp() {
+    auto closing = AppCloseCoordinator::instance().close();
+    co_await std::move(closing);
+}
+
+SystemControllerCalls systemControllerCalls() {
+    SystemControllerCalls calls;
+    calls.updateStatus = logStatusRequest;
+    calls.changeProxy = logProxyChange;
+    calls.closeApp = closeApp;
+    calls.savePreferences = savePreferencesInBackground;
+    return calls;
 }
 
 void installQuarantineRecorder() {

@@ -5,6 +5,7 @@
 #include "app/bootstrap/background_service.h"
 #include "app/bootstrap/local_state.h"
 #include "app/bootstrap/window_setup.h"
+#include "app/controllers/system_state_link.h"
 #include "foundation/state/container_scope.h"
 #include "system/system_network.h"
 #include "system/window_service.h"
@@ -34,6 +35,14 @@ struct WindowAccess {
 // The system proxy and DNS services of this process: none until the paths stage has found the
 // data directory, where they keep their restore records.
 [[nodiscard]] std::shared_ptr<system::SystemNetwork> systemNetwork();
+
+// Every way of quitting: the one shutdown of the installed close coordinator.
+QCoro::Task<> closeApp();
+
+// What the tray, the hot keys and the window events ask of the app: quitting goes through the
+// close coordinator; starting and stopping the proxy and changing a node are only logged while
+// no app controller is created.
+[[nodiscard]] SystemControllerCalls systemControllerCalls();
 
 // The lifecycle's save: logs "save preferences", then saves the configuration held now.
 QCoro::Task<> savePreferencesInBackground();
