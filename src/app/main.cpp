@@ -10,11 +10,13 @@
 #include "app/bootstrap/quit_request_router.h"
 #include "app/bootstrap/startup_error_hooks.h"
 #include "app/controllers/system_state_link.h"
+#include "app/shell_binding.h"
 #include "app/state/global_state_holder.h"
 #include "core/core_service.h"
 #include "foundation/async/task_util.h"
 #include "foundation/log/app_logger.h"
 #include "l10n/app_texts.h"
+#include "shell/widgets/title_strip_control.h"
 #include "system/quick_window_host.h"
 #include "system/window_event_handler.h"
 #include "system/window_service.h"
@@ -112,8 +114,13 @@ int runApp(int argc, char* argv[]) {
     auto stateLink = std::make_shared<app::SystemStateLink>(
         rootScope, foundation::Debouncer::instance(), app::wiring::systemControllerCalls());
 
+    // The shell's facades exist before the root view takes them; they follow the app's
+    // containers once the global state is loaded.
+    app::ShellBinding shellBinding;
+
     auto window = std::make_shared<app::wiring::WindowAccess>();
-    app::AppBootstrapController bootstrap(app::wiring::bootstrapDependencies(window));
+    app::AppBootstrapController bootstrap(app::wiring::bootstrapDependencies(
+        window, [&shellBinding, &rootScope] { shellBinding.follow(rootScope); }));
     app::AppBootstrapController::setAppInstance(&bootstrap);
 
     QQmlApplicationEngine engine;
@@ -141,6 +148,11 @@ int runApp(int argc, char* argv[]) {
         host = std::make_unique<system::QuickWindowHost>(quickWindow);
         windowService = std::make_unique<system::WindowService>(host.get());
         windowEvents = std::make_unique<system::WindowEventHandler>(windowService.get(), stateLink);
+        shell::TitleStripControl::setWindowHost(host.get());
+        shellBinding.root().setActions(
+            std::make_shared<app::WindowShellActions>(stateLink, windowService.get()));
+        shellBinding.root().layers().set(
+            shell::ReadyLayer::hotkey, app::wiring::hotkeyLayer(stateLink, windowService.get()));
         window->service = windowService.get();
         window->setupHost =
             std::make_shared<app::QuickWindowSetupHost>(quickWindow, windowService.get());

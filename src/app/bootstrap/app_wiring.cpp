@@ -19,6 +19,8 @@
 #include "foundation/log/app_logger.h"
 #include "foundation/prefs/privacy_reset_service.h"
 #include "l10n/app_texts.h"
+#include "system/hotkey_manager.h"
+#include "system/tray_operations.h"
 
 #include <QOperatingSystemVersion>
 #include <QSysInfo>
@@ -105,11 +107,13 @@ QCoro::Task<> loadLocal() {
     co_await std::move(loaded);
 }
 
-QCoro::Task<> initGlobalState(int version) {
+QCoro::Task<> initGlobalState(int version, std::function<void()> ready) {
     GlobalStateHolder::InitSteps steps;
     steps.loadLocalState = loadLocal;
     auto init = globalState().init(version, std::move(steps));
     co_await std::move(init);
+    if (ready)
+        ready();
 }
 
 QCoro::Task<> setUpWindow(std::shared_ptr<WindowAccess> window, int version) {
@@ -200,6 +204,17 @@ SystemControllerCalls systemControllerCalls() {
     return calls;
 }
 
+shell::ReadyLayers::Factory
+hotkeyLayer(std::shared_ptr<SystemStateLink> link, QPointer<system::WindowService> window,
+            std::function<std::shared_ptr<system::GlobalHotkeys>()> facility) {
+    return [link = std::move(link), window, facility = std::move(facility)]() -> std::shared_ptr<void> {
+        auto manager = std::make_shared<system::HotkeyManager>(
+            facility(), std::make_shared<system::TrayOperations>(link, window));
+        manager->watch(link->hotKeyBindings());
+        return manager;
+    };
+}
+
 void installQuarantineRecorder() {
     core::CorePreferences::setQuarantineRecorder(
         preferenceQuarantineRecorder(BootstrapEventLog::instance()));
@@ -228,12 +243,15 @@ LocalStateSteps localStateSteps() {
     return steps;
 }
 
-BootstrapDependencies bootstrapDependencies(std::shared_ptr<WindowAccess> window) {
+BootstrapDependencies bootstrapDependencies(std::shared_ptr<WindowAccess> window,
+                                            std::function<void()> globalStateReady) {
     BootstrapDependencies deps;
     deps.resolvePaths = resolvePaths;
     deps.osMajorVersion = osMajorVersion;
     deps.acquireInstanceLock = [] { return acquireOrExit(SingleInstanceLock::instance(), exitAtOnce); };
-    deps.initGlobalState = initGlobalState;
+    deps.initGlobalState = [ready = std::move(globalStateReady)](int version) {
+        return initGlobalState(version, ready);
+    };
     deps.setUpWindow = [window](int version) { return setUpWindow(window, version); };
     deps.showEmergencyWindow = [window] { return showEmergency(window); };
     return deps;

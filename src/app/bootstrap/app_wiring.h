@@ -7,6 +7,8 @@
 #include "app/bootstrap/window_setup.h"
 #include "app/controllers/system_state_link.h"
 #include "foundation/state/container_scope.h"
+#include "shell/router/ready_layers.h"
+#include "system/global_hotkeys.h"
 #include "system/system_network.h"
 #include "system/window_service.h"
 
@@ -30,7 +32,9 @@ struct WindowAccess {
 [[nodiscard]] std::optional<int> readOsMajorVersion();
 
 [[nodiscard]] LocalStateSteps localStateSteps();
-[[nodiscard]] BootstrapDependencies bootstrapDependencies(std::shared_ptr<WindowAccess> window);
+// `globalStateReady` runs each time the global-state stage has passed.
+[[nodiscard]] BootstrapDependencies bootstrapDependencies(std::shared_ptr<WindowAccess> window,
+                                                          std::function<void()> globalStateReady = {});
 [[nodiscard]] CloseServices closeServices(std::shared_ptr<WindowAccess> window);
 // The system proxy and DNS services of this process: none until the paths stage has found the
 // data directory, where they keep their restore records.
@@ -43,6 +47,13 @@ QCoro::Task<> closeApp();
 // close coordinator; starting and stopping the proxy and changing a node are only logged while
 // no app controller is created.
 [[nodiscard]] SystemControllerCalls systemControllerCalls();
+
+// The ready app's hot keys: the stored bindings stay registered with the system while the
+// ready app lives, and a press runs its operation through the state link.
+[[nodiscard]] shell::ReadyLayers::Factory
+hotkeyLayer(std::shared_ptr<SystemStateLink> link, QPointer<system::WindowService> window,
+            std::function<std::shared_ptr<system::GlobalHotkeys>()> facility =
+                system::createGlobalHotkeys);
 
 // The lifecycle's save: logs "save preferences", then saves the configuration held now.
 QCoro::Task<> savePreferencesInBackground();
