@@ -5,7 +5,9 @@
 #include "app/bootstrap/quick_window_setup_host.h"
 #include "app/bootstrap/single_instance_lock.h"
 #include "app/bootstrap/window_setup.h"
+#include "app/state/app_state_providers.h"
 #include "app/state/global_state_holder.h"
+#include "app/state/settings_providers.h"
 #include "core/core_config_generator.h"
 #include "core/core_controller.h"
 #include "core/core_service.h"
@@ -21,6 +23,7 @@
 #include "l10n/app_texts.h"
 #include "system/hotkey_manager.h"
 #include "system/tray_operations.h"
+#include "foundation/async/task_util.h"
 
 #include <QOperatingSystemVersion>
 #include <QSysInfo>
@@ -202,6 +205,82 @@ SystemControllerCalls systemControllerCalls() {
     calls.closeApp = closeApp;
     calls.savePreferences = savePreferencesInBackground;
     return calls;
+}
+
+namespace {
+
+// Rule mode shows the visible groups but "GLOBAL", global mode the whole list, direct none.
+QList<core::Group> groupsForMode(core::Mode mode, const QList<core::Group>& groups) {
+    if (mode == core::Mode::global)
+        return groups;
+    QList<core::Group> shown;
+    if (mode == core::Mode::rule)
+        for (const core::Group& group : groups)
+            if (!group.hidden.value_or(false) && group.name != u"GLOBAL")
+                shown << group;
+    return shown;
+}
+
+struct TrayLayerHold {
+    std::unique_ptr<system::TrayService> tray;
+    foundation::Subscription listening;
+};
+
+QCoro::Task<> showTray(QPointer<system::TrayService> tray, system::TrayState state) {
+    if (!tray)
+        co_return;
+    auto icon = tray->ensureIcon();
+    co_await std::move(icon);
+    auto menu = system::updateTray(tray, std::move(state));
+    co_await std::move(menu);
+}
+
+} // namespace
+
+const foundation::DerivedProvider<system::TrayState> trayStateProvider{
+    QStringLiteral("trayStateProvider"), [](foundation::Watch& watch) {
+        const core::TolvekConfig patch = watch(patchTolvekConfigProvider);
+        const foundation::AppSettingProps app = watch(appSettingProvider);
+        system::TrayState state;
+        state.mode = patch.mode;
+        state.port = static_cast<int>(patch.mixedPort);
+        state.tunEnable = patch.tun.enable;
+        state.autoLaunch = app.autoLaunch;
+        state.locale = app.locale;
+        state.systemProxy = watch(networkSettingProvider).systemProxy;
+        state.isStart = watch(isStartProvider);
+        state.brightness = watch(systemBrightnessProvider) == Brightness::dark
+                               ? system::Brightness::dark
+                               : system::Brightness::light;
+        state.groups = groupsForMode(state.mode, *watch(groupsProvider));
+        if (const std::optional<QString> id = watch(currentProfileIdProvider))
+            for (const core::Profile& profile : *watch(profilesProvider))
+                if (profile.id == *id)
+                    state.selectedMap = profile.selectedMap;
+        return state;
+    }};
+
+shell::ReadyLayers::Factory trayLayer(foundation::ContainerScope& scope,
+                                      std::shared_ptr<SystemStateLink> link,
+                                      QPointer<system::WindowService> window, TrayFactory create) {
+    return [&scope, link = std::move(link), window,
+            create = std::move(create)]() -> std::shared_ptr<void> {
+        auto hold = std::make_shared<TrayLayerHold>();
+        hold->tray = create(std::make_shared<system::TrayOperations>(link, window), window);
+        if (!hold->tray)
+            return hold;
+        QPointer<system::TrayService> tray = hold->tray.get();
+        foundation::runDetached(showTray(tray, scope.read(trayStateProvider)),
+                                QStringLiteral("tray"));
+        hold->listening = scope.listen(
+            trayStateProvider,
+            [tray](const std::optional<system::TrayState>& previous, const system::TrayState& next) {
+                if (previous && *previous != next)
+                    foundation::runDetached(system::updateTray(tray, next),
+                                            QStringLiteral("updateTray"));
+            });
+        return hold;
+    };
 }
 
 shell::ReadyLayers::Factory

@@ -10,6 +10,8 @@
 #include "shell/router/ready_layers.h"
 #include "system/global_hotkeys.h"
 #include "system/system_network.h"
+#include "system/tray_service.h"
+#include "system/tray_state.h"
 #include "system/window_service.h"
 
 #include <QPointer>
@@ -54,6 +56,20 @@ QCoro::Task<> closeApp();
 hotkeyLayer(std::shared_ptr<SystemStateLink> link, QPointer<system::WindowService> window,
             std::function<std::shared_ptr<system::GlobalHotkeys>()> facility =
                 system::createGlobalHotkeys);
+
+// What the tray menu shows, from the app's containers.
+extern const foundation::DerivedProvider<system::TrayState> trayStateProvider;
+
+// The platform's tray for `actions` and the window, or none.
+using TrayFactory = std::function<std::unique_ptr<system::TrayService>(
+    std::shared_ptr<system::TrayActions>, QPointer<system::WindowService>)>;
+
+// The ready app's tray: the icon and a menu rebuilt from `trayStateProvider` whenever it changes,
+// its items run through the state link. `scope` must outlive the layer.
+[[nodiscard]] shell::ReadyLayers::Factory
+trayLayer(foundation::ContainerScope& scope, std::shared_ptr<SystemStateLink> link,
+          QPointer<system::WindowService> window,
+          TrayFactory create = system::TrayService::createForPlatform);
 
 // The lifecycle's save: logs "save preferences", then saves the configuration held now.
 QCoro::Task<> savePreferencesInBackground();

@@ -1,8 +1,11 @@
 #include "app/bootstrap/app_wiring.h"
+#include "app/state/app_state_providers.h"
 #include "app/state/settings_providers.h"
 #include "app/state/state_fixture.h"
 #include "support/task_driver.h"
 #include "system/hid_usage.h"
+#include "system/tray_facility.h"
+#include "system/tray_menu.h"
 
 using namespace norvane;
 using namespace norvane::app;
@@ -27,6 +30,28 @@ public:
     }
 };
 
+// Keeps the menus it is given.
+class KeptMenuTray final : public system::TrayFacility {
+public:
+    QList<QList<system::TrayMenuItem>> menus;
+
+    QCoro::Task<> setIcon(QImage, bool) override { co_return; }
+    QCoro::Task<> setToolTip(QString) override { co_return; }
+    QCoro::Task<> setContextMenu(QList<system::TrayMenuItem> items) override {
+        menus << items;
+        co_return;
+    }
+    QCoro::Task<> popUpContextMenu() override { co_return; }
+};
+
+// Whether some item of the menu, at any depth, is checked and has this label.
+bool checkedItem(const QList<system::TrayMenuItem>& items, const QString& label) {
+    for (const auto& item : items)
+        if ((item.checked && item.label == label) || checkedItem(item.items, label))
+            return true;
+    return false;
+}
+
 HotKeyAction binding(HotAction action, quint32 key) {
     HotKeyAction b;
     b.action = action;
@@ -35,8 +60,8 @@ HotKeyAction binding(HotAction action, quint32 key) {
     return b;
 }
 
-// The ready app's hot-key layer over the app's containers and state link.
-class HotkeyLayerWiringTest : public test::StateTest {
+// The ready app's hot-key and tray layers over the app's containers and state link.
+class ReadyLayersWiringTest : public test::StateTest {
 protected:
     void store(QList<HotKeyAction> bindings) {
         scope.set(hotKeyActionsProvider,
@@ -62,7 +87,7 @@ protected:
 
 } // namespace
 
-TEST_F(HotkeyLayerWiringTest, TheStoredBindingsStayRegisteredWhileTheReadyAppLivesAndAPressActs) {
+TEST_F(ReadyLayersWiringTest, TheStoredBindingsStayRegisteredWhileTheReadyAppLivesAndAPressActs) {
     store({binding(HotAction::start, system::hid::keyA)});
     layers.set(shell::ReadyLayer::hotkey, wiring::hotkeyLayer(link, nullptr, [this] {
                    return std::static_pointer_cast<system::GlobalHotkeys>(facility);
@@ -82,4 +107,27 @@ TEST_F(HotkeyLayerWiringTest, TheStoredBindingsStayRegisteredWhileTheReadyAppLiv
     store({});
     QCoreApplication::processEvents();
     EXPECT_EQ(facility->registered.size(), 2);
+}
+
+TEST_F(ReadyLayersWiringTest, TheTrayMenuIsBuiltOnMountAndRebuiltWhenTheStateChanges) {
+    KeptMenuTray facility;
+    layers.set(shell::ReadyLayer::tray,
+               wiring::trayLayer(scope, link, nullptr,
+                                 [&facility](std::shared_ptr<system::TrayActions> actions,
+                                             QPointer<system::WindowService> window) {
+                                     return std::make_unique<system::TrayService>(
+                                         &facility, std::move(actions), window);
+                                 }));
+    layers.mount();
+    ASSERT_TRUE(test::waitUntil([&] { return facility.menus.size() == 1; }));
+    const int built = int(facility.menus.size());
+
+    scope.set(runTimeProvider, std::optional<qint64>(1000));
+    ASSERT_TRUE(test::waitUntil([&] { return facility.menus.size() == built + 1; }));
+    EXPECT_TRUE(scope.read(wiring::trayStateProvider).isStart);
+
+    layers.unmount();
+    scope.set(runTimeProvider, std::optional<qint64>());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(facility.menus.size(), built + 1);
 }
