@@ -8,6 +8,9 @@
 #include "app/state/app_state_providers.h"
 #include "app/state/global_state_holder.h"
 #include "app/state/settings_providers.h"
+#include "app/state/watched_providers.h"
+#include "app/managers/app_state_manager.h"
+#include "app/managers/tray_manager.h"
 #include "core/core_config_generator.h"
 #include "core/core_controller.h"
 #include "core/core_service.h"
@@ -209,21 +212,9 @@ SystemControllerCalls systemControllerCalls() {
 
 namespace {
 
-// Rule mode shows the visible groups but "GLOBAL", global mode the whole list, direct none.
-QList<core::Group> groupsForMode(core::Mode mode, const QList<core::Group>& groups) {
-    if (mode == core::Mode::global)
-        return groups;
-    QList<core::Group> shown;
-    if (mode == core::Mode::rule)
-        for (const core::Group& group : groups)
-            if (!group.hidden.value_or(false) && group.name != u"GLOBAL")
-                shown << group;
-    return shown;
-}
-
 struct TrayLayerHold {
     std::unique_ptr<system::TrayService> tray;
-    foundation::Subscription listening;
+    std::unique_ptr<TrayManager> manager;
 };
 
 QCoro::Task<> showTray(QPointer<system::TrayService> tray, system::TrayState state) {
@@ -237,29 +228,6 @@ QCoro::Task<> showTray(QPointer<system::TrayService> tray, system::TrayState sta
 
 } // namespace
 
-const foundation::DerivedProvider<system::TrayState> trayStateProvider{
-    QStringLiteral("trayStateProvider"), [](foundation::Watch& watch) {
-        const core::TolvekConfig patch = watch(patchTolvekConfigProvider);
-        const foundation::AppSettingProps app = watch(appSettingProvider);
-        system::TrayState state;
-        state.mode = patch.mode;
-        state.port = static_cast<int>(patch.mixedPort);
-        state.tunEnable = patch.tun.enable;
-        state.autoLaunch = app.autoLaunch;
-        state.locale = app.locale;
-        state.systemProxy = watch(networkSettingProvider).systemProxy;
-        state.isStart = watch(isStartProvider);
-        state.brightness = watch(systemBrightnessProvider) == Brightness::dark
-                               ? system::Brightness::dark
-                               : system::Brightness::light;
-        state.groups = groupsForMode(state.mode, *watch(groupsProvider));
-        if (const std::optional<QString> id = watch(currentProfileIdProvider))
-            for (const core::Profile& profile : *watch(profilesProvider))
-                if (profile.id == *id)
-                    state.selectedMap = profile.selectedMap;
-        return state;
-    }};
-
 shell::ReadyLayers::Factory trayLayer(foundation::ContainerScope& scope,
                                       std::shared_ptr<SystemStateLink> link,
                                       QPointer<system::WindowService> window, TrayFactory create) {
@@ -272,14 +240,27 @@ shell::ReadyLayers::Factory trayLayer(foundation::ContainerScope& scope,
         QPointer<system::TrayService> tray = hold->tray.get();
         foundation::runDetached(showTray(tray, scope.read(trayStateProvider)),
                                 QStringLiteral("tray"));
-        hold->listening = scope.listen(
-            trayStateProvider,
-            [tray](const std::optional<system::TrayState>& previous, const system::TrayState& next) {
-                if (previous && *previous != next)
-                    foundation::runDetached(system::updateTray(tray, next),
-                                            QStringLiteral("updateTray"));
-            });
+        hold->manager = std::make_unique<TrayManager>(scope, [&scope, tray] {
+            foundation::runDetached(system::updateTray(tray, scope.read(trayStateProvider)),
+                                    QStringLiteral("updateTray"));
+        });
+        hold->manager->mount();
         return hold;
+    };
+}
+
+shell::ReadyLayers::Factory appStateLayer(foundation::ContainerScope& scope) {
+    return [&scope]() -> std::shared_ptr<void> {
+        AppStateCalls calls;
+        calls.savePreferencesDebounced = [] {
+            foundation::Debouncer::instance().call(foundation::FunctionTag::savePreferences, [] {
+                foundation::runDetached(savePreferencesInBackground(),
+                                        QStringLiteral("save preferences"));
+            });
+        };
+        auto manager = std::make_shared<AppStateManager>(scope, std::move(calls), systemNetwork());
+        manager->mount();
+        return manager;
     };
 }
 

@@ -11,7 +11,6 @@
 #include "system/global_hotkeys.h"
 #include "system/system_network.h"
 #include "system/tray_service.h"
-#include "system/tray_state.h"
 #include "system/window_service.h"
 
 #include <QPointer>
@@ -57,19 +56,21 @@ hotkeyLayer(std::shared_ptr<SystemStateLink> link, QPointer<system::WindowServic
             std::function<std::shared_ptr<system::GlobalHotkeys>()> facility =
                 system::createGlobalHotkeys);
 
-// What the tray menu shows, from the app's containers.
-extern const foundation::DerivedProvider<system::TrayState> trayStateProvider;
-
 // The platform's tray for `actions` and the window, or none.
 using TrayFactory = std::function<std::unique_ptr<system::TrayService>(
     std::shared_ptr<system::TrayActions>, QPointer<system::WindowService>)>;
 
-// The ready app's tray: the icon and a menu rebuilt from `trayStateProvider` whenever it changes,
-// its items run through the state link. `scope` must outlive the layer.
+// The ready app's tray: the icon and a menu rebuilt from the tray state whenever it changes, its
+// items run through the state link. `scope` must outlive the layer.
 [[nodiscard]] shell::ReadyLayers::Factory
 trayLayer(foundation::ContainerScope& scope, std::shared_ptr<SystemStateLink> link,
           QPointer<system::WindowService> window,
           TrayFactory create = system::TrayService::createForPlatform);
+
+// The ready app's state manager: saves the configuration after a change, keeps the system proxy
+// in step with the proxy state, and repairs then follows the system DNS where it is managed.
+// Re-reading the groups and the IP check wait for the app controller. `scope` must outlive it.
+[[nodiscard]] shell::ReadyLayers::Factory appStateLayer(foundation::ContainerScope& scope);
 
 // The lifecycle's save: logs "save preferences", then saves the configuration held now.
 QCoro::Task<> savePreferencesInBackground();

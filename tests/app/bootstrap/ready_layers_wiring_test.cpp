@@ -1,6 +1,7 @@
 #include "app/bootstrap/app_wiring.h"
 #include "app/state/app_state_providers.h"
 #include "app/state/settings_providers.h"
+#include "app/state/watched_providers.h"
 #include "app/state/state_fixture.h"
 #include "support/task_driver.h"
 #include "system/hid_usage.h"
@@ -124,7 +125,7 @@ TEST_F(ReadyLayersWiringTest, TheTrayMenuIsBuiltOnMountAndRebuiltWhenTheStateCha
 
     scope.set(runTimeProvider, std::optional<qint64>(1000));
     ASSERT_TRUE(test::waitUntil([&] { return facility.menus.size() == built + 1; }));
-    EXPECT_TRUE(scope.read(wiring::trayStateProvider).isStart);
+    EXPECT_TRUE(scope.read(trayStateProvider).isStart);
 
     layers.unmount();
     scope.set(runTimeProvider, std::optional<qint64>());
