@@ -95,6 +95,20 @@ TEST(WindowShellActions, LeavingAlwaysQuitsThroughTheCloseCoordinator) {
     }
 }
 
+TEST_F(ShellBindingTest, FacadesInstalledBeforeTheGlobalStateMoveOverToTheContainersOnFollow) {
+    ShellBinding binding;
+    EXPECT_EQ(shell::AppShell::create(nullptr, nullptr), &binding.root());
+    scope.set(runTimeProvider, std::optional<qint64>(1200));
+    EXPECT_FALSE(binding.runtime().isStart());
+
+    binding.follow(scope);
+    // Bindings evaluated before the move read the containers from now on.
+    EXPECT_TRUE(binding.runtime().isStart());
+    EXPECT_EQ(binding.root().osMajorVersion(), 14);
+    binding.layout().setViewSize(500, 700);
+    EXPECT_EQ(held().viewSize, (ViewSize{500, 700}));
+}
+
 // The dialogs read the app's loading flag (the page frame's progress bar follows it).
 TEST_F(ShellBindingTest, DialogsReadTheAppsLoadingFlag) {
     ShellBinding binding(scope);
