@@ -85,6 +85,8 @@ Popup {
 
     T.Overlay.modal: Item {
         objectName: "routeBarrier"
+        Accessible.role: Accessible.Button
+        Accessible.name: "Dismiss"
         ShaderEffectSource {
             id: shot
             anchors.fill: parent
