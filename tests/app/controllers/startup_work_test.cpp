@@ -1,6 +1,7 @@
 #include "app/bootstrap/app_close_coordinator.h"
 #include "app/controllers/app_startup_work.h"
 #include "app/controllers/controller_fixture.h"
+#include "app/controllers/local_address.h"
 #include "app/controllers/root_app_work.h"
 #include "app/links/app_link_service.h"
 #include "app/state/panel_states.h"
@@ -294,5 +295,35 @@ TEST(DueProfiles, DueWhenAutoUpdatingAndTheIntervalHasPassedSinceAKnownUpdate) {
         due << profile.id;
     EXPECT_EQ(due, QStringList{"old"});
 }
+
+} // namespace
+
+namespace {
+
+struct AddressCase {
+    const char* name;
+    QList<norvane::app::InterfaceAddresses> interfaces;
+    const char* chosen;
+};
+
+class LocalAddress : public ::testing::TestWithParam<AddressCase> {};
+
+TEST_P(LocalAddress, WiFiAndTheFirstEthernetComeFirstThenInterfacesWithIpv4) {
+    EXPECT_EQ(norvane::app::chooseLocalAddress(GetParam().interfaces), QString::fromLatin1(GetParam().chosen));
+}
+
+QHostAddress ip(const char* text) { return QHostAddress(QString::fromLatin1(text)); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Interfaces, LocalAddress,
+    ::testing::Values(
+        AddressCase{"wifiBeforeOthers", {{"utun3", {ip("10.8.0.2")}}, {"en0", {ip("fe80::1"), ip("192.168.1.5")}}},
+                    "192.168.1.5"},
+        AddressCase{"wlanByName", {{"enp3s0", {ip("10.0.0.4")}}, {"wlan0", {ip("fe80::2")}}}, "fe80::2"},
+        AddressCase{"ipv4BeforeIpv6Only", {{"utun0", {ip("fe80::3")}}, {"bridge0", {ip("172.16.0.1")}}},
+                    "172.16.0.1"},
+        AddressCase{"emptyInterfacesSkipped", {{"eth0", {}}, {"tun1", {ip("fe80::4")}}}, "fe80::4"},
+        AddressCase{"none", {}, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
