@@ -5,6 +5,7 @@
 #include "app/bootstrap/quick_window_setup_host.h"
 #include "app/bootstrap/single_instance_lock.h"
 #include "app/bootstrap/window_setup.h"
+#include "app/controllers/app_controller.h"
 #include "app/state/app_state_providers.h"
 #include "app/state/global_state_holder.h"
 #include "app/state/settings_providers.h"
@@ -25,9 +26,11 @@
 #include "foundation/prefs/privacy_reset_service.h"
 #include "l10n/app_texts.h"
 #include "system/hotkey_manager.h"
+#include "system/link_source.h"
 #include "system/tray_operations.h"
 #include "foundation/async/task_util.h"
 
+#include <QCoreApplication>
 #include <QOperatingSystemVersion>
 #include <QSysInfo>
 
@@ -164,16 +167,23 @@ QCoro::Task<> startUpdateTasks() {
     co_await std::move(started);
 }
 
-QCoro::Task<> logStatusRequest(bool start) {
-    foundation::AppLogger::log(QStringLiteral("update status: ") +
-                               (start ? QStringLiteral("start") : QStringLiteral("stop")));
-    co_return;
+// The tray's and hot keys' calls reach the controller of the root view once it exists.
+QCoro::Task<> controllerUpdateStatus(bool start) {
+    AppController* controller = globalState().appController();
+    if (!controller)
+        co_return;
+    auto self = controller->shared_from_this();
+    auto updating = self->updateStatus(start);
+    co_await std::move(updating);
 }
 
-QCoro::Task<> logProxyChange(QString group, QString proxy) {
-    foundation::AppLogger::log(QStringLiteral("change proxy: ") + group + QStringLiteral(" -> ") +
-                               proxy);
-    co_return;
+QCoro::Task<> controllerChangeProxy(QString group, QString proxy) {
+    AppController* controller = globalState().appController();
+    if (!controller)
+        co_return;
+    auto self = controller->shared_from_this();
+    auto changing = self->changeProxy(std::move(group), std::move(proxy));
+    co_await std::move(changing);
 }
 
 QCoro::Task<QString> setupConfig(foundation::ContainerScope& scope, core::TolvekConfig config) {
@@ -203,8 +213,8 @@ QCoro::Task<> closeApp() {
 
 SystemControllerCalls systemControllerCalls() {
     SystemControllerCalls calls;
-    calls.updateStatus = logStatusRequest;
-    calls.changeProxy = logProxyChange;
+    calls.updateStatus = controllerUpdateStatus;
+    calls.changeProxy = controllerChangeProxy;
     calls.closeApp = closeApp;
     calls.savePreferences = savePreferencesInBackground;
     return calls;
@@ -258,6 +268,15 @@ shell::ReadyLayers::Factory appStateLayer(foundation::ContainerScope& scope) {
                                         QStringLiteral("save preferences"));
             });
         };
+        calls.updateGroupsDebounced = [] {
+            if (AppController* controller = globalState().appController())
+                controller->updateGroupsDebounced();
+        };
+        // The detection itself belongs to the dashboard; the request is debounced here.
+        calls.scheduleIpCheck = [] {
+            foundation::Debouncer::instance().call(foundation::FunctionTag::checkIp, [] {},
+                                                   std::chrono::milliseconds(1200));
+        };
         auto manager = std::make_shared<AppStateManager>(scope, std::move(calls), systemNetwork());
         manager->mount();
         return manager;
@@ -303,12 +322,21 @@ LocalStateSteps localStateSteps() {
     return steps;
 }
 
+// A later launch opened with a link hands it to the running instance before it ends.
+static void forwardLinkThenExit(int status) {
+    if (const auto link = system::LinkSource::linkArgument(QCoreApplication::arguments()))
+        system::LinkSource::forwardToRunningInstance(*link);
+    exitAtOnce(status);
+}
+
 BootstrapDependencies bootstrapDependencies(std::shared_ptr<WindowAccess> window,
                                             std::function<void()> globalStateReady) {
     BootstrapDependencies deps;
     deps.resolvePaths = resolvePaths;
     deps.osMajorVersion = osMajorVersion;
-    deps.acquireInstanceLock = [] { return acquireOrExit(SingleInstanceLock::instance(), exitAtOnce); };
+    deps.acquireInstanceLock = [] {
+        return acquireOrExit(SingleInstanceLock::instance(), forwardLinkThenExit);
+    };
     deps.initGlobalState = [ready = std::move(globalStateReady)](int version) {
         return initGlobalState(version, ready);
     };

@@ -22,6 +22,10 @@ class AppController;
 
 // What the controller's start-up sequence reaches besides the controller.
 struct StartupServices {
+    StartupServices(foundation::ContainerScope& scope, std::shared_ptr<AppController> controller,
+                    std::shared_ptr<StartupDialogs> dialogs)
+        : scope(scope), controller(std::move(controller)), dialogs(std::move(dialogs)) {}
+
     foundation::ContainerScope& scope;
     std::shared_ptr<AppController> controller;
     std::shared_ptr<StartupDialogs> dialogs;

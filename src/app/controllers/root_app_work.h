@@ -18,6 +18,8 @@ class AppStartupWork;
 
 // What the root view's work reaches.
 struct RootAppServices {
+    explicit RootAppServices(foundation::ContainerScope& scope) : scope(scope) {}
+
     foundation::ContainerScope& scope;
     // The controller's start-up sequence (made once the controller exists).
     std::shared_ptr<AppStartupWork> startupWork;

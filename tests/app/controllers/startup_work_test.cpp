@@ -64,7 +64,7 @@ public:
 class StartupWorkTest : public test::AppControllerTest {
 protected:
     std::shared_ptr<AppStartupWork> startupWork() {
-        StartupServices services{scope, controller, dialogs};
+        StartupServices services(scope, controller, dialogs);
         services.isStoreAvailable = [this]() -> QCoro::Task<bool> { co_return storeAvailable; };
         services.sharedPreferencesFile = [this]() -> QCoro::Task<QString> {
             co_return prefsDir.filePath(QStringLiteral("shared_preferences.json"));
@@ -178,7 +178,11 @@ TEST_F(StartupWorkTest, AFailedCoreConnectionIsLoggedAndTheRestOfTheFirstFrameWo
     AppLinkService links(&source);
     auto panel = std::make_shared<FakePanel>();
     QStringList printed;
-    RootAppServices services{scope, startupWork(), &links, [](const QString&) {}, panel, dialogs};
+    RootAppServices services(scope);
+    services.startupWork = startupWork();
+    services.links = &links;
+    services.panel = panel;
+    services.dialogs = dialogs;
     services.print = [&](const QString& line) { printed << line; };
     services.clock = &clock;
     auto root = RootAppWork::create(std::move(services));
@@ -202,7 +206,9 @@ TEST_F(StartupWorkTest, AFailedCoreConnectionIsLoggedAndTheRestOfTheFirstFrameWo
 class RootAppTest : public test::StateTest {
 protected:
     std::shared_ptr<RootAppWork> rootWork() {
-        RootAppServices services{scope, nullptr, nullptr, {}, panel, dialogs};
+        RootAppServices services(scope);
+        services.panel = panel;
+        services.dialogs = dialogs;
         services.print = [this](const QString& line) { printed << line; };
         services.clock = &clock;
         return RootAppWork::create(std::move(services));
