@@ -35,6 +35,8 @@ Scenario Scenario::parse(const QString& text) {
             s.connectDelayMs = value.toInt();
         } else if (key == u"eol") {
             s.eol = value == u"cr" ? "\r" : value == u"crlf" ? "\r\n" : "\n";
+        } else if (key == u"strict-selection") {
+            s.strictSelection = true;
         } else if (key == u"record") {
             s.recordPath = value;
         }

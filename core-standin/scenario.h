@@ -21,6 +21,7 @@ namespace norvane::standin {
 //   connect-delay=ms    wait before connecting
 //   eol=lf|cr|crlf      line ending of every line written (default lf)
 //   record=path         append every received line to this file
+//   strict-selection    setupConfig rejects a selected-map entry that names no member
 struct Scenario {
     QSet<QString> silent;
     QHash<QString, int> lateMs;
@@ -33,6 +34,7 @@ struct Scenario {
     int connectDelayMs = 0;
     QByteArray eol = "\n";
     QString recordPath;
+    bool strictSelection = false;
 
     [[nodiscard]] bool isSilent(const QString& method) const {
         return silent.contains(method) || silent.contains(QStringLiteral("all"));

@@ -278,23 +278,29 @@ QString StandinCore::applySetup(const QString& input) {
     const auto raw = params.find("raw-config");
     if (raw == params.end() || !raw->is_object())
         return QStringLiteral("setupConfig: \"raw-config\" is missing");
-    m_rawConfig = *raw;
-    m_selected.clear();
+    QHash<QString, QString> chosen;
     const auto selected = params.find("selected-map");
-    if (const auto groups = m_rawConfig.find("proxy-groups"); groups != m_rawConfig.end() && groups->is_array()) {
+    if (const auto groups = raw->find("proxy-groups"); groups != raw->end() && groups->is_array()) {
         for (const auto& group : *groups) {
             const QString name = QString::fromStdString(group.value("name", std::string()));
             const Json members = group.value("proxies", Json::array());
             QString choice = members.empty() ? QString() : text(members.front());
             if (selected != params.end() && selected->is_object() && selected->contains(str(name))) {
                 const QString wanted = text((*selected)[str(name)]);
+                bool member = false;
                 for (const auto& m : members)
                     if (text(m) == wanted)
-                        choice = wanted;
+                        member = true;
+                if (member)
+                    choice = wanted;
+                else if (m_scenario.strictSelection)
+                    return QStringLiteral("proxy not found: ") + wanted;
             }
-            m_selected.insert(name, choice);
+            chosen.insert(name, choice);
         }
     }
+    m_rawConfig = *raw; // a rejected configuration leaves the running one
+    m_selected = std::move(chosen);
     return {};
 }
 

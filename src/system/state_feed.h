@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 namespace norvane::system {
 
@@ -36,6 +37,21 @@ template <typename Provider>
                 }));
             return [subscription] { subscription->cancel(); };
         };
+    return feed;
+}
+
+// A feed of what `map` makes of another feed's value. Every change of the source is passed on,
+// also one that maps to an equal value: the listener decides what counts as a change.
+template <typename T, typename F> [[nodiscard]] auto mapFeed(StateFeed<T> source, F map) {
+    using U = std::decay_t<std::invoke_result_t<F&, const T&>>;
+    StateFeed<U> feed;
+    feed.current = [source, map] { return map(source.current()); };
+    feed.subscribe = [source, map](typename StateFeed<U>::Listener listener) {
+        return source.subscribe(
+            [map, listener = std::move(listener)](const T& previous, const T& next) {
+                listener(map(previous), map(next));
+            });
+    };
     return feed;
 }
 

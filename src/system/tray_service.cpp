@@ -82,4 +82,11 @@ QCoro::Task<> TrayService::updateMenu(TrayState state) {
     co_await live(facility).setContextMenu(std::move(items));
 }
 
+QCoro::Task<> updateTray(QPointer<TrayService> tray, TrayState state) {
+    if (!tray)
+        co_return;
+    auto building = tray->updateMenu(std::move(state));
+    co_await std::move(building);
+}
+
 } // namespace norvane::system

@@ -36,4 +36,7 @@ private:
     QPointer<WindowService> m_window;
 };
 
+// Rebuilds the menu from the state; nothing without a tray. Errors of the tray propagate.
+QCoro::Task<> updateTray(QPointer<TrayService> tray, TrayState state);
+
 } // namespace norvane::system

@@ -7,6 +7,7 @@
 #include "shell/qml_fixture.h"
 #include "support/print_qt.h"
 
+#include "foundation/log/message_queue.h"
 #include "l10n/message_catalog.h"
 
 #include <QQuickItem>
@@ -158,4 +159,41 @@ TEST_F(RootAppTest, TitleStripOnlyInTheMobileViewOfANewerSystem) {
     layout.setViewSize(1000, 700); // laptop and desktop views have none
     qml.settle();
     EXPECT_FALSE(strip());
+}
+
+TEST_F(RootAppTest, ManagersAndMessagesLiveWithTheReadyApp) {
+    norvane::foundation::FakeClock clock;
+    norvane::foundation::Clock::Override use(clock);
+    auto alive = std::make_shared<bool>(false);
+    shell.layers().set(ReadyLayer::proxy, [alive]() -> std::shared_ptr<void> {
+        *alive = true;
+        return std::shared_ptr<void>(nullptr, [alive](void*) { *alive = false; });
+    });
+    QQuickItem* root = qml.load("RootApp {}", {1000, 700});
+    ASSERT_TRUE(root);
+    EXPECT_FALSE(*alive);
+    auto message = [&] { return findNamed(root, QStringLiteral("commonMessageText")); };
+
+    signIn();
+    qml.settle();
+    EXPECT_TRUE(*alive);
+    norvane::foundation::showMessage(QStringLiteral("Profile updated"));
+    norvane::foundation::showMessage(QStringLiteral("Core restarted"));
+    qml.settle();
+    ASSERT_TRUE(message());
+    EXPECT_EQ(message()->property("text").toString(), QStringLiteral("Profile updated"));
+    clock.advance(std::chrono::seconds(3));
+    qml.settle();
+    ASSERT_TRUE(message());
+    EXPECT_EQ(message()->property("text").toString(), QStringLiteral("Core restarted"));
+    clock.advance(std::chrono::seconds(3));
+    qml.settle();
+    EXPECT_FALSE(message());
+
+    shell.setBootstrapPhase(QStringLiteral("initializing"));
+    qml.settle();
+    EXPECT_FALSE(*alive);
+    norvane::foundation::showMessage(QStringLiteral("dropped")); // no message layer: no-op
+    qml.settle();
+    EXPECT_FALSE(message());
 }

@@ -2,14 +2,18 @@
 #include "shell/router/app_shell.h"
 #include "shell/router/connectivity_handler.h"
 #include "shell/router/home_navigation.h"
+#include "shell/router/ready_layers.h"
 
+#include "support/log_capture.h"
 #include "support/task_driver.h"
 
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace norvane::shell;
 using norvane::system::ConnectionKind;
+using namespace Qt::StringLiterals;
 
 namespace {
 const QString none = QStringLiteral("<stay>");
@@ -41,7 +45,8 @@ TEST(Redirect, ByInitialisationAndSignIn) {
         {"/loading?x=1", false, false, "/loading"},
     };
     for (const auto& c : cases) {
-        const auto to = redirectFor(QString::fromLatin1(c.location), c.authenticated, c.initialized);
+        const auto to =
+            redirectFor(QString::fromLatin1(c.location), c.authenticated, c.initialized);
         EXPECT_EQ(to.value_or(none), c.expected ? QString::fromLatin1(c.expected) : none)
             << c.location << " auth " << c.authenticated << " init " << c.initialized;
     }
@@ -95,7 +100,8 @@ TEST(AppRouter, RoutesWithoutTheirValueShowTheInvalidPage) {
         AppRouter router(true, true, QStringLiteral("/"));
         router.push(QString::fromLatin1(c.path), c.extra);
         const QVariantMap entry = router.entryAt(1);
-        EXPECT_EQ(entry[QStringLiteral("valid")].toBool(), c.valid) << c.path << " " << c.extra.toString().toStdString();
+        EXPECT_EQ(entry[QStringLiteral("valid")].toBool(), c.valid)
+            << c.path << " " << c.extra.toString().toStdString();
         if (!c.valid) {
             EXPECT_EQ(entry[QStringLiteral("page")].toString(), QStringLiteral("InvalidRoutePage"));
         }
@@ -121,8 +127,8 @@ TEST(AppRouter, RoutesWithoutTheirValueShowTheInvalidPage) {
 
 TEST(HomeNavigation, LocationsAndSelection) {
     const std::pair<const char*, int> cases[] = {
-        {"/plans", 0},   {"/plans/purchase", 0}, {"/", 1},         {"/support", 1},
-        {"/invite", 1},  {"/account", 2},        {"/account/x", 2}, {"", 1},
+        {"/plans", 0},  {"/plans/purchase", 0}, {"/", 1},          {"/support", 1},
+        {"/invite", 1}, {"/account", 2},        {"/account/x", 2}, {"", 1},
     };
     for (const auto& [path, index] : cases)
         EXPECT_EQ(destinationIndexFor(QString::fromLatin1(path)), index) << path;
@@ -227,4 +233,73 @@ TEST(ConnectivityChange, ClosesConnectionsOnlyWithoutAVpn) {
         norvane::test::await(handleConnectivityChange(c.kinds, actions));
         EXPECT_EQ(actions->calls, c.calls);
     }
+}
+
+namespace {
+// Records when a layer's manager is built and when it goes.
+struct Trace {
+    QStringList events;
+    ReadyLayers::Factory layer(const QString& name) {
+        return [this, name]() -> std::shared_ptr<void> {
+            events << u"+"_s + name;
+            return std::shared_ptr<void>(new int(0), [this, name](int* p) {
+                events << u"-"_s + name;
+                delete p;
+            });
+        };
+    }
+};
+} // namespace
+
+TEST(ReadyLayers, BuiltFromTheOutsideInReleasedFromTheInsideOut) {
+    Trace trace;
+    norvane::test::LogCapture log;
+    ReadyLayers layers;
+    layers.set(ReadyLayer::connectivity, trace.layer(u"connectivity"_s));
+    layers.set(ReadyLayer::appState, trace.layer(u"appState"_s));
+    layers.set(ReadyLayer::core,
+               []() -> std::shared_ptr<void> { throw std::runtime_error("core socket missing"); });
+    layers.set(ReadyLayer::window, trace.layer(u"window"_s));
+    layers.mount();
+    layers.mount(); // once only
+    EXPECT_EQ(trace.events, (QStringList{u"+window"_s, u"+appState"_s, u"+connectivity"_s}));
+    EXPECT_FALSE(layers.holds(ReadyLayer::core));
+    EXPECT_TRUE(log.contains(u"core socket missing"_s));
+
+    layers.unmount();
+    EXPECT_EQ(trace.events.mid(3), (QStringList{u"-connectivity"_s, u"-appState"_s, u"-window"_s}));
+    EXPECT_FALSE(layers.holds(ReadyLayer::window));
+
+    // The ready app coming back builds them afresh; the shell releases them when it leaves.
+    AppShell shell{nullptr};
+    Trace again;
+    shell.layers().set(ReadyLayer::tray, again.layer(u"tray"_s));
+    shell.setBootstrapPhase(u"ready"_s);
+    shell.mountLayers();
+    shell.setBootstrapPhase(u"initializing"_s);
+    EXPECT_EQ(again.events, (QStringList{u"+tray"_s, u"-tray"_s}));
+}
+
+namespace {
+class ManualSource final : public norvane::system::ConnectivitySource {
+public:
+    using ConnectivitySource::ConnectivitySource;
+    void report(const norvane::system::ConnectivityReport& kinds) { Q_EMIT reported(kinds); }
+};
+} // namespace
+
+TEST(ReadyLayers, ConnectivityLayerRunsTheChangeHandler) {
+    ManualSource source;
+    auto actions = std::make_shared<FakeConnectivityActions>();
+    ReadyLayers layers;
+    layers.set(ReadyLayer::connectivity, connectivityLayer([&] { return &source; }, actions));
+    source.report({ConnectionKind::wifi}); // before the ready app: nobody listens
+    layers.mount();
+    source.report({ConnectionKind::wifi, ConnectionKind::vpn});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return actions->calls.size() == 2; }));
+    EXPECT_EQ(actions->calls, (QStringList{u"localIp"_s, u"checkIp"_s}));
+    layers.unmount();
+    source.report({ConnectionKind::ethernet});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(actions->calls.size(), 2);
 }

@@ -4,7 +4,10 @@
 
 #include "shell/qml_fixture.h"
 
+#include <QGuiApplication>
 #include <QQmlProperty>
+#include <QStyleHints>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace norvane::shell;
@@ -154,4 +157,18 @@ TEST_F(ShellQml, PageTransitionShadowFollowsTheMovingPage) {
     QMetaObject::invokeMethod(stack, "back");
     EXPECT_EQ(edgePage(), page("second"));
     EXPECT_EQ(stack->property("currentItem").value<QQuickItem*>(), page("first"));
+}
+
+TEST_F(ShellQml, TitleStripDoubleClickMaximisesThenRestores) {
+    QQuickItem* bar = qml.load("WindowTitleBar { width: 400 }", {400, 28});
+    ASSERT_TRUE(bar);
+    EXPECT_FALSE(bar->property("maximised").toBool());
+    const QPoint centre(200, 14);
+    QTest::mouseDClick(&qml.window(), Qt::LeftButton, {}, centre);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->property("maximised").toBool(); }));
+    EXPECT_EQ(qml.window().windowState(), Qt::WindowMaximized);
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    QTest::mouseDClick(&qml.window(), Qt::LeftButton, {}, centre);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !bar->property("maximised").toBool(); }));
+    EXPECT_EQ(qml.window().windowState(), Qt::WindowNoState);
 }

@@ -443,7 +443,8 @@ TEST(TrayService, EveryBuildSendsIconTooltipAndMenuAndClicksAreAnswered) {
     auto actions = std::make_shared<FakeTrayActions>();
     TrayService service(&facility, actions, nullptr);
     test::await(service.updateMenu(TrayState{}));
-    test::await(service.updateMenu(withGroups()));
+    test::await(updateTray(&service, withGroups()));
+    test::await(updateTray(nullptr, withGroups())); // no tray: nothing
     EXPECT_EQ(facility.calls, (QStringList{"icon 18x18 template=1", "tooltip ORVIX", "menu",
                                            "icon 18x18 template=1", "tooltip ORVIX", "menu"}));
     EXPECT_EQ(render(facility.menu), render(buildTrayMenu(withGroups(), actions)));

@@ -53,7 +53,10 @@ int main(int argc, char* argv[]) {
         window->resize(width, height);
     }
     window->show();
-    QTimer::singleShot(800, [&] {
+    // NORVANE_SHOT_MS waits longer, for pages whose animations render slowly (shader effects
+    // on a software GPU).
+    const int settleMs = qEnvironmentVariableIntValue("NORVANE_SHOT_MS");
+    QTimer::singleShot(settleMs > 0 ? settleMs : 800, [&] {
         const QImage image = window->grabWindow();
         const bool ok = image.save(out);
         std::fprintf(ok ? stdout : stderr, "%s %s\n", ok ? "wrote" : "could not write", qPrintable(out));

@@ -7,6 +7,8 @@
 #include <boost/describe/enum_to_string.hpp>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -178,6 +180,21 @@ SingleInstanceLockResult SingleInstanceLock::classify(const std::exception_ptr& 
 SingleInstanceLock& SingleInstanceLock::instance() {
     static SingleInstanceLock lock;
     return lock;
+}
+
+QCoro::Task<> acquireOrExit(SingleInstanceLock& lock, std::function<void(int status)> exitProcess) {
+    auto acquiring = lock.acquire();
+    const SingleInstanceLockResult result = co_await std::move(acquiring);
+    if (result == SingleInstanceLockResult::acquired)
+        co_return;
+    if (result == SingleInstanceLockResult::alreadyRunning)
+        (exitProcess ? exitProcess : exitAtOnce)(0);
+    throw SingleInstanceLockException::forResult(result);
+}
+
+void exitAtOnce(int status) {
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 } // namespace norvane::app

@@ -92,4 +92,12 @@ private:
     int m_fd = -1;
 };
 
+// The start-up's use of the lock: held, or the process ends with status 0 when another instance
+// holds it (`exitProcess` returns only in tests, which then see the alreadyRunning failure); any
+// other result raises SingleInstanceLockException.
+QCoro::Task<> acquireOrExit(SingleInstanceLock& lock, std::function<void(int status)> exitProcess);
+
+// Ends the process at once: nothing of this instance needs saving yet.
+void exitAtOnce(int status);
+
 } // namespace norvane::app

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Norvane.App
 import Norvane.Shell
 
 ApplicationWindow {
@@ -9,9 +10,18 @@ ApplicationWindow {
     height: 800
     minimumWidth: 320
     minimumHeight: 240
-    visible: true
+    // Shown by the window stage (or kept hidden for a silent launch); a failed stage shows it.
+    visible: false
 
-    RootApp {
+    // The shell builds the ready app once it knows the bootstrap is through.
+    Binding {
+        target: AppShell
+        property: "bootstrapPhase"
+        value: Bootstrap.phase
+    }
+
+    BootstrapGate {
         anchors.fill: parent
+        rootApp: RootApp {}
     }
 }

@@ -82,6 +82,13 @@ const DerivedProvider<NeedUpdateGroupsState> needUpdateGroupsProvider{
         return state;
     }};
 
+const DerivedProvider<core::UpdateParams> updateParamsProvider{
+    QStringLiteral("updateParamsProvider"), [](Watch& watch) {
+        const auto routeMode = watch.select(
+            networkSettingProvider, [](const foundation::NetworkProps& props) { return props.routeMode; });
+        return core::UpdateParams::fromConfig(watch(patchTolvekConfigProvider), routeMode);
+    }};
+
 const ProviderFamily<DerivedProvider<QString>, core::QueryTag> queryProvider{
     QStringLiteral("queryProvider"), [](core::QueryTag tag) {
         return DerivedProvider<QString>{{}, [tag](Watch& watch) {

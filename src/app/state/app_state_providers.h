@@ -78,6 +78,8 @@ extern const DerivedProvider<bool> isStartProvider;
 extern const DerivedProvider<NeedSetupState> needSetupProvider;
 extern const DerivedProvider<AutoSetSystemDnsState> autoSetSystemDnsStateProvider;
 extern const DerivedProvider<NeedUpdateGroupsState> needUpdateGroupsProvider;
+// The live settings the running core takes without a new setup.
+extern const DerivedProvider<core::UpdateParams> updateParamsProvider;
 // The search text of one view, "" when none is stored; only that view's entry is watched.
 extern const ProviderFamily<DerivedProvider<QString>, core::QueryTag> queryProvider;
 

@@ -112,7 +112,8 @@ public:
         m_updateTaskRunner = std::move(runner);
     }
     void stopUpdateTasks();
-    std::vector<std::function<void()>> updateTasks;
+    // The tick actions last handed to the ticks; a tick may wait on the core.
+    QList<std::function<QCoro::Task<>()>> updateTasks;
 
     std::optional<foundation::Micros> startTime;
 

@@ -4,7 +4,9 @@ import Norvane.Shell
 import Norvane.L10n
 
 // The app proper: the router's pages inside the app-wide layers, the theme by its mode and
-// the language by the stored choice (or the preferred locales when there is none).
+// the language by the stored choice (or the preferred locales when there is none). From the
+// outside in: the toast host, the transient messages, the app frame, the managers (held by
+// AppShell for as long as this view lives), the title strip, the router's page.
 Rectangle {
     id: app
 
@@ -16,7 +18,16 @@ Rectangle {
     Behavior on color { ColorAnimation { duration: 200 } }
 
     onLocaleChanged: L10n.setLocale(app.locale)
-    Component.onCompleted: L10n.setLocale(app.locale)
+    // The ready app is also the root navigator of every dialog, sheet and pushed page.
+    Component.onCompleted: {
+        L10n.setLocale(app.locale);
+        AppShell.mountLayers();
+        Dialogs.attach(app);
+    }
+    Component.onDestruction: {
+        Dialogs.detach(app);
+        AppShell.unmountLayers();
+    }
 
     Binding { target: Theme; property: "systemDark"; value: RuntimeStatus.systemDark }
 
@@ -24,15 +35,19 @@ Rectangle {
         anchors.fill: parent
         z: 1
 
-        AppFrame {
+        MessageLayer {
             anchors.fill: parent
-            TitleBarFrame {
+
+            AppFrame {
                 anchors.fill: parent
-                RouterView {
-                    objectName: "routerView"
+                TitleBarFrame {
                     anchors.fill: parent
-                    router: AppShell.router
-                    pages: app.pages
+                    RouterView {
+                        objectName: "routerView"
+                        anchors.fill: parent
+                        router: AppShell.router
+                        pages: app.pages
+                    }
                 }
             }
         }

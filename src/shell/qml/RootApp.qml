@@ -11,7 +11,7 @@ Item {
 
     // The start-up screen for the bootstrap state; without one a line of loading text.
     property Component startupScreen
-    property string locale
+    property string locale: AppShell.locale
     property var pages: ({})
 
     Shortcut {

@@ -7,28 +7,22 @@ import Norvane.Shell
 Rectangle {
     id: bar
 
-    property bool maximised: false
+    readonly property bool maximised: control.maximised
 
     implicitHeight: 28
     color: Theme.surfaceContainer
     Behavior on color { ColorAnimation { duration: 200 } }
 
+    TitleStripControl {
+        id: control
+        strip: bar
+    }
     DragHandler {
         target: null
-        onActiveChanged: if (active && bar.Window.window)
-            bar.Window.window.startSystemMove()
+        onActiveChanged: if (active) control.startDrag()
     }
     TapHandler {
-        onDoubleTapped: {
-            const window = bar.Window.window;
-            if (!window)
-                return;
-            if (window.visibility === Window.Maximized)
-                window.showNormal();
-            else
-                window.showMaximized();
-            bar.maximised = window.visibility === Window.Maximized;
-        }
+        onDoubleTapped: control.doubleClicked()
     }
 
     Label {

@@ -1,4 +1,6 @@
 #include "shell/router/app_shell.h"
+#include "shell/dialogs/back_guard.h"
+#include "shell/dialogs/dialogs.h"
 
 #include "shell/router/home_navigation.h"
 #include "shell/util/app_instance.h"
@@ -17,6 +19,7 @@ QPointer<AppShell> appInstance;
 AppShell::AppShell(QObject* parent) : QObject(parent) {}
 
 AppShell::~AppShell() {
+    m_layers.unmount();
     delete m_router;
 }
 
@@ -33,7 +36,9 @@ void AppShell::setBootstrapPhase(const QString& phase) {
         return;
     const bool wasReady = ready();
     m_phase = phase;
-    // Leaving the ready phase removes the ready app with its router.
+    // Leaving the ready phase removes the ready app with its managers and its router.
+    if (wasReady && !ready())
+        m_layers.unmount();
     if (wasReady && !ready() && m_router) {
         m_router->deleteLater();
         m_router = nullptr;
@@ -47,7 +52,8 @@ bool AppShell::authenticated() const {
 }
 
 bool AppShell::initialized() const {
-    return m_initializationStatus == u"readyGuest" || m_initializationStatus == u"readyAuthenticated";
+    return m_initializationStatus == u"readyGuest" ||
+           m_initializationStatus == u"readyAuthenticated";
 }
 
 void AppShell::setAuthState(const QVariant& state) {
@@ -104,6 +110,9 @@ void AppShell::selectDestination(int index) {
 }
 
 void AppShell::back() {
+    // The newest dialog or sheet goes first, then a page that holds the back request (a search).
+    if (Dialogs::instance().dismissTop() || BackGuard::interceptBack())
+        return;
     if (router()->pop())
         return;
     if (!m_actions) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/router/app_router.h"
+#include "shell/router/ready_layers.h"
 
 #include <QObject>
 #include <QPointer>
@@ -40,15 +41,17 @@ class AppShell final : public QObject {
     // The latest sign-in state ("authenticated", "unauthenticated"); undefined while loading.
     Q_PROPERTY(QVariant authState READ authState WRITE setAuthState NOTIFY inputsChanged)
     // The status of the panel initialisation.
-    Q_PROPERTY(QString initializationStatus READ initializationStatus WRITE
-                   setInitializationStatus NOTIFY inputsChanged)
+    Q_PROPERTY(QString initializationStatus READ initializationStatus WRITE setInitializationStatus
+                   NOTIFY inputsChanged)
     Q_PROPERTY(bool authenticated READ authenticated NOTIFY inputsChanged)
     Q_PROPERTY(bool initialized READ initialized NOTIFY inputsChanged)
     Q_PROPERTY(norvane::shell::AppRouter* router READ router NOTIFY routerChanged)
     Q_PROPERTY(QVariantList railDestinations READ railDestinations CONSTANT)
     // The operating system's major version; the title strip shows above 10.
-    Q_PROPERTY(int osMajorVersion READ osMajorVersion WRITE setOsMajorVersion NOTIFY
-                   osMajorVersionChanged)
+    Q_PROPERTY(
+        int osMajorVersion READ osMajorVersion WRITE setOsMajorVersion NOTIFY osMajorVersionChanged)
+    // The stored language choice ("zh_CN"); empty for the platform's preferred locales.
+    Q_PROPERTY(QString locale READ locale WRITE setLocale NOTIFY localeChanged)
 
 public:
     // No default constructor, so that QML goes through create().
@@ -85,6 +88,20 @@ public:
         Q_EMIT osMajorVersionChanged();
     }
 
+    [[nodiscard]] QString locale() const { return m_locale; }
+    void setLocale(const QString& locale) {
+        if (locale == m_locale)
+            return;
+        m_locale = locale;
+        Q_EMIT localeChanged();
+    }
+
+    // The managers that live with the ready app; the app fills them before it is ready.
+    [[nodiscard]] ReadyLayers& layers() { return m_layers; }
+    // The ready app appeared or went.
+    Q_INVOKABLE void mountLayers() { m_layers.mount(); }
+    Q_INVOKABLE void unmountLayers() { m_layers.unmount(); }
+
     [[nodiscard]] static QVariantList railDestinations();
     Q_INVOKABLE static int destinationIndexFor(const QString& path);
     Q_INVOKABLE void selectDestination(int index);
@@ -98,6 +115,7 @@ Q_SIGNALS:
     void inputsChanged();
     void routerChanged();
     void osMajorVersionChanged();
+    void localeChanged();
 
 private:
     void inputsMayHaveChanged(bool wasAuthenticated, bool wasInitialized);
@@ -108,6 +126,8 @@ private:
     QPointer<AppRouter> m_router;
     std::shared_ptr<ShellActions> m_actions;
     int m_osMajorVersion = 0;
+    QString m_locale;
+    ReadyLayers m_layers;
 };
 
 } // namespace norvane::shell

@@ -1,0 +1,248 @@
+#include "app/bootstrap/app_wiring.h"
+
+#include "app/app_info.h"
+#include "app/bootstrap/quick_window_setup_host.h"
+#include "app/bootstrap/single_instance_lock.h"
+#include "app/bootstrap/window_setup.h"
+#include "app/state/global_state_holder.h"
+#include "core/core_config_generator.h"
+#include "core/core_controller.h"
+#include "core/core_service.h"
+#include "core/geo_assets.h"
+#include "core/held_config.h"
+#include "core/prefs/config_migrations.h"
+#include "core/prefs/core_preferences.h"
+#include "core/profile_store.h"
+#include "foundation/errors/app_error.h"
+#include "foundation/files/app_path.h"
+#include "foundation/log/app_logger.h"
+#include "foundation/prefs/privacy_reset_service.h"
+#include "l10n/app_texts.h"
+
+#include <QOperatingSystemVersion>
+#include <QSysInfo>
+
+namespace norvane::app::wiring {
+
+namespace {
+
+core::Config heldConfig() { return globalState().config(); }
+
+void holdConfig(core::Config config) { globalState().setConfig(std::move(config)); }
+
+std::optional<int> leadingNumber(const QString& text) {
+    bool ok = false;
+    const int value = text.section(u'.', 0, 0).toInt(&ok);
+    return ok && value > 0 ? std::optional(value) : std::nullopt;
+}
+
+QCoro::Task<> readPackageInfo() {
+    static bool read = false;
+    if (!read) {
+        globalState().setPackageInfo(PackageInfo{AppInfo::version(), AppInfo::buildNumber()});
+        read = true;
+    }
+    co_return;
+}
+
+QCoro::Task<int> osMajorVersion() {
+    const std::optional<int> version = readOsMajorVersion();
+    if (!version)
+        throw foundation::AppError(QStringLiteral("OS_VERSION_UNAVAILABLE"),
+                                   QStringLiteral("The operating system version is not known"));
+    co_return *version;
+}
+
+QCoro::Task<> resolvePaths() {
+    auto resolved = foundation::AppPath::instance().resolveAll();
+    co_await std::move(resolved);
+    // The system proxy and DNS services keep their restore records in the data directory.
+    const std::shared_ptr<system::SystemNetwork> network = systemNetwork();
+    if (!network->proxy) {
+        auto dataDir = foundation::dataDirPath();
+        *network = system::SystemNetwork::forPlatform(co_await std::move(dataDir));
+    }
+}
+
+QCoro::Task<> privacyReset() {
+    foundation::PrivacyResetService reset;
+    auto running = reset.run();
+    co_await std::move(running);
+}
+
+QCoro::Task<std::optional<core::Config>> loadStoredConfig() {
+    auto loading = core::CorePreferences::instance().loadConfig();
+    co_return co_await std::move(loading);
+}
+
+QCoro::Task<> migrateOldData() {
+    auto migrating = core::migrateOldData(holdConfig, heldConfig(), core::CorePreferences::instance());
+    co_await std::move(migrating);
+}
+
+QCoro::Task<> migrateIpv6Enabled() {
+    auto migrating =
+        core::migrateIpv6Enabled(holdConfig, heldConfig(), core::CorePreferences::instance());
+    co_await std::move(migrating);
+}
+
+// The configuration held at this moment; before the local state is loaded there is none to save.
+QCoro::Task<bool> saveHeldConfig() {
+    if (!globalState().hasConfig())
+        co_return true;
+    auto saving = core::saveConfig(globalState().config());
+    co_return co_await std::move(saving);
+}
+
+QCoro::Task<> loadTexts(l10n::Locale locale) {
+    auto loading = l10n::AppTexts::load(std::move(locale));
+    co_await std::move(loading);
+}
+
+QCoro::Task<> loadLocal() {
+    auto loaded = loadLocalState(localStateSteps());
+    co_await std::move(loaded);
+}
+
+QCoro::Task<> initGlobalState(int version) {
+    GlobalStateHolder::InitSteps steps;
+    steps.loadLocalState = loadLocal;
+    auto init = globalState().init(version, std::move(steps));
+    co_await std::move(init);
+}
+
+QCoro::Task<> setUpWindow(std::shared_ptr<WindowAccess> window, int version) {
+    auto setUp = WindowSetup::runForBootstrap(window->setupHost, version, heldConfig);
+    co_await std::move(setUp);
+}
+
+QCoro::Task<> showEmergency(std::shared_ptr<WindowAccess> window) {
+    if (!window->service)
+        co_return;
+    auto shown = window->service->showEmergency();
+    co_await std::move(shown);
+}
+
+QCoro::Task<> releaseLock() {
+    auto released = SingleInstanceLock::instance().release();
+    co_await std::move(released);
+}
+
+QCoro::Task<> startCore() {
+    auto started = core::CoreService::instance().start();
+    co_await std::move(started);
+}
+
+QCoro::Task<QString> geodataRevision() {
+    const PackageInfo& package = globalState().packageInfo();
+    co_return package.version + u'+' + QString::number(package.buildNumber);
+}
+
+QCoro::Task<> initCore(int version) {
+    core::GeoAssets geodata({core::GeoAssetOptions::standard(), {}, geodataRevision});
+    auto initialized = core::CoreController::instance().initCore(geodata, version);
+    co_await std::move(initialized);
+}
+
+// What the app controller's start of the update tasks does without a task list.
+QCoro::Task<> startUpdateTasks() {
+    auto& holder = globalState();
+    if (!holder.startTime)
+        holder.startTime = foundation::Micros(foundation::Clock::current().nowMicros());
+    auto started = core::CoreController::instance().startListener();
+    co_await std::move(started);
+}
+
+QCoro::Task<QString> setupConfig(foundation::ContainerScope& scope, core::TolvekConfig config) {
+    core::ProfileStore store(scope);
+    core::CoreConfigGenerator generator(store);
+    auto answer = core::CoreController::instance().setupConfig(generator, std::move(config));
+    co_return co_await std::move(answer);
+}
+
+} // namespace
+
+std::shared_ptr<system::SystemNetwork> systemNetwork() {
+    static const auto network = std::make_shared<system::SystemNetwork>();
+    return network;
+}
+
+QCoro::Task<> savePreferencesInBackground() {
+    foundation::AppLogger::log(QStringLiteral("save preferences"));
+    auto saving = saveHeldConfig();
+    co_await std::move(saving);
+}
+
+void installQuarantineRecorder() {
+    core::CorePreferences::setQuarantineRecorder(
+        preferenceQuarantineRecorder(BootstrapEventLog::instance()));
+}
+
+std::optional<int> readOsMajorVersion() {
+    const QOperatingSystemVersion current = QOperatingSystemVersion::current();
+    if (current.majorVersion() > 0)
+        return current.majorVersion();
+    if (auto release = leadingNumber(QSysInfo::productVersion()))
+        return release;
+    return leadingNumber(QSysInfo::kernelVersion());
+}
+
+LocalStateSteps localStateSteps() {
+    LocalStateSteps steps;
+    steps.privacyReset = privacyReset;
+    steps.readPackageInfo = readPackageInfo;
+    steps.loadStoredConfig = loadStoredConfig;
+    steps.holdConfig = holdConfig;
+    steps.heldConfig = heldConfig;
+    steps.migrateOldData = migrateOldData;
+    steps.migrateIpv6Enabled = migrateIpv6Enabled;
+    steps.platformLocales = l10n::platformPreferredLocales;
+    steps.loadTexts = loadTexts;
+    return steps;
+}
+
+BootstrapDependencies bootstrapDependencies(std::shared_ptr<WindowAccess> window) {
+    BootstrapDependencies deps;
+    deps.resolvePaths = resolvePaths;
+    deps.osMajorVersion = osMajorVersion;
+    deps.acquireInstanceLock = [] { return acquireOrExit(SingleInstanceLock::instance(), exitAtOnce); };
+    deps.initGlobalState = initGlobalState;
+    deps.setUpWindow = [window](int version) { return setUpWindow(window, version); };
+    deps.showEmergencyWindow = [window] { return showEmergency(window); };
+    return deps;
+}
+
+CloseServices closeServices(std::shared_ptr<WindowAccess> window) {
+    CloseServices services;
+    services.savePreferences = saveHeldConfig;
+    services.core = &core::CoreService::instance();
+    services.network = systemNetwork();
+    services.windowServiceExists = window && window->service;
+    services.releaseLock = releaseLock;
+    services.channel = &NativeWindowChannel::instance();
+    return services;
+}
+
+void installHeldConfig() {
+    core::HeldConfig::install(
+        {heldConfig, [](const std::function<core::Config(core::Config)>& change) {
+             holdConfig(change(heldConfig()));
+         }});
+}
+
+BackgroundServiceSteps backgroundServiceSteps(foundation::ContainerScope& scope) {
+    BackgroundServiceSteps steps;
+    steps.enterServiceMode = [] { globalState().isService = true; };
+    steps.loadLocalState = loadLocal;
+    steps.heldConfig = heldConfig;
+    steps.startCore = startCore;
+    steps.osMajorVersion = osMajorVersion;
+    steps.initCore = initCore;
+    steps.startUpdateTasks = startUpdateTasks;
+    steps.setupConfig = [&scope](core::TolvekConfig config) {
+        return setupConfig(scope, std::move(config));
+    };
+    return steps;
+}
+
+} // namespace norvane::app::wiring

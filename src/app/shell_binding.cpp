@@ -1,0 +1,90 @@
+#include "app/shell_binding.h"
+
+#include "app/state/app_state_providers.h"
+#include "app/state/global_state_holder.h"
+#include "app/state/settings_providers.h"
+
+#include "foundation/async/task_util.h"
+#include "system/window_event_handler.h"
+
+namespace norvane::app {
+
+using shell::containerSlot;
+
+shell::ShellStateSlots ShellBinding::slotsFor(foundation::ContainerScope& scope) {
+    auto toSize = [](const ViewSize& size) { return QSizeF(size.width, size.height); };
+    auto fromSize = [](const QSizeF& size) { return ViewSize{size.width(), size.height()}; };
+    auto same = [](const auto& value) { return value; };
+    auto toReal = [](double value) { return qreal(value); };
+    auto fromReal = [](qreal value) { return double(value); };
+    return {
+        containerSlot<QSizeF>(scope, viewSizeProvider, toSize, fromSize),
+        containerSlot<qreal>(scope, sideWidthProvider, toReal, fromReal),
+        containerSlot<int>(scope, sortNumProvider, same, same),
+        containerSlot<shell::PageLabel>(scope, currentPageLabelProvider, same, same),
+        containerSlot<std::optional<qint64>>(scope, runTimeProvider, same, same),
+        containerSlot<int>(scope, checkIpNumProvider, same, same),
+        containerSlot<shell::color::Brightness>(scope, systemBrightnessProvider, same, same),
+    };
+}
+
+ShellBinding::ShellBinding(foundation::ContainerScope& scope)
+    : m_slots(slotsFor(scope)), m_theme(std::make_unique<shell::Theme>(nullptr)),
+      m_layout(std::make_unique<shell::LayoutState>(&m_slots)),
+      m_runtime(std::make_unique<shell::RuntimeStatus>(&m_slots)),
+      m_root(std::make_unique<shell::AppShell>(nullptr)),
+      m_toast(std::make_unique<shell::GlobalToast>(nullptr)) {
+    // The accent the start-up captured; before that step the default accent.
+    shell::SystemColors colors;
+    try {
+        colors.accentColor = QColor::fromRgba(QRgb(globalState().accentColor()));
+    } catch (const LateInitializationError&) {
+    }
+    m_theme->setSystemColors(colors);
+
+    m_listening.push_back(scope.listen(
+        themeSettingProvider,
+        [theme = m_theme.get()](const auto&, const foundation::ThemeProps& next) {
+            theme->setThemeProps(next);
+        },
+        true));
+    m_listening.push_back(scope.listen(
+        appSettingProvider,
+        [root = m_root.get(), layout = m_layout.get()](const auto&,
+                                                       const foundation::AppSettingProps& next) {
+            root->setLocale(next.locale.value_or(QString()));
+            layout->setOpenLogs(next.openLogs);
+        },
+        true));
+    m_listening.push_back(scope.listen(
+        versionProvider,
+        [root = m_root.get()](const auto&, int version) { root->setOsMajorVersion(version); },
+        true));
+
+    shell::Theme::setAppInstance(m_theme.get());
+    shell::LayoutState::setAppInstance(m_layout.get());
+    shell::RuntimeStatus::setAppInstance(m_runtime.get());
+    shell::AppShell::setAppInstance(m_root.get());
+    shell::GlobalToast::setAppInstance(m_toast.get());
+}
+
+ShellBinding::~ShellBinding() {
+    shell::GlobalToast::setAppInstance(nullptr);
+    shell::AppShell::setAppInstance(nullptr);
+    shell::RuntimeStatus::setAppInstance(nullptr);
+    shell::LayoutState::setAppInstance(nullptr);
+    shell::Theme::setAppInstance(nullptr);
+    // Listeners first: they call into the facades.
+    m_listening.clear();
+}
+
+void WindowShellActions::handleWindowClose() {
+    foundation::runDetached(system::handleWindowClose(m_actions, m_service),
+                            QStringLiteral("handleWindowClose"));
+}
+
+void WindowShellActions::leaveApp() {
+    foundation::runDetached(m_actions->closeApp(), QStringLiteral("leaveApp"));
+}
+
+} // namespace norvane::app

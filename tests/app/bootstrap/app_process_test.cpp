@@ -1,0 +1,85 @@
+#include "app/bootstrap/bootstrap_fixture.h"
+#include "app/bootstrap/single_instance_lock.h"
+#include "support/task_driver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/stat.h>
+
+using namespace norvane::app;
+
+namespace {
+
+QCoro::Task<QString> give(QString path) { co_return path; }
+
+// The interactive program, offscreen, in a home of its own.
+class AppProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(QDir().mkpath(dataDir())); }
+
+    QString dataDir() const { return norvane::test::dataDirIn(home); }
+    QString lockPath() const { return dataDir() + QStringLiteral("/Norvane.lock"); }
+
+    void start(QProcess& app) const {
+        app.setProcessEnvironment(norvane::test::isolatedHome(home));
+        app.setProcessChannelMode(QProcess::MergedChannels);
+        app.start(QStringLiteral(NORVANE_BINARY_DIR "/bin/norvane"), {});
+    }
+
+    // Whether the process holds the lock file's lock, read from the kernel's lock table so that
+    // looking never takes the lock away from it.
+    bool lockHeldBy(qint64 pid) const {
+        struct stat st {};
+        if (::stat(QFile::encodeName(lockPath()).constData(), &st) != 0)
+            return false;
+        QFile locks(QStringLiteral("/proc/locks"));
+        if (!locks.open(QIODevice::ReadOnly))
+            return false;
+        const QString inode = u':' + QString::number(st.st_ino);
+        for (const QByteArray& line : locks.readAll().split('\n')) {
+            const QStringList fields = QString::fromLatin1(line).simplified().split(u' ');
+            if (fields.size() > 5 && fields[1] == u"FLOCK" && fields[4] == QString::number(pid) &&
+                fields[5].endsWith(inode))
+                return true;
+        }
+        return false;
+    }
+
+    QTemporaryDir home;
+};
+
+} // namespace
+
+TEST_F(AppProcessTest, ATerminationSignalRunsTheShutdownStepsAndEndsTheProcessCleanly) {
+    QProcess app;
+    start(app);
+    ASSERT_TRUE(app.waitForStarted());
+    // The lock is held once the bootstrap has reached the local state.
+    ASSERT_TRUE(norvane::test::waitUntil([&] { return lockHeldBy(app.processId()); }, 20000));
+
+    ::kill(static_cast<pid_t>(app.processId()), SIGTERM);
+    ASSERT_TRUE(app.waitForFinished(20000));
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.exitCode(), 0);
+    // Every step passed: none was logged as failed or timed out.
+    EXPECT_FALSE(app.readAll().contains("AppCloseCoordinator: step"));
+}
+
+TEST_F(AppProcessTest, ASecondInstanceEndsWithStatusZeroWhileTheFirstHoldsTheLock) {
+    SingleInstanceLock first([path = lockPath()] { return give(path); });
+    ASSERT_EQ(norvane::test::await(first.acquire()), SingleInstanceLockResult::acquired);
+
+    QProcess second;
+    start(second);
+    ASSERT_TRUE(second.waitForStarted());
+    ASSERT_TRUE(second.waitForFinished(20000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(first.isHeld());
+}
