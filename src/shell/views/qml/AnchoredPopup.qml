@@ -87,10 +87,10 @@ Item {
             NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 100 }
         }
 
-        contentItem: Loader {
+        contentItem: ComponentHost {
             sourceComponent: anchored.popup
             active: route.visible
-            onLoaded: if (item.popupRoute !== undefined) item.popupRoute = route
+            onItemChanged: if (item && item.popupRoute !== undefined) item.popupRoute = route
         }
     }
 }

@@ -80,9 +80,10 @@ T.Control {
             id: holder
             anchors.fill: parent
         }
-        Loader {
+        ComponentHost {
             objectName: "selectionMarkOverlay"
             anchors.fill: parent
+            fill: true
             active: card.selected && card.selectionMark !== null
             sourceComponent: card.selectionMark
         }

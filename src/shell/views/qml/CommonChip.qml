@@ -42,9 +42,8 @@ T.Control {
             id: row
             x: 8
             anchors.verticalCenter: parent.verticalCenter
-            Loader {
+            ComponentHost {
                 anchors.verticalCenter: parent.verticalCenter
-                active: chip.avatar !== null
                 sourceComponent: chip.avatar
             }
             Text {

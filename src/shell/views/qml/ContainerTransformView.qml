@@ -59,10 +59,11 @@ Item {
             view.route.leave()
     }
 
-    Loader {
+    ComponentHost {
         id: closed
         objectName: "containerClosedView"
         anchors.fill: parent
+        fill: true
         sourceComponent: view.closedBuilder
         visible: view.placeholderSize.width < 0
         TapHandler {
@@ -154,11 +155,12 @@ Item {
                     hideSource: true
                     opacity: 1 - Math.min(1, route.progress / 0.2)
                 }
-                Loader {
+                ComponentHost {
                     id: page
                     objectName: "containerOpenView"
                     width: route.width
                     height: route.height
+                    fill: true
                     sourceComponent: view.openBuilder
                     opacity: ViewMotion.openContentOpacity(route.progress)
                 }

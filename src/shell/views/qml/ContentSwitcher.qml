@@ -73,7 +73,7 @@ Item {
                 each.value = 1
             }
 
-            Loader {
+            ComponentHost {
                 id: loader
                 sourceComponent: switcher.content
             }

@@ -17,10 +17,9 @@ Item {
         y: Math.round((empty.height - height) / 2 * 0.75)
         width: Math.min(implicitWidth, empty.width)
         spacing: 16
-        Loader {
+        ComponentHost {
             anchors.horizontalCenter: parent.horizontalCenter
             sourceComponent: empty.picture
-            active: empty.picture !== null
         }
         Text {
             objectName: "emptyLabel"

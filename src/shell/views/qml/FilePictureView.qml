@@ -31,9 +31,10 @@ Item {
         file: view.file
         vector: view.path.endsWith(".svg")
     }
-    Loader {
+    ComponentHost {
         objectName: "filePictureFallback"
         anchors.fill: parent
+        fill: true
         active: view.failed || picture.status === PictureView.Error
         sourceComponent: view.fallback
     }
