@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <boost/describe/class.hpp>
 
 namespace norvane::system {
 
@@ -16,5 +17,7 @@ struct ProxyState {
     bool operator==(const ProxyState&) const = default;
     [[nodiscard]] bool wantsSystemProxy() const { return isStart && systemProxy; }
 };
+// `bassDomain` is spelled so on purpose: the bypass domains.
+BOOST_DESCRIBE_STRUCT(ProxyState, (), (isStart, systemProxy, bassDomain, port))
 
 } // namespace norvane::system

@@ -27,12 +27,14 @@ const ValueProvider<std::shared_ptr<const QList<int>>> listProvider{
     [](ContainerScope&) { return std::make_shared<const QList<int>>(); }};
 const DerivedProvider<bool> launchProvider{
     QStringLiteral("launchProvider"), [](Watch& watch) {
-        return watch.select(settingsProvider, [](const AppSettingProps& s) { return s.autoLaunch; });
+        return watch.select(settingsProvider,
+                            [](const AppSettingProps& s) { return s.autoLaunch; });
     }};
 const ProviderFamily<DerivedProvider<QString>, int> labelFamily{
     QStringLiteral("labelFamily"), [](int key) {
         return DerivedProvider<QString>{{}, [key](Watch& watch) {
-                                            return watch(settingsProvider).testUrl + QString::number(key);
+                                            return watch(settingsProvider).testUrl +
+                                                   QString::number(key);
                                         }};
     }};
 
@@ -44,11 +46,10 @@ protected:
 TEST_F(ContainerScopeTest, EqualValuesNotifyNobodyAndWriteNothing) {
     ContainerScope scope;
     std::vector<std::pair<std::optional<bool>, bool>> heard;
-    auto sub = scope.listen(settingsProvider,
-                            [&](std::optional<AppSettingProps> prev, const AppSettingProps& next) {
-                                heard.emplace_back(prev ? std::optional(prev->autoLaunch) : std::nullopt,
-                                                   next.autoLaunch);
-                            });
+    auto sub = scope.listen(settingsProvider, [&](std::optional<AppSettingProps> prev,
+                                                  const AppSettingProps& next) {
+        heard.emplace_back(prev ? std::optional(prev->autoLaunch) : std::nullopt, next.autoLaunch);
+    });
     scope.set(settingsProvider, AppSettingProps{}); // a new, equal record
     EXPECT_TRUE(heard.empty());
     EXPECT_EQ(store.writes, 0);
@@ -62,7 +63,9 @@ TEST_F(ContainerScopeTest, EqualValuesNotifyNobodyAndWriteNothing) {
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0], std::make_pair(std::optional(false), true));
 
-    scope.get(settingsProvider).updateIfSet([](const AppSettingProps&) { return std::optional<AppSettingProps>{}; });
+    scope.get(settingsProvider).updateIfSet([](const AppSettingProps&) {
+        return std::optional<AppSettingProps>{};
+    });
     EXPECT_EQ(store.writes, 1);
 }
 
@@ -145,6 +148,24 @@ TEST_F(ContainerScopeTest, ReleasedWithTheLastWatcherAndRebuiltFromTheRecord) {
     EXPECT_TRUE(store.settings.hidden);
     EXPECT_FALSE(scope.isAlive(&settingsProvider));
     EXPECT_TRUE(scope.read(settingsProvider).hidden);
+}
+
+TEST_F(ContainerScopeTest, KeptContainersOutliveTheirWatchersUntilTheScopeEnds) {
+    const ValueProvider<int> kept{
+        QStringLiteral("kept"), [](ContainerScope&) { return 1; }, {}, true};
+    int released = 0;
+    {
+        ContainerScope scope;
+        {
+            auto sub = scope.listen(kept, [](auto, int) {});
+            scope.get(kept).onRelease([&] { ++released; });
+            scope.set(kept, 5);
+        }
+        EXPECT_TRUE(scope.isAlive(&kept));
+        EXPECT_EQ(released, 0);
+        EXPECT_EQ(scope.read(kept), 5); // not rebuilt
+    }
+    EXPECT_EQ(released, 1);
 }
 
 TEST_F(ContainerScopeTest, OverridesReplaceTheFirstValue) {

@@ -143,7 +143,6 @@ QCoro::Task<> AppController::restartCore() {
 }
 
 QCoro::Task<> AppController::restartBody(TaskTicket ticket) {
-    auto& holder = m_services.holder;
     // The flag silences the report of the disconnect this restart causes; it must not outlive
     // the restart, or the next real crash would go unreported.
     struct Restarting {
@@ -157,7 +156,6 @@ QCoro::Task<> AppController::restartBody(TaskTicket ticket) {
             owner.m_inLifecycleRun = false;
         }
     } restarting(*this);
-    (void)holder;
 
     auto stopping = m_services.core.stopCore();
     co_await std::move(stopping);

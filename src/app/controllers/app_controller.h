@@ -44,6 +44,12 @@ struct AppControllerServices {
 // Work that must not overlap runs through the keyed runner: start, stop and restart under
 // "vpn-lifecycle", profile apply and live settings under "core-config", proxy selection under
 // "system-proxy". Create it with create(); tasks it starts keep it alive.
+//
+// What the tray, hot keys and screens call: toggleStart / updateStatus, restartCore,
+// changeProxy (or changeProxyDebounced), updateGroupsDebounced and applyProfileDebounced. Core
+// settings (mode, ports, TUN, ...) are changed in patchTolvekConfigProvider; the listener on
+// updateParamsProvider then calls updateTolvekConfig. The other operations are the steps these
+// are made of and the hooks of the start-up work and core events.
 class AppController final : public std::enable_shared_from_this<AppController> {
 public:
     // Restarts tried after the core went away on its own before the proxy is stopped; the

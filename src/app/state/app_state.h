@@ -112,25 +112,4 @@ inline bool AppState::operator==(const AppState& other) const {
     return foundation::recordEquals(*this, other);
 }
 
-// The input of the system-proxy manager. `bassDomain` is spelled so on purpose: the bypass
-// domains.
-struct ProxyState {
-    bool isStart = false;
-    bool systemProxy = false;
-    QList<QString> bassDomain;
-    int port = 0;
-
-    bool operator==(const ProxyState&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(ProxyState, (), (isStart, systemProxy, bassDomain, port))
-
-// A formatted traffic figure.
-struct TrafficShow {
-    QString value;
-    QString unit;
-
-    bool operator==(const TrafficShow&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(TrafficShow, (), (value, unit))
-
 } // namespace norvane::app

@@ -9,17 +9,21 @@ using detail::appStateField;
 using foundation::Watch;
 
 const ValueProvider<bool> initProvider = appStateField("initProvider", &AppState::isInit);
-const ValueProvider<bool> backBlockProvider = appStateField("backBlockProvider", &AppState::backBlock);
+const ValueProvider<bool> backBlockProvider =
+    appStateField("backBlockProvider", &AppState::backBlock);
 const ValueProvider<PageLabel> currentPageLabelProvider =
     appStateField("currentPageLabelProvider", &AppState::pageLabel);
 const ValueProvider<int> sortNumProvider = appStateField("sortNumProvider", &AppState::sortNum);
-const ValueProvider<ViewSize> viewSizeProvider = appStateField("viewSizeProvider", &AppState::viewSize);
-const ValueProvider<double> sideWidthProvider = appStateField("sideWidthProvider", &AppState::sideWidth);
+const ValueProvider<ViewSize> viewSizeProvider =
+    appStateField("viewSizeProvider", &AppState::viewSize);
+const ValueProvider<double> sideWidthProvider =
+    appStateField("sideWidthProvider", &AppState::sideWidth);
 const ValueProvider<std::shared_ptr<const DelayMap>> delayDataSourceProvider =
     appStateField("delayDataSourceProvider", &AppState::delayMap);
 const ValueProvider<SharedList<core::Group>> groupsProvider =
     appStateField("groupsProvider", &AppState::groups);
-const ValueProvider<int> checkIpNumProvider = appStateField("checkIpNumProvider", &AppState::checkIpNum);
+const ValueProvider<int> checkIpNumProvider =
+    appStateField("checkIpNumProvider", &AppState::checkIpNum);
 const ValueProvider<Brightness> systemBrightnessProvider =
     appStateField("systemBrightnessProvider", &AppState::brightness);
 const ValueProvider<std::optional<qint64>> runTimeProvider =
@@ -28,10 +32,12 @@ const ValueProvider<SharedList<core::ExternalProvider>> providersProvider =
     appStateField("providersProvider", &AppState::providers);
 const ValueProvider<std::optional<QString>> localIpProvider =
     appStateField("localIpProvider", &AppState::localIp);
-const ValueProvider<RequestBuffer> requestsProvider = appStateField("requestsProvider", &AppState::requests);
+const ValueProvider<RequestBuffer> requestsProvider =
+    appStateField("requestsProvider", &AppState::requests);
 const ValueProvider<int> versionProvider = appStateField("versionProvider", &AppState::version);
 const ValueProvider<LogBuffer> logsProvider = appStateField("logsProvider", &AppState::logs);
-const ValueProvider<TrafficBuffer> trafficsProvider = appStateField("trafficsProvider", &AppState::traffics);
+const ValueProvider<TrafficBuffer> trafficsProvider =
+    appStateField("trafficsProvider", &AppState::traffics);
 const ValueProvider<Traffic> totalTrafficProvider =
     appStateField("totalTrafficProvider", &AppState::totalTraffic);
 const ValueProvider<bool> realTunEnableProvider =
@@ -39,13 +45,15 @@ const ValueProvider<bool> realTunEnableProvider =
 const ValueProvider<bool> loadingProvider = appStateField("loadingProvider", &AppState::loading);
 const ValueProvider<std::shared_ptr<const QueryMap>> queryMapProvider =
     appStateField("queryMapProvider", &AppState::queryMap);
-const ValueProvider<CoreStatus> coreStatusProvider = appStateField("coreStatusProvider", &AppState::coreStatus);
+const ValueProvider<CoreStatus> coreStatusProvider =
+    appStateField("coreStatusProvider", &AppState::coreStatus);
 
-const DerivedProvider<bool> isStartProvider{QStringLiteral("isStartProvider"), [](Watch& watch) {
-    return watch.select(runTimeProvider, [](const std::optional<qint64>& runTime) {
-        return runTime.has_value();
-    });
-}};
+const DerivedProvider<bool> isStartProvider{
+    QStringLiteral("isStartProvider"), [](Watch& watch) {
+        return watch.select(runTimeProvider, [](const std::optional<qint64>& runTime) {
+            return runTime.has_value();
+        });
+    }};
 
 const DerivedProvider<NeedSetupState> needSetupProvider{
     QStringLiteral("needSetupProvider"), [](Watch& watch) {
@@ -67,8 +75,10 @@ const DerivedProvider<AutoSetSystemDnsState> autoSetSystemDnsStateProvider{
     QStringLiteral("autoSetSystemDnsStateProvider"), [](Watch& watch) {
         AutoSetSystemDnsState state;
         state.isTun = watch(isStartProvider) && watch(realTunEnableProvider);
-        state.autoSetSystemDns = watch.select(
-            networkSettingProvider, [](const foundation::NetworkProps& props) { return props.autoSetSystemDns; });
+        state.autoSetSystemDns =
+            watch.select(networkSettingProvider, [](const foundation::NetworkProps& props) {
+                return props.autoSetSystemDns;
+            });
         return state;
     }};
 
@@ -77,8 +87,9 @@ const DerivedProvider<NeedUpdateGroupsState> needUpdateGroupsProvider{
         NeedUpdateGroupsState state;
         state.isProxies = watch(currentPageLabelProvider) == PageLabel::proxies;
         state.sortNum = watch(sortNumProvider);
-        state.sortType = watch.select(proxiesStyleSettingProvider,
-                                      [](const foundation::ProxiesStyle& style) { return style.sortType; });
+        state.sortType =
+            watch.select(proxiesStyleSettingProvider,
+                         [](const foundation::ProxiesStyle& style) { return style.sortType; });
         return state;
     }};
 
@@ -91,11 +102,30 @@ const DerivedProvider<core::UpdateParams> updateParamsProvider{
 
 const ProviderFamily<DerivedProvider<QString>, core::QueryTag> queryProvider{
     QStringLiteral("queryProvider"), [](core::QueryTag tag) {
-        return DerivedProvider<QString>{{}, [tag](Watch& watch) {
-            return watch.select(queryMapProvider, [tag](const std::shared_ptr<const QueryMap>& map) {
-                return map->value(tag);
-            });
-        }};
+        return DerivedProvider<QString>{
+            {}, [tag](Watch& watch) {
+                return watch.select(
+                    queryMapProvider,
+                    [tag](const std::shared_ptr<const QueryMap>& map) { return map->value(tag); });
+            }};
     }};
+
+shell::ShellStateSlots shellStateSlots(foundation::ContainerScope& scope) {
+    using shell::containerSlot;
+    return {
+        containerSlot<QSizeF>(
+            scope, viewSizeProvider,
+            [](const ViewSize& size) { return QSizeF(size.width, size.height); },
+            [](const QSizeF& size) {
+                return ViewSize{size.width(), size.height()};
+            }),
+        containerSlot<qreal>(scope, sideWidthProvider),
+        containerSlot<int>(scope, sortNumProvider),
+        containerSlot<PageLabel>(scope, currentPageLabelProvider),
+        containerSlot<std::optional<qint64>>(scope, runTimeProvider),
+        containerSlot<int>(scope, checkIpNumProvider),
+        containerSlot<Brightness>(scope, systemBrightnessProvider),
+    };
+}
 
 } // namespace norvane::app

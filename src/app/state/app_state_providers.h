@@ -3,6 +3,7 @@
 #include "app/state/app_state.h"
 #include "foundation/settings/proxies_style.h"
 #include "foundation/state/container_scope.h"
+#include "shell/state/shell_state.h"
 
 #include <QList>
 #include <QString>
@@ -80,6 +81,10 @@ extern const DerivedProvider<AutoSetSystemDnsState> autoSetSystemDnsStateProvide
 extern const DerivedProvider<NeedUpdateGroupsState> needUpdateGroupsProvider;
 // The live settings the running core takes without a new setup.
 extern const DerivedProvider<core::UpdateParams> updateParamsProvider;
+// The shell's facades (layout, run time, brightness) read and write these containers; the
+// slots hold them alive.
+[[nodiscard]] shell::ShellStateSlots shellStateSlots(foundation::ContainerScope& scope);
+
 // The search text of one view, "" when none is stored; only that view's entry is watched.
 extern const ProviderFamily<DerivedProvider<QString>, core::QueryTag> queryProvider;
 

@@ -1,8 +1,10 @@
 #include "app/state/global_state_holder.h"
 
+#include "app/state/state_operations.h"
+#include "core/held_config.h"
+#include "foundation/async/task_util.h"
 #include "foundation/errors/app_error.h"
 #include "foundation/log/app_logger.h"
-#include "foundation/async/task_util.h"
 #include "shell/state/runtime_status.h"
 
 namespace norvane::app {
@@ -19,7 +21,17 @@ QCoro::Task<std::optional<qint64>> DynamicColorSource::accentColor() {
 }
 
 GlobalStateHolder& GlobalStateHolder::instance() {
+    // The core's containers (the profile store's) mirror the held Config too: from first use
+    // on they read and write this record.
     static GlobalStateHolder holder;
+    static const bool pointed = [] {
+        core::HeldConfig::install({[] { return holder.config(); },
+                                   [](const std::function<core::Config(core::Config)>& change) {
+                                       holder.setConfig(change(holder.config()));
+                                   }});
+        return true;
+    }();
+    (void)pointed;
     return holder;
 }
 
@@ -51,6 +63,19 @@ qint64 GlobalStateHolder::accentColor() const {
     if (!m_accentColor)
         throw LateInitializationError(QStringLiteral("accentColor"));
     return *m_accentColor;
+}
+
+void GlobalStateHolder::attachController(AppController* controller) {
+    m_appController = controller;
+    m_controllerAttached = controller != nullptr;
+    if (m_controllerAttached) {
+        // The process's holder is the one the app controller attaches to.
+        AppLogger::setCollector([](LogLevel level, const QString& line, const QString& dateTime) {
+            addLog(core::Log{.logLevel = level, .payload = line, .dateTime = dateTime});
+        });
+    } else {
+        AppLogger::setCollector({});
+    }
 }
 
 void GlobalStateHolder::stopUpdateTasks() {

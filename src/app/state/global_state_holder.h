@@ -117,12 +117,9 @@ public:
 
     std::optional<foundation::Micros> startTime;
 
-    // Set together when the app controller is created; from then on the app logger's lines
-    // also go to the log buffer.
-    void attachController(AppController* controller) {
-        m_appController = controller;
-        m_controllerAttached = controller != nullptr;
-    }
+    // Set together when the app controller is created; from then on every app logger line is
+    // also appended to the log buffer.
+    void attachController(AppController* controller);
     [[nodiscard]] AppController* appController() const { return m_appController; }
     [[nodiscard]] bool controllerAttached() const { return m_controllerAttached; }
 

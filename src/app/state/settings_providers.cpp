@@ -20,11 +20,8 @@ const ValueProvider<foundation::NetworkProps> networkSettingProvider =
     configField("networkSettingProvider", &Config::networkProps);
 const ValueProvider<foundation::ThemeProps> themeSettingProvider =
     configField("themeSettingProvider", &Config::themeProps);
-const ValueProvider<SharedList<core::Profile>> profilesProvider =
-    configField("profilesProvider", &Config::profiles);
-const ValueProvider<std::optional<QString>> currentProfileIdProvider =
-    configField("currentProfileIdProvider", &Config::currentProfileId);
-const ValueProvider<bool> overrideDnsProvider = configField("overrideDnsProvider", &Config::overrideDns);
+const ValueProvider<bool> overrideDnsProvider =
+    configField("overrideDnsProvider", &Config::overrideDns);
 const ValueProvider<SharedList<HotKeyAction>> hotKeyActionsProvider =
     configField("hotKeyActionsProvider", &Config::hotKeyActions);
 const ValueProvider<foundation::ProxiesStyle> proxiesStyleSettingProvider =
@@ -37,30 +34,32 @@ const ValueProvider<core::TolvekConfig> patchTolvekConfigProvider =
 const ProviderFamily<DerivedProvider<HotKeyAction>, HotAction> getHotKeyActionProvider{
     QStringLiteral("getHotKeyActionProvider"), [](HotAction action) {
         return DerivedProvider<HotKeyAction>{{}, [action](Watch& watch) {
-            for (const HotKeyAction& binding : *watch(hotKeyActionsProvider))
-                if (binding.action == action)
-                    return binding;
-            HotKeyAction unbound;
-            unbound.action = action;
-            return unbound;
-        }};
+                                                 for (const HotKeyAction& binding :
+                                                      *watch(hotKeyActionsProvider))
+                                                     if (binding.action == action)
+                                                         return binding;
+                                                 HotKeyAction unbound;
+                                                 unbound.action = action;
+                                                 return unbound;
+                                             }};
     }};
 
-const DerivedProvider<Config> configStateProvider{QStringLiteral("configStateProvider"), [](Watch& watch) {
-    Config config;
-    config.appSetting = watch(appSettingProvider);
-    config.profiles = *watch(profilesProvider);
-    config.hotKeyActions = *watch(hotKeyActionsProvider);
-    config.currentProfileId = watch(currentProfileIdProvider);
-    config.overrideDns = watch(overrideDnsProvider);
-    config.networkProps = watch(networkSettingProvider);
-    config.vpnProps = watch(vpnSettingProvider);
-    config.themeProps = watch(themeSettingProvider);
-    config.proxiesStyle = watch(proxiesStyleSettingProvider);
-    config.windowProps = watch(windowSettingProvider);
-    config.patchTolvekConfig = watch(patchTolvekConfigProvider);
-    config.scriptProps = watch(scriptStateProvider);
-    return config;
-}};
+const DerivedProvider<Config> configStateProvider{
+    QStringLiteral("configStateProvider"), [](Watch& watch) {
+        Config config;
+        config.appSetting = watch(appSettingProvider);
+        config.profiles = *watch(profilesProvider);
+        config.hotKeyActions = *watch(hotKeyActionsProvider);
+        config.currentProfileId = watch(currentProfileIdProvider);
+        config.overrideDns = watch(overrideDnsProvider);
+        config.networkProps = watch(networkSettingProvider);
+        config.vpnProps = watch(vpnSettingProvider);
+        config.themeProps = watch(themeSettingProvider);
+        config.proxiesStyle = watch(proxiesStyleSettingProvider);
+        config.windowProps = watch(windowSettingProvider);
+        config.patchTolvekConfig = watch(patchTolvekConfigProvider);
+        config.scriptProps = watch(scriptStateProvider);
+        return config;
+    }};
 
 } // namespace norvane::app

@@ -2,6 +2,7 @@
 
 #include "app/state/app_state_providers.h"
 #include "core/config.h"
+#include "core/profile_providers.h"
 
 #include <QList>
 #include <QString>
@@ -17,8 +18,10 @@ extern const ValueProvider<foundation::WindowProps> windowSettingProvider;
 extern const ValueProvider<foundation::VpnProps> vpnSettingProvider;
 extern const ValueProvider<foundation::NetworkProps> networkSettingProvider;
 extern const ValueProvider<foundation::ThemeProps> themeSettingProvider;
-extern const ValueProvider<SharedList<core::Profile>> profilesProvider;
-extern const ValueProvider<std::optional<QString>> currentProfileIdProvider;
+// The profile store's containers: they mirror the held Config through core::HeldConfig, which
+// the app points at this holder's record.
+using core::currentProfileIdProvider;
+using core::profilesProvider;
 extern const ValueProvider<bool> overrideDnsProvider;
 extern const ValueProvider<SharedList<foundation::HotKeyAction>> hotKeyActionsProvider;
 extern const ValueProvider<foundation::ProxiesStyle> proxiesStyleSettingProvider;

@@ -24,7 +24,8 @@ void updateProvider(ContainerScope& scope, const std::optional<core::ExternalPro
             continue;
         QList<core::ExternalProvider> next = current;
         next[i] = *provider;
-        scope.set(providersProvider, std::make_shared<const QList<core::ExternalProvider>>(std::move(next)));
+        scope.set(providersProvider,
+                  std::make_shared<const QList<core::ExternalProvider>>(std::move(next)));
         return;
     }
 }
@@ -64,7 +65,8 @@ public:
     PaletteWatcher(ContainerScope& scope, QObject* parent) : QObject(parent), m_scope(scope) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange)
+        if (watched == QCoreApplication::instance() &&
+            event->type() == QEvent::ApplicationPaletteChange)
             foundation::guarded(QStringLiteral("systemBrightnessProvider"), [&] {
                 m_scope.set(systemBrightnessProvider, shell::RuntimeStatus::platformBrightness());
             });

@@ -2,7 +2,10 @@
 #include "app/bootstrap/app_close_steps.h"
 #include "app/bootstrap/bootstrap_fixture.h"
 #include "app/bootstrap/single_instance_lock.h"
+#include "foundation/log/message_queue.h"
 #include "support/fake_command_runner.h"
+#include "support/log_capture.h"
+#include "support/print_qt.h"
 #include "support/task_driver.h"
 
 #include <QFile>
@@ -130,6 +133,25 @@ TEST_F(CloseCoordinatorTest, OnlyACriticalFailureIsReportedToTheUser) {
               QStringList({"App shutdown: critical step \"restore-proxy-dns\" failed: "
                            "AppError(SCRIPTED): restore-proxy-dns failed -- system network "
                            "settings may not have been fully restored."}));
+}
+
+TEST_F(CloseCoordinatorTest, ByDefaultACriticalFailureIsLoggedAndShownToTheUser) {
+    norvane::foundation::MessageManagerState messages(&clock);
+    norvane::foundation::MessageManagerState::setActive(&messages);
+    norvane::test::LogCapture log;
+    script.set(QStringLiteral("restore-proxy-dns"), Mode::fail);
+    AppCloseCoordinator coordinator(scriptedSteps(), {}, {}, &clock);
+    TaskProbe<void> closing(coordinator.close());
+    norvane::foundation::MessageManagerState::setActive(nullptr);
+    EXPECT_TRUE(closing.done());
+    const QString report = QStringLiteral(
+        "App shutdown: critical step \"restore-proxy-dns\" failed: AppError(SCRIPTED): "
+        "restore-proxy-dns failed -- system network settings may not have been fully restored.");
+    EXPECT_EQ(log.lines.mid(0, 2), QStringList({"[APP] AppCloseCoordinator: step \"restore-proxy-dns\" "
+                                      "failed: AppError(SCRIPTED): restore-proxy-dns failed",
+                                      "[APP] " + report}));
+    ASSERT_EQ(messages.visible().size(), 1);
+    EXPECT_EQ(messages.visible().first().text, report);
 }
 
 TEST_F(CloseCoordinatorTest, AnActionThatThrowsBeforeItStartsIsAFailureAndAnOwnTimeOutIsToo) {

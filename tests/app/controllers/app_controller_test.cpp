@@ -146,13 +146,15 @@ protected:
         const QString record = QStringLiteral("record=") + recordDir.filePath(QStringLiteral("lines"));
         return scenario.isEmpty() ? record : scenario + u';' + record;
     }
-    // How many requests of this method the stand-in cores received.
-    int received(const char* method) {
+    // How many requests of this method (with this data, when given) the stand-in cores received.
+    int received(const char* method, const char* data = nullptr) {
         QFile file(recordDir.filePath(QStringLiteral("lines")));
         if (!file.open(QIODevice::ReadOnly))
             return 0;
         int n = 0;
-        const QByteArray needle = QByteArray("\"method\":\"") + method + '"';
+        QByteArray needle = QByteArray("\"method\":\"") + method + '"';
+        if (data)
+            needle += QByteArray(",\"data\":") + data;
         for (const QByteArray& line : file.readAll().split('\n'))
             n += line.contains(needle);
         return n;
@@ -254,6 +256,31 @@ TEST_F(AppControllerTest, startTicksEverySecondAndStopResetsTheBuffers) {
     EXPECT_EQ(globalState().updateTasks.size(), 2); // kept for a later start
     EXPECT_EQ(received("stopListener"), 1);
     EXPECT_TRUE(waitUntil([&] { return received("resetTraffic") == 1; }));
+}
+
+TEST_F(AppControllerTest, trafficCountsOnlyProxiedTrafficWhenTheSettingSaysSo) {
+    auto setting = scope.read(appSettingProvider);
+    setting.onlyStatisticsProxy = true;
+    scope.set(appSettingProvider, setting);
+    auto& c = connected();
+    drive(c.updateStatus(true));
+    EXPECT_EQ(received("getTraffic", "true"), 1);
+    EXPECT_EQ(received("getTotalTraffic", "true"), 1);
+    EXPECT_EQ(received("getTraffic", "false"), 0);
+}
+
+TEST_F(AppControllerTest, startWithoutAProfileTicksAndChecksTheIpOnly) {
+    auto& c = connected();
+    scope.set(currentProfileIdProvider, std::optional<QString>{});
+    clock.advance(700ms);
+    const int checks = scope.read(checkIpNumProvider);
+    const int setups = received("setupConfig");
+
+    drive(c.updateStatus(true));
+    clock.advance(700ms);
+    EXPECT_TRUE(started());
+    EXPECT_EQ(scope.read(checkIpNumProvider), checks + 1);
+    EXPECT_EQ(received("setupConfig"), setups);
 }
 
 TEST_F(AppControllerTest, startWithAChangedProfileFileAppliesItInsteadOfCheckingTheIp) {

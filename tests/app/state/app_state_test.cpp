@@ -1,11 +1,17 @@
 #include "app/state/app_state_providers.h"
 #include "app/state/state_operations.h"
+#include "foundation/async/debouncer.h"
 #include "foundation/records/record.h"
+#include "shell/layout/layout_state.h"
+#include "shell/state/runtime_status.h"
 #include "state_fixture.h"
 #include "support/log_capture.h"
 #include "support/print_qt.h"
 #include "support/task_driver.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPalette>
 #include <stdexcept>
 
 using namespace norvane;
@@ -41,13 +47,16 @@ TEST(AppStateRecordTest, CollectionsCompareByContentsAndBuffersByIdentity) {
     EXPECT_NE(a, b);
 
     const QString text = foundation::toText(a);
-    EXPECT_TRUE(text.startsWith(QStringLiteral(
-        "AppState(isInit: false, backBlock: false, pageLabel: PageLabel.xboard, packages: [], sortNum: 0, "
-        "viewSize: ViewSize(width: 0.0, height: 0.0), sideWidth: 0.0, delayMap: {}, groups: [Group(")))
+    EXPECT_TRUE(
+        text.startsWith(QStringLiteral("AppState(isInit: false, backBlock: false, pageLabel: "
+                                       "PageLabel.xboard, packages: [], sortNum: 0, "
+                                       "viewSize: ViewSize(width: 0.0, height: 0.0), sideWidth: "
+                                       "0.0, delayMap: {}, groups: [Group(")))
         << text.toStdString();
     EXPECT_TRUE(text.endsWith(QStringLiteral(
         "totalTraffic: Traffic(up: 0, down: 0), realTunEnable: false, loading: false, "
-        "systemUiOverlayStyle: SystemUiOverlayStyle.standard, profileOverrideModel: null, queryMap: {}, "
+        "systemUiOverlayStyle: SystemUiOverlayStyle.standard, profileOverrideModel: null, "
+        "queryMap: {}, "
         "selectedItemMap: {}, selectedItemsMap: {}, coreStatus: CoreStatus.connecting)")))
         << text.toStdString();
 }
@@ -55,7 +64,9 @@ TEST(AppStateRecordTest, CollectionsCompareByContentsAndBuffersByIdentity) {
 // A colour service that answers the palette and then fails on the accent colour.
 class HalfWorkingColors final : public DynamicColorSource {
 public:
-    QCoro::Task<std::optional<QList<qint64>>> corePalette() override { co_return QList<qint64>{1, 2}; }
+    QCoro::Task<std::optional<QList<qint64>>> corePalette() override {
+        co_return QList<qint64>{1, 2};
+    }
     QCoro::Task<std::optional<qint64>> accentColor() override {
         throw std::runtime_error("no dynamic colours");
         co_return std::nullopt;
@@ -94,14 +105,16 @@ TEST(GlobalStateHolderTest, InitBuildsTheStateThenLoadsColoursAndLocalState) {
     EXPECT_EQ(state.traffics->capacity(), 30);
     EXPECT_EQ(holder.corePalette(), (QList<qint64>{1, 2}));
     EXPECT_EQ(holder.accentColor(), 0xFFD8C0C3); // the failed query leaves the default
-    EXPECT_TRUE(norvane::test::waitUntil([&] { return log.contains(QStringLiteral("shakingStore failed: ")); }));
+    EXPECT_TRUE(norvane::test::waitUntil(
+        [&] { return log.contains(QStringLiteral("shakingStore failed: ")); }));
 }
 
 TEST(GlobalStateHolderTest, StopUpdateTasksCancelsAndForgetsTheRunner) {
     GlobalStateHolder holder;
     holder.stopUpdateTasks(); // nothing runs: no effect
     norvane::foundation::FakeClock clock;
-    auto runner = foundation::PeriodicTask::create(1s, []() -> QCoro::Task<> { co_return; }, {}, &clock);
+    auto runner = foundation::PeriodicTask::create(
+        1s, []() -> QCoro::Task<> { co_return; }, {}, &clock);
     runner->start();
     holder.setUpdateTaskRunner(runner);
     holder.stopUpdateTasks();
@@ -114,7 +127,8 @@ using StateOperationsTest = StateTest;
 
 TEST_F(StateOperationsTest, LogEventsPublishNewBuffersOverOneItemList) {
     std::vector<LogBuffer> heard;
-    auto sub = scope.listen(logsProvider, [&](auto, const LogBuffer& next) { heard.push_back(next); });
+    auto sub =
+        scope.listen(logsProvider, [&](auto, const LogBuffer& next) { heard.push_back(next); });
     addCoreLog(scope, core::Log{.payload = QStringLiteral("core 1")});
     addLog(core::Log{.payload = QStringLiteral("app")}); // in place, no notification
     EXPECT_EQ(heard.size(), 1u);
@@ -132,6 +146,26 @@ TEST_F(StateOperationsTest, LogEventsPublishNewBuffersOverOneItemList) {
     EXPECT_EQ(held().requests->size(), 1);
 }
 
+TEST_F(StateOperationsTest, AppLoggerLinesReachTheLogBufferOnlyOnceTheControllerIsAttached) {
+    norvane::test::LogCapture console;
+    foundation::AppLogger::log(QStringLiteral("early"));
+    EXPECT_EQ(held().logs->size(), 0);
+
+    globalState().attachController(nullptr);
+    ASSERT_FALSE(globalState().controllerAttached());
+    // Any non-null controller turns collection on; the holder never calls it.
+    globalState().attachController(reinterpret_cast<AppController*>(&console));
+    foundation::AppLogger::log(QStringLiteral("CoreService: late"), foundation::LogLevel::warning);
+    globalState().attachController(nullptr);
+
+    EXPECT_EQ(console.lines, (QStringList{"[APP] early", "[APP] CoreService: late"}));
+    ASSERT_EQ(held().logs->size(), 1);
+    const core::Log& entry = held().logs->itemAt(0);
+    EXPECT_EQ(entry.logLevel, foundation::LogLevel::warning);
+    EXPECT_EQ(entry.payload, QStringLiteral("[APP] CoreService: late"));
+    EXPECT_EQ(entry.dateTime.size(), 19);
+}
+
 TEST_F(StateOperationsTest, ClearingTrafficsUnobservedEmptiesTheHeldBuffer) {
     const TrafficBuffer before = held().traffics;
     before->add(Traffic{10, 20});
@@ -144,8 +178,8 @@ TEST_F(StateOperationsTest, ClearingTrafficsUnobservedEmptiesTheHeldBuffer) {
 }
 
 TEST_F(StateOperationsTest, UpdateProviderReplacesOnlyAKnownNameWhileMounted) {
-    globalState().mirrorAppState(&AppState::providers, Shared<QList<core::ExternalProvider>>(
-                                                           QList{provider("a", 1), provider("b", 2)}));
+    globalState().mirrorAppState(&AppState::providers, Shared<QList<core::ExternalProvider>>(QList{
+                                                           provider("a", 1), provider("b", 2)}));
     updateProvider(scope, provider("a", 5)); // not mounted
     EXPECT_EQ(held().providers->at(0).count, 1);
 
@@ -160,6 +194,26 @@ TEST_F(StateOperationsTest, UpdateProviderReplacesOnlyAKnownNameWhileMounted) {
     EXPECT_EQ(held().providers->at(0).count, 1);
 }
 
+TEST_F(StateOperationsTest, BrightnessFollowsThePlatformPaletteWhileTheWatcherLives) {
+    const QPalette original = QGuiApplication::palette();
+    auto context = std::make_unique<QObject>();
+    followPlatformBrightness(scope, context.get());
+    QGuiApplication::setPalette(QPalette(QColor(20, 20, 20)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(held().brightness, Brightness::dark);
+    EXPECT_EQ(scope.read(systemBrightnessProvider), Brightness::dark);
+
+    QGuiApplication::setPalette(QPalette(QColor(240, 240, 240)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(held().brightness, Brightness::light);
+
+    context.reset();
+    QGuiApplication::setPalette(QPalette(QColor(20, 20, 20)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(held().brightness, Brightness::light);
+    QGuiApplication::setPalette(original);
+}
+
 TEST_F(StateOperationsTest, CheckIpRequestsWithinTheDelayCollapseIntoOne) {
     foundation::FakeClock clock;
     foundation::Debouncer debouncer(&clock);
@@ -170,8 +224,31 @@ TEST_F(StateOperationsTest, CheckIpRequestsWithinTheDelayCollapseIntoOne) {
     EXPECT_EQ(held().checkIpNum, 0);
     clock.advance(600ms);
     EXPECT_EQ(held().checkIpNum, 1);
+}
+
+TEST_F(StateOperationsTest, ShellFacadesWorkOnTheAppContainers) {
     markInitialised(scope);
-    EXPECT_TRUE(held().isInit);
+    const shell::ShellStateSlots slots = shellStateSlots(scope);
+    shell::LayoutState layout(&slots);
+    layout.setViewSize(900, 700);
+    EXPECT_TRUE(held().isInit); // the shell's writes keep the app's other fields
+    EXPECT_EQ(held().viewSize, (ViewSize{900, 700}));
+    EXPECT_EQ(held().viewMode(), ViewMode::desktop);
+    scope.set(sortNumProvider, 4);
+    EXPECT_EQ(layout.sortNum(), 4);
+
+    foundation::FakeClock clock;
+    foundation::Debouncer debouncer(&clock);
+    shell::RuntimeStatus status(&slots, &debouncer);
+    for (int i = 0; i < 5; ++i) {
+        status.addCheckIpNum();
+        clock.advance(100ms);
+    }
+    clock.advance(600ms);
+    EXPECT_EQ(held().checkIpNum, 1);
+    scope.set(runTimeProvider, std::optional<qint64>(2000));
+    EXPECT_TRUE(status.isStart());
+    EXPECT_TRUE(scope.read(isStartProvider));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/state/app_state_providers.h"
 #include "app/state/settings_providers.h"
+#include "core/profile_store.h"
 #include "foundation/state/qml_state_value.h"
 #include "state_fixture.h"
 #include "support/print_qt.h"
@@ -11,11 +12,11 @@
 
 using namespace norvane;
 using namespace norvane::app;
-using norvane::test::StateTest;
 using foundation::AppSettingProps;
 using foundation::HotAction;
 using foundation::HotKeyAction;
 using foundation::KeyboardModifier;
+using norvane::test::StateTest;
 
 namespace {
 
@@ -90,7 +91,8 @@ TEST_F(StateContainersTest, SettingsContainersMirrorOneFieldOfTheHeldConfig) {
 }
 
 TEST_F(StateContainersTest, ListsCountAnotherObjectAsAChange) {
-    const HotKeyAction binding{.action = HotAction::mode, .key = 0x70, .modifiers = {KeyboardModifier::alt}};
+    const HotKeyAction binding{
+        .action = HotAction::mode, .key = 0x70, .modifiers = {KeyboardModifier::alt}};
     globalState().mirrorConfig(&core::Config::hotKeyActions, QList<HotKeyAction>{binding});
     int heard = 0;
     auto sub = scope.listen(hotKeyActionsProvider, [&](auto, const auto&) { ++heard; });
@@ -123,19 +125,23 @@ TEST_F(StateContainersTest, HotKeyFamilyGivesOneContainerPerActionAndFollowsTheL
     EXPECT_EQ(toText(getHotKeyActionProvider), QStringLiteral("getHotKeyActionProvider"));
 
     std::vector<HotKeyAction> heard;
-    auto sub = scope.listen(getHotKeyActionProvider(HotAction::tun),
-                            [&](auto, const HotKeyAction& next) { heard.push_back(next); }, true);
+    auto sub = scope.listen(
+        getHotKeyActionProvider(HotAction::tun),
+        [&](auto, const HotKeyAction& next) { heard.push_back(next); }, true);
     ASSERT_EQ(heard.size(), 1u);
-    EXPECT_EQ(heard[0], (HotKeyAction{.action = HotAction::tun, .key = std::nullopt, .modifiers = {}}));
+    EXPECT_EQ(heard[0],
+              (HotKeyAction{.action = HotAction::tun, .key = std::nullopt, .modifiers = {}}));
 
-    const HotKeyAction tun{.action = HotAction::tun, .key = 0x54, .modifiers = {KeyboardModifier::meta}};
+    const HotKeyAction tun{
+        .action = HotAction::tun, .key = 0x54, .modifiers = {KeyboardModifier::meta}};
     const HotKeyAction view{.action = HotAction::view, .key = 0x56, .modifiers = {}};
     scope.set(hotKeyActionsProvider, std::make_shared<const QList<HotKeyAction>>(QList{view, tun}));
     ASSERT_EQ(heard.size(), 2u);
     EXPECT_EQ(heard[1], tun);
     // A change elsewhere in the list leaves this member's value, so nobody is told.
     const HotKeyAction moved{.action = HotAction::view, .key = 0x57, .modifiers = {}};
-    scope.set(hotKeyActionsProvider, std::make_shared<const QList<HotKeyAction>>(QList{moved, tun}));
+    scope.set(hotKeyActionsProvider,
+              std::make_shared<const QList<HotKeyAction>>(QList{moved, tun}));
     EXPECT_EQ(heard.size(), 2u);
 }
 
@@ -196,8 +202,10 @@ TEST_F(StateContainersTest, DerivedStatesOfTheListeners) {
 
 TEST_F(StateContainersTest, QueryFamilyWatchesOnlyItsOwnEntry) {
     EXPECT_EQ(scope.read(queryProvider(core::QueryTag::proxies)), QString());
-    EXPECT_EQ(queryProvider(core::QueryTag::proxies).name, QStringLiteral("queryProvider(QueryTag.proxies)"));
-    scope.set(queryMapProvider, std::make_shared<const QueryMap>(QueryMap{{core::QueryTag::proxies, "hk"}}));
+    EXPECT_EQ(queryProvider(core::QueryTag::proxies).name,
+              QStringLiteral("queryProvider(QueryTag.proxies)"));
+    scope.set(queryMapProvider,
+              std::make_shared<const QueryMap>(QueryMap{{core::QueryTag::proxies, "hk"}}));
     EXPECT_EQ(scope.read(queryProvider(core::QueryTag::proxies)), QStringLiteral("hk"));
     EXPECT_EQ(held().queryMap->value(core::QueryTag::proxies), QStringLiteral("hk"));
 }
@@ -209,17 +217,34 @@ TEST_F(StateContainersTest, ConfigStateFollowsEverySettingsContainer) {
         theme.pureBlack = true;
         return theme;
     });
-    scope.set(hotKeyActionsProvider, std::make_shared<const QList<HotKeyAction>>()); // same contents
+    scope.set(hotKeyActionsProvider,
+              std::make_shared<const QList<HotKeyAction>>()); // same contents
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(scope.read(configStateProvider), heldConfig());
+}
+
+TEST_F(StateContainersTest, ProfileStoreChangesReachTheConfigListenerAndTheHolder) {
+    std::vector<qsizetype> heard;
+    auto sub = scope.listen(configStateProvider, [&](auto, const core::Config& config) {
+        heard.push_back(config.profiles.size());
+    });
+    core::ProfileStore store(scope);
+    core::Profile profile;
+    profile.id = QStringLiteral("1");
+    store.addOrUpdate(profile);
+    scope.set(currentProfileIdProvider, std::optional<QString>(QStringLiteral("1")));
+    EXPECT_EQ(heard, (std::vector<qsizetype>{1, 1}));
+    EXPECT_EQ(heldConfig().profiles.size(), 1);
+    EXPECT_EQ(scope.read(needSetupProvider).profileId, QStringLiteral("1"));
 }
 
 TEST_F(StateContainersTest, QmlPageBoundToAContainerFollowsIt) {
     QQmlEngine engine;
     auto* loading = foundation::QmlStateValue::create(scope, loadingProvider, &engine);
-    QQmlComponent component(&engine, QUrl::fromLocalFile(QStringLiteral(NORVANE_TEST_DATA_DIR "/app/StateBoundPage.qml")));
-    std::unique_ptr<QObject> page(
-        component.createWithInitialProperties({{QStringLiteral("loading"), QVariant::fromValue<QObject*>(loading)}}));
+    QQmlComponent component(&engine, QUrl::fromLocalFile(QStringLiteral(
+                                         NORVANE_TEST_DATA_DIR "/app/StateBoundPage.qml")));
+    std::unique_ptr<QObject> page(component.createWithInitialProperties(
+        {{QStringLiteral("loading"), QVariant::fromValue<QObject*>(loading)}}));
     ASSERT_TRUE(page) << component.errorString().toStdString();
     auto* label = page->findChild<QObject*>(QStringLiteral("label"));
     ASSERT_TRUE(label);
