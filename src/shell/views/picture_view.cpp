@@ -185,20 +185,37 @@ void CachedFile::setAddress(const QString& address) {
         return;
     m_address = address;
     Q_EMIT addressChanged();
+    resolve();
+}
+
+void CachedFile::setLocalFiles(bool allowed) {
+    if (allowed == m_localFiles)
+        return;
+    m_localFiles = allowed;
+    Q_EMIT addressChanged();
+    resolve();
+}
+
+void CachedFile::resolve() {
     const int generation = ++m_generation;
     setResult({}, false);
-    if (address.isEmpty())
+    if (m_address.isEmpty())
         return;
-    const QUrl url(address);
-    if (address.startsWith(u":/"_s) || url.isRelative()) {
-        setResult(address, false);
-        return;
-    }
-    if (url.isLocalFile()) {
+    const QUrl url(m_address);
+    const QString scheme = url.scheme().toLower();
+    if (m_address.startsWith(u":/"_s)) {
+        setResult(m_address, false);
+    } else if (scheme == u"qrc") {
+        setResult(u":"_s + url.path(), false);
+    } else if (scheme == u"http" || scheme == u"https") {
+        foundation::runDetached(fetch(this, url, generation), u"CachedFile"_s);
+    } else if (m_localFiles && url.isLocalFile()) {
         setResult(url.toLocalFile(), false);
-        return;
+    } else if (m_localFiles && url.isRelative()) {
+        setResult(m_address, false);
+    } else {
+        setResult({}, true);
     }
-    foundation::runDetached(fetch(this, url, generation), u"CachedFile"_s);
 }
 
 QCoro::Task<> CachedFile::fetch(QPointer<CachedFile> self, QUrl url, int generation) {

@@ -135,13 +135,16 @@ private:
     QImage m_raster;
 };
 
-// The local file of a picture address: a local path at once, a network address through the
-// app's image cache. `file` stays empty until it is there; `failed` when it never will be.
+// The local file of a picture address: a file of the bundle at once, an http(s) address through
+// the app's image cache, and a local path or file address only where the owner vouches for it
+// with `localFiles` (addresses from outside never reach the disk this way). `file` stays empty
+// until it is there; `failed` when it never will be.
 class CachedFile : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_DISABLE_COPY_MOVE(CachedFile)
     Q_PROPERTY(QString address READ address WRITE setAddress NOTIFY addressChanged)
+    Q_PROPERTY(bool localFiles READ localFiles WRITE setLocalFiles NOTIFY addressChanged)
     Q_PROPERTY(QString file READ file NOTIFY resultChanged)
     Q_PROPERTY(bool failed READ failed NOTIFY resultChanged)
 
@@ -154,6 +157,8 @@ public:
 
     [[nodiscard]] QString address() const { return m_address; }
     void setAddress(const QString& address);
+    [[nodiscard]] bool localFiles() const { return m_localFiles; }
+    void setLocalFiles(bool allowed);
     [[nodiscard]] QString file() const { return m_file; }
     [[nodiscard]] bool failed() const { return m_failed; }
 
@@ -162,10 +167,12 @@ Q_SIGNALS:
     void resultChanged();
 
 private:
+    void resolve();
     static QCoro::Task<> fetch(QPointer<CachedFile> self, QUrl url, int generation);
     void setResult(QString file, bool failed);
 
     QString m_address;
+    bool m_localFiles = false;
     QString m_file;
     bool m_failed = false;
     int m_generation = 0;

@@ -113,8 +113,8 @@ TEST_F(PictureQml, FilePictureDecodesBySuffixAsWritten) {
             property alias lower: lower
             property alias upper: upper
             Component { id: fallbackIcon; Rectangle { objectName: "fallback"; color: "red" } }
-            FilePictureView { id: lower; width: 40; height: 40; path: "%1"; fallback: fallbackIcon }
-            FilePictureView { id: upper; width: 40; height: 40; path: "%2"; fallback: fallbackIcon }
+            FilePictureView { id: lower; width: 40; height: 40; path: "%1"; fallback: fallbackIcon; localFiles: true }
+            FilePictureView { id: upper; width: 40; height: 40; path: "%2"; fallback: fallbackIcon; localFiles: true }
         })").arg(lower, upper).toUtf8());
     ASSERT_TRUE(root);
     auto* lowerView = root->property("lower").value<QQuickItem*>();
@@ -164,4 +164,19 @@ TEST_F(PictureQml, PaymentIconsByAddress) {
     EXPECT_TRUE(vector->property("vector").toBool());
     EXPECT_TRUE(norvane::test::findNamed(vector, u"paymentPicture"_qs));
     EXPECT_EQ(vector->implicitWidth(), 32);
+}
+
+TEST_F(PictureQml, AddressesFromOutsideNeverReadLocalFiles) {
+    const QString file = write(u"secret.png"_qs, pngBytes(Qt::green));
+    for (const QString& address : {file, QUrl::fromLocalFile(file).toString()}) {
+        QQuickItem* root = qml.load(QStringLiteral(R"(
+            FilePictureView {
+                width: 40; height: 40; path: "%1"
+                fallback: Component { Rectangle { objectName: "fallback" } }
+            })").arg(address).toUtf8());
+        ASSERT_TRUE(root);
+        EXPECT_FALSE(norvane::test::findNamed(root, u"filePicture"_qs)) << address.toStdString();
+        EXPECT_TRUE(norvane::test::findNamed(root, u"fallback"_qs)) << address.toStdString();
+    }
+    EXPECT_EQ(fetches, 0);
 }

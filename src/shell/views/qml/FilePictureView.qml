@@ -13,6 +13,8 @@ Item {
     property string file: source.file
     // The fetch gave nothing (the fallback shows).
     property bool failed: source.failed
+    // The path may name a local file (only for paths the owner made itself).
+    property alias localFiles: source.localFiles
 
     objectName: "filePictureView"
     implicitWidth: 0
