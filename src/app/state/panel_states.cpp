@@ -1,0 +1,16 @@
+#include "app/state/panel_states.h"
+
+namespace norvane::app {
+
+// They live for the process, as the panel's own containers do.
+const foundation::ValueProvider<PanelSignInState> xboardAuthStateProvider{
+    QStringLiteral("xboardAuthStateProvider"), [](foundation::ContainerScope&) { return PanelSignInState{}; },
+    {}, true};
+const foundation::ValueProvider<SubscriptionImportState> subscriptionImportStateProvider{
+    QStringLiteral("subscriptionImportStateProvider"),
+    [](foundation::ContainerScope&) { return SubscriptionImportState{}; }, {}, true};
+const foundation::ValueProvider<InitializationStatus> initializationStatusProvider{
+    QStringLiteral("initializationStatusProvider"),
+    [](foundation::ContainerScope&) { return InitializationStatus::idle; }, {}, true};
+
+} // namespace norvane::app

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "foundation/state/container_scope.h"
+
+#include <QString>
+#include <boost/describe/class.hpp>
+#include <boost/describe/enum.hpp>
+#include <optional>
+
+// The panel client's states that the app-wide start-up work and listeners watch. The panel
+// module writes them; until it exists, the app's own seams do (see controllers/panel_seams.h).
+namespace norvane::app {
+
+// The panel sign-in state: signed in, the start-up check done, the cached e-mail, and an error
+// code ("TOKEN_EXPIRED" marks a sign-in that the panel rejected).
+struct PanelSignInState {
+    bool authenticated = false;
+    bool initialized = false;
+    std::optional<QString> cachedEmail;
+    std::optional<QString> errorCode;
+
+    bool operator==(const PanelSignInState&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(PanelSignInState, (), (authenticated, initialized, cachedEmail, errorCode))
+
+inline const QString tokenExpiredCode = QStringLiteral("TOKEN_EXPIRED");
+
+enum class SubscriptionImportStatus { idle, downloading, validating, saving, success, failed };
+BOOST_DESCRIBE_ENUM(SubscriptionImportStatus, idle, downloading, validating, saving, success, failed)
+
+// Whether a subscription import or update is in progress, with its message and status.
+struct SubscriptionImportState {
+    bool isImporting = false;
+    QString message;
+    SubscriptionImportStatus status = SubscriptionImportStatus::idle;
+
+    bool operator==(const SubscriptionImportState&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(SubscriptionImportState, (), (isImporting, message, status))
+
+// Where the panel initialisation run stands.
+enum class InitializationStatus { idle, initializing, readyGuest, readyAuthenticated, recoverableError };
+BOOST_DESCRIBE_ENUM(InitializationStatus, idle, initializing, readyGuest, readyAuthenticated,
+                    recoverableError)
+
+[[nodiscard]] inline bool isReady(InitializationStatus status) {
+    return status == InitializationStatus::readyGuest ||
+           status == InitializationStatus::readyAuthenticated;
+}
+
+extern const foundation::ValueProvider<PanelSignInState> xboardAuthStateProvider;
+extern const foundation::ValueProvider<SubscriptionImportState> subscriptionImportStateProvider;
+extern const foundation::ValueProvider<InitializationStatus> initializationStatusProvider;
+
+} // namespace norvane::app

@@ -1,0 +1,216 @@
+#include "app/links/app_link_service.h"
+#include "app/links/direct_subscription_downloader.h"
+#include "app/links/profile_link_installer.h"
+#include "app/state/app_state_providers.h"
+#include "app/state/global_state_holder.h"
+#include "app/state/settings_providers.h"
+#include "core/core_controller.h"
+#include "core/profile_world.h"
+#include "core/standin_fixture.h"
+#include "support/log_capture.h"
+#include "support/print_qt.h"
+#include "support/task_driver.h"
+#include "system/link_source.h"
+
+#include <QHttpServer>
+#include <QHttpServerResponse>
+#include <QNetworkAccessManager>
+#include <gtest/gtest.h>
+
+using namespace norvane;
+using namespace norvane::app;
+using test::await;
+using test::LogCapture;
+using test::waitUntil;
+
+namespace {
+
+struct LinkCase {
+    const char* name;
+    const char* link;
+    std::optional<QString> url;
+};
+
+class InstallConfigLinks : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(InstallConfigLinks, OnlyAnInstallConfigLinkWithAUrlGivesItsDecodedUrl) {
+    EXPECT_EQ(AppLinkService::installConfigUrl(QUrl(GetParam().link)), GetParam().url);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, InstallConfigLinks,
+    ::testing::Values(
+        LinkCase{"percentEncoded", "orvix://install-config?url=https%3A%2F%2Fsub.example%2Fs%3Ftoken%3Dab%26n%3D1",
+                 "https://sub.example/s?token=ab&n=1"},
+        LinkCase{"plain", "orvix://install-config?url=https://sub.example/s", "https://sub.example/s"},
+        LinkCase{"withoutUrl", "orvix://install-config?name=x", std::nullopt},
+        LinkCase{"otherHost", "orvix://open-page?url=https%3A%2F%2Fsub.example", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Answers the dialog as told and runs the guarded download like the app's safe run.
+class FakeLinkUi final : public ProfileLinkUi {
+public:
+    explicit FakeLinkUi(bool confirm) : confirm(confirm) {}
+    QCoro::Task<bool> confirmInstall(QString title, QString url) override {
+        asked << title + u' ' + url;
+        co_return confirm;
+    }
+    void popToFirstPage() override { ++pops; }
+    QCoro::Task<bool> runWithLoading(std::function<QCoro::Task<>()> action, QString title) override {
+        ++loadingRuns;
+        try {
+            auto running = action();
+            co_await std::move(running);
+            co_return true;
+        } catch (...) {
+            failures << title + QStringLiteral(" ===> ") + foundation::describeError(std::current_exception());
+            co_return false;
+        }
+    }
+
+    bool confirm;
+    QStringList asked;
+    QStringList failures;
+    int pops = 0;
+    int loadingRuns = 0;
+};
+
+const QByteArray subscriptionYaml = "proxies:\n  - {name: a, type: socks5, server: 127.0.0.1, port: 1080}\n"
+                                    "proxy-groups:\n  - {name: Proxy, type: select, proxies: [a]}\n"
+                                    "rules:\n  - MATCH,Proxy\n";
+
+// A link delivered by the system, through the listener, the dialog and a real download that
+// the stand-in core checks, into the profile list.
+class DeepLinkTest : public test::StandinTest {
+protected:
+    void SetUp() override {
+        globalState().setConfig(core::Config{});
+        globalState().setAppState(AppState::initial(14, Brightness::light));
+        server.route(QStringLiteral("/sub"), [this](const QHttpServerRequest& request) {
+            ++requests;
+            seenToken = request.query().queryItemValue(QStringLiteral("token"));
+            QHttpServerResponse response(subscriptionYaml);
+            response.setHeader("subscription-userinfo", "upload=10; download=20; total=1000; expire=1900000000");
+            return response;
+        });
+        server.route(QStringLiteral("/broken"), [] { return QHttpServerResponse(QByteArray("proxies: [")); });
+        port = server.listen(QHostAddress::LocalHost);
+        ASSERT_NE(port, 0);
+        controller = std::make_unique<core::CoreController>(startedService());
+        downloader = std::make_shared<DirectSubscriptionDownloader>(&network, *controller, store);
+    }
+
+    QString subscriptionUrl(const char* path) const {
+        return QStringLiteral("http://127.0.0.1:%1/%2?token=secret-token").arg(port).arg(QLatin1String(path));
+    }
+    QUrl linkTo(const QString& url) const {
+        return QUrl(QStringLiteral("orvix://install-config?url=") +
+                    QString::fromLatin1(QUrl::toPercentEncoding(url)));
+    }
+
+    // Delivers the link as the system would, before the app listens, and waits for the install.
+    void open(const QUrl& link, const std::shared_ptr<FakeLinkUi>& ui) {
+        source.deliver(link);
+        auto installer = std::make_shared<ProfileLinkInstaller>(world.scope, store, ui, downloader);
+        auto done = std::make_shared<std::optional<test::TaskProbe<void>>>();
+        links.listen([installer, done](const QString& url) { done->emplace(installer->install(url)); });
+        ASSERT_TRUE(waitUntil([&] { return *done && (*done)->done(); }));
+        (*done)->get();
+    }
+
+    test::ProfileWorld world;
+    std::shared_ptr<core::ProfileStore> store{std::shared_ptr<core::ProfileStore>(), &world.store};
+    QNetworkAccessManager network;
+    std::unique_ptr<core::CoreController> controller;
+    std::shared_ptr<DirectSubscriptionDownloader> downloader;
+    system::LinkSource source;
+    AppLinkService links{&source};
+    QHttpServer server;
+    quint16 port = 0;
+    int requests = 0;
+    QString seenToken;
+};
+
+TEST_F(DeepLinkTest, ConfirmedThePercentEncodedSubscriptionIsDownloadedAndBecomesTheCurrentProfile) {
+    LogCapture log;
+    auto ui = std::make_shared<FakeLinkUi>(true);
+    open(linkTo(subscriptionUrl("sub")), ui);
+
+    EXPECT_EQ(ui->asked, QStringList{"AddProfile " + subscriptionUrl("sub")});
+    EXPECT_EQ(seenToken, "secret-token");
+    const auto profiles = world.scope.read(profilesProvider);
+    ASSERT_EQ(profiles->size(), 1);
+    const core::Profile& added = profiles->at(0);
+    EXPECT_EQ(added.label, "127.0.0.1");
+    EXPECT_EQ(added.subscriptionInfo, (core::SubscriptionInfo{10, 20, 1000, 1900000000}));
+    EXPECT_TRUE(added.lastUpdateDate.has_value());
+    EXPECT_EQ(world.scope.read(currentProfileIdProvider), added.id);
+    EXPECT_EQ(await(store->readProfileText(added.id)), QString::fromUtf8(subscriptionYaml));
+    EXPECT_EQ(world.scope.read(currentPageLabelProvider), PageLabel::profiles);
+    EXPECT_EQ(ui->pops, 1);
+
+    EXPECT_TRUE(log.contains("initAppLinksListen"));
+    EXPECT_TRUE(log.contains("onAppLink: orvix://install-config"));
+    EXPECT_FALSE(log.lines.join('\n').contains("secret-token")) << "the link is logged without its query";
+}
+
+TEST_F(DeepLinkTest, DeclinedNothingIsDownloadedAndNothingChanges) {
+    auto ui = std::make_shared<FakeLinkUi>(false);
+    open(linkTo(subscriptionUrl("sub")), ui);
+    EXPECT_EQ(ui->asked.size(), 1);
+    EXPECT_EQ(requests, 0);
+    EXPECT_TRUE(world.scope.read(profilesProvider)->isEmpty());
+    EXPECT_EQ(world.scope.read(currentPageLabelProvider), PageLabel::xboard);
+    EXPECT_EQ(ui->loadingRuns, 0);
+}
+
+struct FailureCase {
+    const char* name;
+    const char* path;
+    const char* code;
+};
+
+class FailedDownloads : public DeepLinkTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FailedDownloads, AFailureIsShownWithoutTheTokenAndAddsNothing) {
+    auto ui = std::make_shared<FakeLinkUi>(true);
+    open(linkTo(subscriptionUrl(GetParam().path)), ui);
+    ASSERT_EQ(ui->failures.size(), 1);
+    EXPECT_TRUE(ui->failures.at(0).startsWith("AddProfile ===> "));
+    EXPECT_TRUE(ui->failures.at(0).contains(GetParam().code)) << ui->failures.at(0).toStdString();
+    EXPECT_FALSE(ui->failures.at(0).contains("secret-token"));
+    EXPECT_TRUE(world.scope.read(profilesProvider)->isEmpty());
+    EXPECT_FALSE(world.scope.read(currentProfileIdProvider).has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Downloads, FailedDownloads,
+                         ::testing::Values(FailureCase{"notFound", "missing", "SUBSCRIPTION_DOWNLOAD_FAILED"},
+                                           FailureCase{"refusedByTheCore", "broken", "SUBSCRIPTION_INVALID"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DeepLinkTest, OnlyWebAddressesCanBeAdded) {
+    auto ui = std::make_shared<FakeLinkUi>(true);
+    open(linkTo(QStringLiteral("file:///etc/passwd")), ui);
+    ASSERT_EQ(ui->failures.size(), 1);
+    EXPECT_TRUE(ui->failures.at(0).contains("only http and https"));
+    EXPECT_TRUE(world.scope.read(profilesProvider)->isEmpty());
+}
+
+TEST(AppLinkServiceTest, ALinkWithoutUrlIsOnlyLoggedAndCancelStopsListening) {
+    LogCapture log;
+    system::LinkSource source;
+    AppLinkService links(&source);
+    QStringList handled;
+    links.listen([&](const QString& url) { handled << url; });
+    source.deliver(QUrl("orvix://install-config?name=x"));
+    EXPECT_TRUE(handled.isEmpty());
+    EXPECT_TRUE(log.contains("onAppLink: orvix://install-config"));
+    links.cancel();
+    source.deliver(QUrl("orvix://install-config?url=https%3A%2F%2Fa.example"));
+    EXPECT_TRUE(handled.isEmpty());
+    links.listen([&](const QString& url) { handled << url; });
+    source.deliver(QUrl("orvix://install-config?url=https%3A%2F%2Fa.example"));
+    EXPECT_EQ(handled, QStringList{"https://a.example"});
+}
+
+} // namespace
