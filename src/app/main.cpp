@@ -9,12 +9,16 @@
 #include "app/bootstrap/quick_window_setup_host.h"
 #include "app/bootstrap/quit_request_router.h"
 #include "app/bootstrap/startup_error_hooks.h"
+#include "app/controllers/system_state_link.h"
+#include "app/shell_binding.h"
 #include "app/state/global_state_holder.h"
 #include "core/core_service.h"
 #include "foundation/async/task_util.h"
 #include "foundation/log/app_logger.h"
 #include "l10n/app_texts.h"
+#include "shell/widgets/title_strip_control.h"
 #include "system/quick_window_host.h"
+#include "system/window_event_handler.h"
 #include "system/window_service.h"
 
 #include <QApplication>
@@ -41,11 +45,6 @@ QCoro::Task<> endProcessAfterAnswer(QString) {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     co_return;
-}
-
-QCoro::Task<> closeApp() {
-    auto closing = app::AppCloseCoordinator::instance().close();
-    co_await std::move(closing);
 }
 
 void dispatchQuitRequest() {
@@ -111,8 +110,17 @@ int runApp(int argc, char* argv[]) {
                                                               QStringLiteral("CN"))),
                             QStringLiteral("start-up texts"));
 
+    foundation::ContainerScope rootScope;
+    auto stateLink = std::make_shared<app::SystemStateLink>(
+        rootScope, foundation::Debouncer::instance(), app::wiring::systemControllerCalls());
+
+    // The shell's facades exist before the root view takes them; they follow the app's
+    // containers once the global state is loaded.
+    app::ShellBinding shellBinding;
+
     auto window = std::make_shared<app::wiring::WindowAccess>();
-    app::AppBootstrapController bootstrap(app::wiring::bootstrapDependencies(window));
+    app::AppBootstrapController bootstrap(app::wiring::bootstrapDependencies(
+        window, [&shellBinding, &rootScope] { shellBinding.follow(rootScope); }));
     app::AppBootstrapController::setAppInstance(&bootstrap);
 
     QQmlApplicationEngine engine;
@@ -135,9 +143,21 @@ int runApp(int argc, char* argv[]) {
     // must not see those of a window half destroyed.
     std::unique_ptr<system::QuickWindowHost> host;
     std::unique_ptr<system::WindowService> windowService;
+    std::unique_ptr<system::WindowEventHandler> windowEvents;
     if (quickWindow) {
         host = std::make_unique<system::QuickWindowHost>(quickWindow);
         windowService = std::make_unique<system::WindowService>(host.get());
+        windowEvents = std::make_unique<system::WindowEventHandler>(windowService.get(), stateLink);
+        shell::TitleStripControl::setWindowHost(host.get());
+        shellBinding.root().setActions(
+            std::make_shared<app::WindowShellActions>(stateLink, windowService.get()));
+        shellBinding.root().layers().set(
+            shell::ReadyLayer::hotkey, app::wiring::hotkeyLayer(stateLink, windowService.get()));
+        shellBinding.root().layers().set(shell::ReadyLayer::appState,
+                                         app::wiring::appStateLayer(rootScope));
+        shellBinding.root().layers().set(
+            shell::ReadyLayer::tray,
+            app::wiring::trayLayer(rootScope, stateLink, windowService.get()));
         window->service = windowService.get();
         window->setupHost =
             std::make_shared<app::QuickWindowSetupHost>(quickWindow, windowService.get());
@@ -147,14 +167,14 @@ int runApp(int argc, char* argv[]) {
         app::closeSteps(app::wiring::closeServices(window))));
     auto& channel = app::NativeWindowChannel::instance();
     channel.setHost(endProcessAfterAnswer);
-    channel.addListener(std::make_shared<app::CloseOnTerminateListener>(closeApp));
+    channel.addListener(std::make_shared<app::CloseOnTerminateListener>(app::wiring::closeApp));
 
     app::QuitRequestRouter quit(dispatchQuitRequest);
     quit.interceptQuitEvents();
     quit.watchTerminationSignals();
 
     app::AppLifecycleHandler lifecycle(app::AppLifecycleHandler::Hooks{
-        app::wiring::savePreferencesInBackground, {}, closeApp});
+        app::wiring::savePreferencesInBackground, {}, app::wiring::closeApp});
     QObject::connect(&application, &QGuiApplication::applicationStateChanged, &application,
                      [&lifecycle](Qt::ApplicationState state) {
                          foundation::runDetached(

@@ -28,12 +28,56 @@ shell::ShellStateSlots ShellBinding::slotsFor(foundation::ContainerScope& scope)
     };
 }
 
-ShellBinding::ShellBinding(foundation::ContainerScope& scope)
-    : m_slots(slotsFor(scope)), m_theme(std::make_unique<shell::Theme>(nullptr)),
+// What the facades' slots reach: values of their own until `follow`, then the containers.
+// Readers inside bindings also read the generation, so they move over when it changes.
+struct ShellBinding::Source {
+    QProperty<int> generation{0};
+    shell::ShellStateSlots current = shell::ShellStateSlots::local();
+};
+
+namespace {
+
+template <typename T>
+shell::StateSlot<T> sourcedSlot(const std::shared_ptr<ShellBinding::Source>& source,
+                                shell::StateSlot<T> shell::ShellStateSlots::*field) {
+    return {[source, field] {
+                (void)source->generation.value();
+                return (source->current.*field).read();
+            },
+            [source, field](const T& value) { (source->current.*field).write(value); }, source};
+}
+
+shell::ShellStateSlots sourcedSlots(const std::shared_ptr<ShellBinding::Source>& source) {
+    using S = shell::ShellStateSlots;
+    return {sourcedSlot(source, &S::viewSize),   sourcedSlot(source, &S::sideWidth),
+            sourcedSlot(source, &S::sortNum),    sourcedSlot(source, &S::pageLabel),
+            sourcedSlot(source, &S::runTime),    sourcedSlot(source, &S::checkIpNum),
+            sourcedSlot(source, &S::brightness)};
+}
+
+} // namespace
+
+ShellBinding::ShellBinding()
+    : m_source(std::make_shared<Source>()), m_slots(sourcedSlots(m_source)),
+      m_theme(std::make_unique<shell::Theme>(nullptr)),
       m_layout(std::make_unique<shell::LayoutState>(&m_slots)),
       m_runtime(std::make_unique<shell::RuntimeStatus>(&m_slots)),
       m_root(std::make_unique<shell::AppShell>(nullptr)),
       m_toast(std::make_unique<shell::GlobalToast>(nullptr)) {
+    shell::Theme::setAppInstance(m_theme.get());
+    shell::LayoutState::setAppInstance(m_layout.get());
+    shell::RuntimeStatus::setAppInstance(m_runtime.get());
+    shell::AppShell::setAppInstance(m_root.get());
+    shell::GlobalToast::setAppInstance(m_toast.get());
+}
+
+ShellBinding::ShellBinding(foundation::ContainerScope& scope) : ShellBinding() { follow(scope); }
+
+void ShellBinding::follow(foundation::ContainerScope& scope) {
+    m_listening.clear();
+    m_source->current = slotsFor(scope);
+    m_source->generation = m_source->generation.value() + 1;
+
     // The accent the start-up captured; before that step the default accent.
     shell::SystemColors colors;
     try {
@@ -60,12 +104,6 @@ ShellBinding::ShellBinding(foundation::ContainerScope& scope)
         versionProvider,
         [root = m_root.get()](const auto&, int version) { root->setOsMajorVersion(version); },
         true));
-
-    shell::Theme::setAppInstance(m_theme.get());
-    shell::LayoutState::setAppInstance(m_layout.get());
-    shell::RuntimeStatus::setAppInstance(m_runtime.get());
-    shell::AppShell::setAppInstance(m_root.get());
-    shell::GlobalToast::setAppInstance(m_toast.get());
 }
 
 ShellBinding::~ShellBinding() {

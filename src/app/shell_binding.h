@@ -22,6 +22,9 @@ namespace norvane::app {
 // the operating system's version. While it lives, its facades are the instances QML gets.
 class ShellBinding {
 public:
+    // The facades at the state's start values, installed at once: QML takes its instances when
+    // the root view loads, before the global state exists. `follow` ties them to the containers.
+    ShellBinding();
     explicit ShellBinding(foundation::ContainerScope& scope);
     ~ShellBinding();
     ShellBinding(const ShellBinding&) = delete;
@@ -33,10 +36,16 @@ public:
     [[nodiscard]] shell::AppShell& root() { return *m_root; }
     [[nodiscard]] shell::GlobalToast& toast() { return *m_toast; }
 
+    // From here on the facades read and write the scope's containers; needs the global state.
+    void follow(foundation::ContainerScope& scope);
+
     // The application-state values the shell's facades read and write.
     [[nodiscard]] static shell::ShellStateSlots slotsFor(foundation::ContainerScope& scope);
 
+    struct Source;
+
 private:
+    std::shared_ptr<Source> m_source;
     shell::ShellStateSlots m_slots;
     std::unique_ptr<shell::Theme> m_theme;
     std::unique_ptr<shell::LayoutState> m_layout;

@@ -94,3 +94,17 @@ TEST(WindowShellActions, LeavingAlwaysQuitsThroughTheCloseCoordinator) {
         EXPECT_EQ(window->calls, QStringList{QStringLiteral("closeApp")}) << c.minimiseOnExit;
     }
 }
+
+TEST_F(ShellBindingTest, FacadesInstalledBeforeTheGlobalStateMoveOverToTheContainersOnFollow) {
+    ShellBinding binding;
+    EXPECT_EQ(shell::AppShell::create(nullptr, nullptr), &binding.root());
+    scope.set(runTimeProvider, std::optional<qint64>(1200));
+    EXPECT_FALSE(binding.runtime().isStart());
+
+    binding.follow(scope);
+    // Bindings evaluated before the move read the containers from now on.
+    EXPECT_TRUE(binding.runtime().isStart());
+    EXPECT_EQ(binding.root().osMajorVersion(), 14);
+    binding.layout().setViewSize(500, 700);
+    EXPECT_EQ(held().viewSize, (ViewSize{500, 700}));
+}

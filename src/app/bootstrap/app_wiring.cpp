@@ -1,10 +1,16 @@
 #include "app/bootstrap/app_wiring.h"
 
 #include "app/app_info.h"
+#include "app/bootstrap/app_close_coordinator.h"
 #include "app/bootstrap/quick_window_setup_host.h"
 #include "app/bootstrap/single_instance_lock.h"
 #include "app/bootstrap/window_setup.h"
+#include "app/state/app_state_providers.h"
 #include "app/state/global_state_holder.h"
+#include "app/state/settings_providers.h"
+#include "app/state/watched_providers.h"
+#include "app/managers/app_state_manager.h"
+#include "app/managers/tray_manager.h"
 #include "core/core_config_generator.h"
 #include "core/core_controller.h"
 #include "core/core_service.h"
@@ -18,6 +24,9 @@
 #include "foundation/log/app_logger.h"
 #include "foundation/prefs/privacy_reset_service.h"
 #include "l10n/app_texts.h"
+#include "system/hotkey_manager.h"
+#include "system/tray_operations.h"
+#include "foundation/async/task_util.h"
 
 #include <QOperatingSystemVersion>
 #include <QSysInfo>
@@ -104,11 +113,13 @@ QCoro::Task<> loadLocal() {
     co_await std::move(loaded);
 }
 
-QCoro::Task<> initGlobalState(int version) {
+QCoro::Task<> initGlobalState(int version, std::function<void()> ready) {
     GlobalStateHolder::InitSteps steps;
     steps.loadLocalState = loadLocal;
     auto init = globalState().init(version, std::move(steps));
     co_await std::move(init);
+    if (ready)
+        ready();
 }
 
 QCoro::Task<> setUpWindow(std::shared_ptr<WindowAccess> window, int version) {
@@ -153,6 +164,18 @@ QCoro::Task<> startUpdateTasks() {
     co_await std::move(started);
 }
 
+QCoro::Task<> logStatusRequest(bool start) {
+    foundation::AppLogger::log(QStringLiteral("update status: ") +
+                               (start ? QStringLiteral("start") : QStringLiteral("stop")));
+    co_return;
+}
+
+QCoro::Task<> logProxyChange(QString group, QString proxy) {
+    foundation::AppLogger::log(QStringLiteral("change proxy: ") + group + QStringLiteral(" -> ") +
+                               proxy);
+    co_return;
+}
+
 QCoro::Task<QString> setupConfig(foundation::ContainerScope& scope, core::TolvekConfig config) {
     core::ProfileStore store(scope);
     core::CoreConfigGenerator generator(store);
@@ -171,6 +194,85 @@ QCoro::Task<> savePreferencesInBackground() {
     foundation::AppLogger::log(QStringLiteral("save preferences"));
     auto saving = saveHeldConfig();
     co_await std::move(saving);
+}
+
+QCoro::Task<> closeApp() {
+    auto closing = AppCloseCoordinator::instance().close();
+    co_await std::move(closing);
+}
+
+SystemControllerCalls systemControllerCalls() {
+    SystemControllerCalls calls;
+    calls.updateStatus = logStatusRequest;
+    calls.changeProxy = logProxyChange;
+    calls.closeApp = closeApp;
+    calls.savePreferences = savePreferencesInBackground;
+    return calls;
+}
+
+namespace {
+
+struct TrayLayerHold {
+    std::unique_ptr<system::TrayService> tray;
+    std::unique_ptr<TrayManager> manager;
+};
+
+QCoro::Task<> showTray(QPointer<system::TrayService> tray, system::TrayState state) {
+    if (!tray)
+        co_return;
+    auto icon = tray->ensureIcon();
+    co_await std::move(icon);
+    auto menu = system::updateTray(tray, std::move(state));
+    co_await std::move(menu);
+}
+
+} // namespace
+
+shell::ReadyLayers::Factory trayLayer(foundation::ContainerScope& scope,
+                                      std::shared_ptr<SystemStateLink> link,
+                                      QPointer<system::WindowService> window, TrayFactory create) {
+    return [&scope, link = std::move(link), window,
+            create = std::move(create)]() -> std::shared_ptr<void> {
+        auto hold = std::make_shared<TrayLayerHold>();
+        hold->tray = create(std::make_shared<system::TrayOperations>(link, window), window);
+        if (!hold->tray)
+            return hold;
+        QPointer<system::TrayService> tray = hold->tray.get();
+        foundation::runDetached(showTray(tray, scope.read(trayStateProvider)),
+                                QStringLiteral("tray"));
+        hold->manager = std::make_unique<TrayManager>(scope, [&scope, tray] {
+            foundation::runDetached(system::updateTray(tray, scope.read(trayStateProvider)),
+                                    QStringLiteral("updateTray"));
+        });
+        hold->manager->mount();
+        return hold;
+    };
+}
+
+shell::ReadyLayers::Factory appStateLayer(foundation::ContainerScope& scope) {
+    return [&scope]() -> std::shared_ptr<void> {
+        AppStateCalls calls;
+        calls.savePreferencesDebounced = [] {
+            foundation::Debouncer::instance().call(foundation::FunctionTag::savePreferences, [] {
+                foundation::runDetached(savePreferencesInBackground(),
+                                        QStringLiteral("save preferences"));
+            });
+        };
+        auto manager = std::make_shared<AppStateManager>(scope, std::move(calls), systemNetwork());
+        manager->mount();
+        return manager;
+    };
+}
+
+shell::ReadyLayers::Factory
+hotkeyLayer(std::shared_ptr<SystemStateLink> link, QPointer<system::WindowService> window,
+            std::function<std::shared_ptr<system::GlobalHotkeys>()> facility) {
+    return [link = std::move(link), window, facility = std::move(facility)]() -> std::shared_ptr<void> {
+        auto manager = std::make_shared<system::HotkeyManager>(
+            facility(), std::make_shared<system::TrayOperations>(link, window));
+        manager->watch(link->hotKeyBindings());
+        return manager;
+    };
 }
 
 void installQuarantineRecorder() {
@@ -201,12 +303,15 @@ LocalStateSteps localStateSteps() {
     return steps;
 }
 
-BootstrapDependencies bootstrapDependencies(std::shared_ptr<WindowAccess> window) {
+BootstrapDependencies bootstrapDependencies(std::shared_ptr<WindowAccess> window,
+                                            std::function<void()> globalStateReady) {
     BootstrapDependencies deps;
     deps.resolvePaths = resolvePaths;
     deps.osMajorVersion = osMajorVersion;
     deps.acquireInstanceLock = [] { return acquireOrExit(SingleInstanceLock::instance(), exitAtOnce); };
-    deps.initGlobalState = initGlobalState;
+    deps.initGlobalState = [ready = std::move(globalStateReady)](int version) {
+        return initGlobalState(version, ready);
+    };
     deps.setUpWindow = [window](int version) { return setUpWindow(window, version); };
     deps.showEmergencyWindow = [window] { return showEmergency(window); };
     return deps;

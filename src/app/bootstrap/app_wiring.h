@@ -5,8 +5,12 @@
 #include "app/bootstrap/background_service.h"
 #include "app/bootstrap/local_state.h"
 #include "app/bootstrap/window_setup.h"
+#include "app/controllers/system_state_link.h"
 #include "foundation/state/container_scope.h"
+#include "shell/router/ready_layers.h"
+#include "system/global_hotkeys.h"
 #include "system/system_network.h"
+#include "system/tray_service.h"
 #include "system/window_service.h"
 
 #include <QPointer>
@@ -29,11 +33,44 @@ struct WindowAccess {
 [[nodiscard]] std::optional<int> readOsMajorVersion();
 
 [[nodiscard]] LocalStateSteps localStateSteps();
-[[nodiscard]] BootstrapDependencies bootstrapDependencies(std::shared_ptr<WindowAccess> window);
+// `globalStateReady` runs each time the global-state stage has passed.
+[[nodiscard]] BootstrapDependencies bootstrapDependencies(std::shared_ptr<WindowAccess> window,
+                                                          std::function<void()> globalStateReady = {});
 [[nodiscard]] CloseServices closeServices(std::shared_ptr<WindowAccess> window);
 // The system proxy and DNS services of this process: none until the paths stage has found the
 // data directory, where they keep their restore records.
 [[nodiscard]] std::shared_ptr<system::SystemNetwork> systemNetwork();
+
+// Every way of quitting: the one shutdown of the installed close coordinator.
+QCoro::Task<> closeApp();
+
+// What the tray, the hot keys and the window events ask of the app: quitting goes through the
+// close coordinator; starting and stopping the proxy and changing a node are only logged while
+// no app controller is created.
+[[nodiscard]] SystemControllerCalls systemControllerCalls();
+
+// The ready app's hot keys: the stored bindings stay registered with the system while the
+// ready app lives, and a press runs its operation through the state link.
+[[nodiscard]] shell::ReadyLayers::Factory
+hotkeyLayer(std::shared_ptr<SystemStateLink> link, QPointer<system::WindowService> window,
+            std::function<std::shared_ptr<system::GlobalHotkeys>()> facility =
+                system::createGlobalHotkeys);
+
+// The platform's tray for `actions` and the window, or none.
+using TrayFactory = std::function<std::unique_ptr<system::TrayService>(
+    std::shared_ptr<system::TrayActions>, QPointer<system::WindowService>)>;
+
+// The ready app's tray: the icon and a menu rebuilt from the tray state whenever it changes, its
+// items run through the state link. `scope` must outlive the layer.
+[[nodiscard]] shell::ReadyLayers::Factory
+trayLayer(foundation::ContainerScope& scope, std::shared_ptr<SystemStateLink> link,
+          QPointer<system::WindowService> window,
+          TrayFactory create = system::TrayService::createForPlatform);
+
+// The ready app's state manager: saves the configuration after a change, keeps the system proxy
+// in step with the proxy state, and repairs then follows the system DNS where it is managed.
+// Re-reading the groups and the IP check wait for the app controller. `scope` must outlive it.
+[[nodiscard]] shell::ReadyLayers::Factory appStateLayer(foundation::ContainerScope& scope);
 
 // The lifecycle's save: logs "save preferences", then saves the configuration held now.
 QCoro::Task<> savePreferencesInBackground();
