@@ -154,6 +154,8 @@ int runApp(int argc, char* argv[]) {
             std::make_shared<app::WindowShellActions>(stateLink, windowService.get()));
         shellBinding.root().layers().set(
             shell::ReadyLayer::hotkey, app::wiring::hotkeyLayer(stateLink, windowService.get()));
+        shellBinding.root().layers().set(shell::ReadyLayer::connectivity,
+                                         app::wiring::connectivityLayer(stateLink));
         shellBinding.root().layers().set(shell::ReadyLayer::appState,
                                          app::wiring::appStateLayer(rootScope));
         shellBinding.root().layers().set(

@@ -28,6 +28,8 @@
 #include "system/hotkey_manager.h"
 #include "system/link_source.h"
 #include "system/tray_operations.h"
+#include "system/connectivity_manager.h"
+#include "shell/router/connectivity_handler.h"
 #include "foundation/async/task_util.h"
 
 #include <QCoreApplication>
@@ -222,6 +224,31 @@ SystemControllerCalls systemControllerCalls() {
 
 namespace {
 
+class AppConnectivityActions final : public shell::ConnectivityActions {
+public:
+    explicit AppConnectivityActions(std::shared_ptr<SystemStateLink> link) : m_link(std::move(link)) {}
+
+    // While the proxy is stopped the core has no connections, and may not be up to be asked.
+    void closeConnections() override {
+        if (m_link->isRunning())
+            core::CoreController::instance().closeConnections();
+    }
+    QCoro::Task<> refreshLocalIp() override {
+        foundation::AppLogger::log(QStringLiteral("refresh local ip"));
+        co_return;
+    }
+    void addCheckIpNum() override { m_link->addCheckIpNum(); }
+
+private:
+    std::shared_ptr<SystemStateLink> m_link;
+};
+
+// The source goes after the manager that listens to it.
+struct ConnectivityLayerHold {
+    std::unique_ptr<system::ConnectivitySource> source;
+    std::shared_ptr<void> manager;
+};
+
 struct TrayLayerHold {
     std::unique_ptr<system::TrayService> tray;
     std::unique_ptr<TrayManager> manager;
@@ -255,6 +282,20 @@ shell::ReadyLayers::Factory trayLayer(foundation::ContainerScope& scope,
                                     QStringLiteral("updateTray"));
         });
         hold->manager->mount();
+        return hold;
+    };
+}
+
+shell::ReadyLayers::Factory connectivityLayer(std::shared_ptr<SystemStateLink> link,
+                                              ConnectivitySourceFactory source) {
+    return [link = std::move(link), source = std::move(source)]() -> std::shared_ptr<void> {
+        auto hold = std::make_shared<ConnectivityLayerHold>();
+        if (source)
+            hold->source = source();
+        else
+            hold->source = std::make_unique<system::QtConnectivitySource>();
+        hold->manager = shell::connectivityLayer([source = hold->source.get()] { return source; },
+                                                 std::make_shared<AppConnectivityActions>(link))();
         return hold;
     };
 }
