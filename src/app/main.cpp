@@ -9,6 +9,7 @@
 #include "app/bootstrap/quick_window_setup_host.h"
 #include "app/bootstrap/quit_request_router.h"
 #include "app/bootstrap/startup_error_hooks.h"
+#include "app/controllers/app_root.h"
 #include "app/controllers/system_state_link.h"
 #include "app/shell_binding.h"
 #include "app/state/global_state_holder.h"
@@ -153,6 +154,8 @@ int runApp(int argc, char* argv[]) {
             std::make_shared<app::WindowShellActions>(stateLink, windowService.get()));
         shellBinding.root().layers().set(
             shell::ReadyLayer::hotkey, app::wiring::hotkeyLayer(stateLink, windowService.get()));
+        shellBinding.root().layers().set(shell::ReadyLayer::connectivity,
+                                         app::wiring::connectivityLayer(stateLink));
         shellBinding.root().layers().set(shell::ReadyLayer::appState,
                                          app::wiring::appStateLayer(rootScope));
         shellBinding.root().layers().set(
@@ -162,6 +165,13 @@ int runApp(int argc, char* argv[]) {
         window->setupHost =
             std::make_shared<app::QuickWindowSetupHost>(quickWindow, windowService.get());
     }
+
+    // The app controller and the start-up work, built once the bootstrap is ready.
+    app::AppRoot appRoot({rootScope, &shellBinding.root(), quickWindow, windowService.get(),
+                          app::wiring::systemNetwork(),
+                          [&shellBinding] { return shellBinding.theme().primary(); },
+                          QCoreApplication::arguments()});
+    appRoot.start();
 
     app::AppCloseCoordinator::install(std::make_shared<app::AppCloseCoordinator>(
         app::closeSteps(app::wiring::closeServices(window))));

@@ -5,6 +5,7 @@
 #include "app/bootstrap/quick_window_setup_host.h"
 #include "app/bootstrap/single_instance_lock.h"
 #include "app/bootstrap/window_setup.h"
+#include "app/controllers/app_controller.h"
 #include "app/state/app_state_providers.h"
 #include "app/state/global_state_holder.h"
 #include "app/state/settings_providers.h"
@@ -25,9 +26,13 @@
 #include "foundation/prefs/privacy_reset_service.h"
 #include "l10n/app_texts.h"
 #include "system/hotkey_manager.h"
+#include "system/link_source.h"
 #include "system/tray_operations.h"
+#include "system/connectivity_manager.h"
+#include "shell/router/connectivity_handler.h"
 #include "foundation/async/task_util.h"
 
+#include <QCoreApplication>
 #include <QOperatingSystemVersion>
 #include <QSysInfo>
 
@@ -164,16 +169,23 @@ QCoro::Task<> startUpdateTasks() {
     co_await std::move(started);
 }
 
-QCoro::Task<> logStatusRequest(bool start) {
-    foundation::AppLogger::log(QStringLiteral("update status: ") +
-                               (start ? QStringLiteral("start") : QStringLiteral("stop")));
-    co_return;
+// The tray's and hot keys' calls reach the controller of the root view once it exists.
+QCoro::Task<> controllerUpdateStatus(bool start) {
+    AppController* controller = globalState().appController();
+    if (!controller)
+        co_return;
+    auto self = controller->shared_from_this();
+    auto updating = self->updateStatus(start);
+    co_await std::move(updating);
 }
 
-QCoro::Task<> logProxyChange(QString group, QString proxy) {
-    foundation::AppLogger::log(QStringLiteral("change proxy: ") + group + QStringLiteral(" -> ") +
-                               proxy);
-    co_return;
+QCoro::Task<> controllerChangeProxy(QString group, QString proxy) {
+    AppController* controller = globalState().appController();
+    if (!controller)
+        co_return;
+    auto self = controller->shared_from_this();
+    auto changing = self->changeProxy(std::move(group), std::move(proxy));
+    co_await std::move(changing);
 }
 
 QCoro::Task<QString> setupConfig(foundation::ContainerScope& scope, core::TolvekConfig config) {
@@ -203,14 +215,39 @@ QCoro::Task<> closeApp() {
 
 SystemControllerCalls systemControllerCalls() {
     SystemControllerCalls calls;
-    calls.updateStatus = logStatusRequest;
-    calls.changeProxy = logProxyChange;
+    calls.updateStatus = controllerUpdateStatus;
+    calls.changeProxy = controllerChangeProxy;
     calls.closeApp = closeApp;
     calls.savePreferences = savePreferencesInBackground;
     return calls;
 }
 
 namespace {
+
+class AppConnectivityActions final : public shell::ConnectivityActions {
+public:
+    explicit AppConnectivityActions(std::shared_ptr<SystemStateLink> link) : m_link(std::move(link)) {}
+
+    // While the proxy is stopped the core has no connections, and may not be up to be asked.
+    void closeConnections() override {
+        if (m_link->isRunning())
+            core::CoreController::instance().closeConnections();
+    }
+    QCoro::Task<> refreshLocalIp() override {
+        foundation::AppLogger::log(QStringLiteral("refresh local ip"));
+        co_return;
+    }
+    void addCheckIpNum() override { m_link->addCheckIpNum(); }
+
+private:
+    std::shared_ptr<SystemStateLink> m_link;
+};
+
+// The source goes after the manager that listens to it.
+struct ConnectivityLayerHold {
+    std::unique_ptr<system::ConnectivitySource> source;
+    std::shared_ptr<void> manager;
+};
 
 struct TrayLayerHold {
     std::unique_ptr<system::TrayService> tray;
@@ -249,6 +286,20 @@ shell::ReadyLayers::Factory trayLayer(foundation::ContainerScope& scope,
     };
 }
 
+shell::ReadyLayers::Factory connectivityLayer(std::shared_ptr<SystemStateLink> link,
+                                              ConnectivitySourceFactory source) {
+    return [link = std::move(link), source = std::move(source)]() -> std::shared_ptr<void> {
+        auto hold = std::make_shared<ConnectivityLayerHold>();
+        if (source)
+            hold->source = source();
+        else
+            hold->source = std::make_unique<system::QtConnectivitySource>();
+        hold->manager = shell::connectivityLayer([source = hold->source.get()] { return source; },
+                                                 std::make_shared<AppConnectivityActions>(link))();
+        return hold;
+    };
+}
+
 shell::ReadyLayers::Factory appStateLayer(foundation::ContainerScope& scope) {
     return [&scope]() -> std::shared_ptr<void> {
         AppStateCalls calls;
@@ -257,6 +308,15 @@ shell::ReadyLayers::Factory appStateLayer(foundation::ContainerScope& scope) {
                 foundation::runDetached(savePreferencesInBackground(),
                                         QStringLiteral("save preferences"));
             });
+        };
+        calls.updateGroupsDebounced = [] {
+            if (AppController* controller = globalState().appController())
+                controller->updateGroupsDebounced();
+        };
+        // The detection itself belongs to the dashboard; the request is debounced here.
+        calls.scheduleIpCheck = [] {
+            foundation::Debouncer::instance().call(foundation::FunctionTag::checkIp, [] {},
+                                                   std::chrono::milliseconds(1200));
         };
         auto manager = std::make_shared<AppStateManager>(scope, std::move(calls), systemNetwork());
         manager->mount();
@@ -303,12 +363,21 @@ LocalStateSteps localStateSteps() {
     return steps;
 }
 
+// A later launch opened with a link hands it to the running instance before it ends.
+static void forwardLinkThenExit(int status) {
+    if (const auto link = system::LinkSource::linkArgument(QCoreApplication::arguments()))
+        system::LinkSource::forwardToRunningInstance(*link);
+    exitAtOnce(status);
+}
+
 BootstrapDependencies bootstrapDependencies(std::shared_ptr<WindowAccess> window,
                                             std::function<void()> globalStateReady) {
     BootstrapDependencies deps;
     deps.resolvePaths = resolvePaths;
     deps.osMajorVersion = osMajorVersion;
-    deps.acquireInstanceLock = [] { return acquireOrExit(SingleInstanceLock::instance(), exitAtOnce); };
+    deps.acquireInstanceLock = [] {
+        return acquireOrExit(SingleInstanceLock::instance(), forwardLinkThenExit);
+    };
     deps.initGlobalState = [ready = std::move(globalStateReady)](int version) {
         return initGlobalState(version, ready);
     };

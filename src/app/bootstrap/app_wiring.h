@@ -8,6 +8,7 @@
 #include "app/controllers/system_state_link.h"
 #include "foundation/state/container_scope.h"
 #include "shell/router/ready_layers.h"
+#include "system/connectivity_manager.h"
 #include "system/global_hotkeys.h"
 #include "system/system_network.h"
 #include "system/tray_service.h"
@@ -71,6 +72,13 @@ trayLayer(foundation::ContainerScope& scope, std::shared_ptr<SystemStateLink> li
 // in step with the proxy state, and repairs then follows the system DNS where it is managed.
 // Re-reading the groups and the IP check wait for the app controller. `scope` must outlive it.
 [[nodiscard]] shell::ReadyLayers::Factory appStateLayer(foundation::ContainerScope& scope);
+
+// The ready app's connectivity: a change of the machine's connections closes the core's
+// connections (without a VPN among them), refreshes the local address and checks the public IP
+// again. Refreshing the local address waits for the app controller.
+using ConnectivitySourceFactory = std::function<std::unique_ptr<system::ConnectivitySource>()>;
+[[nodiscard]] shell::ReadyLayers::Factory
+connectivityLayer(std::shared_ptr<SystemStateLink> link, ConnectivitySourceFactory source = {});
 
 // The lifecycle's save: logs "save preferences", then saves the configuration held now.
 QCoro::Task<> savePreferencesInBackground();

@@ -1,15 +1,13 @@
 #pragma once
 
+#include "system/link_source.h"
+
 #include <QMetaObject>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <functional>
 #include <optional>
-
-namespace norvane::system {
-class LinkSource;
-}
 
 namespace norvane::app {
 

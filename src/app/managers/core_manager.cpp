@@ -30,6 +30,12 @@ CoreManager::~CoreManager() {
         m_events.removeListener(m_listener);
 }
 
+void CoreManager::sendLogRequest(bool open) {
+    const auto& send = open ? m_calls.startLog : m_calls.stopLog;
+    if (send)
+        send();
+}
+
 void CoreManager::mount() {
     if (!m_subscriptions.empty())
         return;
@@ -44,14 +50,20 @@ void CoreManager::mount() {
         if (m_calls.updateTolvekConfig)
             m_calls.updateTolvekConfig();
     }));
+    // Only a connected core is asked: a request before the start-up work connects it would start
+    // the core early and race that start. A core that connects later (the first one, or one
+    // restarted) starts with its log stream off and hears the setting then.
     m_subscriptions.push_back(onChange(
         m_scope, openLogsProvider,
         [this](const auto&, bool open) {
-            const auto& send = open ? m_calls.startLog : m_calls.stopLog;
-            if (send)
-                send();
+            if (m_scope.read(coreStatusProvider) == CoreStatus::connected)
+                sendLogRequest(open);
         },
         true));
+    m_subscriptions.push_back(onChange(m_scope, coreStatusProvider, [this](const auto&, CoreStatus status) {
+        if (status == CoreStatus::connected)
+            sendLogRequest(m_scope.read(openLogsProvider));
+    }));
 }
 
 } // namespace norvane::app

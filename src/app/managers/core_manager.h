@@ -43,6 +43,8 @@ public:
     void mount();
 
 private:
+    void sendLogRequest(bool open);
+
     foundation::ContainerScope& m_scope;
     CoreManagerCalls m_calls;
     std::shared_ptr<core::CoreEventListener> m_listener;

@@ -16,7 +16,9 @@ double TextMetrics::height(const char* key, TextRole role) {
     return value;
 }
 
-double TextMetrics::layoutHeight(const QFont& font, const QString& text) {
+namespace {
+// One line of the text laid out left to right with unbounded width: its height and width.
+std::pair<double, double> oneLine(const QFont& font, const QString& text) {
     QTextLayout layout(text, font);
     QTextOption option;
     option.setTextDirection(Qt::LeftToRight);
@@ -24,13 +26,22 @@ double TextMetrics::layoutHeight(const QFont& font, const QString& text) {
     layout.setTextOption(option);
     layout.beginLayout();
     QTextLine line = layout.createLine();
-    double height = 0;
+    std::pair<double, double> size{0, 0};
     if (line.isValid()) {
         line.setLineWidth(1e9);
-        height = line.height();
+        size = {line.height(), line.naturalTextWidth()};
     }
     layout.endLayout();
-    return height;
+    return size;
+}
+} // namespace
+
+double TextMetrics::layoutHeight(const QFont& font, const QString& text) {
+    return oneLine(font, text).first;
+}
+
+double TextMetrics::layoutWidth(const QFont& font, const QString& text) {
+    return oneLine(font, text).second;
 }
 
 } // namespace norvane::shell

@@ -37,6 +37,8 @@ public:
 
     // The height of "X" laid out left to right, no line limit, unbounded width.
     [[nodiscard]] static double layoutHeight(const QFont& font, const QString& text);
+    // Its width, laid out the same way.
+    [[nodiscard]] static double layoutWidth(const QFont& font, const QString& text);
 
 private:
     double height(const char* key, TextRole role);

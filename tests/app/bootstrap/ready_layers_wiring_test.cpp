@@ -79,7 +79,9 @@ protected:
     }
 
     QList<bool> statusRequests;
-    foundation::Debouncer debouncer;
+    foundation::FakeClock clock;
+    foundation::Clock::Override useClock{clock};
+    foundation::Debouncer debouncer{&clock};
     std::shared_ptr<CountingHotkeys> facility = std::make_shared<CountingHotkeys>();
     std::shared_ptr<SystemStateLink> link =
         std::make_shared<SystemStateLink>(scope, debouncer, calls());
@@ -131,4 +133,26 @@ TEST_F(ReadyLayersWiringTest, TheTrayMenuIsBuiltOnMountAndRebuiltWhenTheStateCha
     scope.set(runTimeProvider, std::optional<qint64>());
     QCoreApplication::processEvents();
     EXPECT_EQ(facility.menus.size(), built + 1);
+}
+
+TEST_F(ReadyLayersWiringTest, AConnectivityChangeChecksThePublicIpAgainWhileTheReadyAppLives) {
+    QPointer<system::ConnectivitySource> source;
+    layers.set(shell::ReadyLayer::connectivity,
+               wiring::connectivityLayer(link, [&source] {
+                   auto made = std::make_unique<system::ConnectivitySource>();
+                   source = made.get();
+                   return made;
+               }));
+    layers.mount();
+    ASSERT_TRUE(source);
+    const int before = scope.read(checkIpNumProvider);
+
+    Q_EMIT source->reported({system::ConnectionKind::wifi});
+    ASSERT_TRUE(test::waitUntil([&] {
+        clock.advance(std::chrono::seconds(1));
+        return scope.read(checkIpNumProvider) == before + 1;
+    }));
+
+    layers.unmount();
+    EXPECT_FALSE(source); // the source goes with the layer
 }

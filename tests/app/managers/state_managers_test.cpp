@@ -99,7 +99,7 @@ struct StartCase {
 
 class ManagersStart : public ManagersTest, public ::testing::WithParamInterface<StartCase> {};
 
-TEST_P(ManagersStart, AtStartOneIpCheckAndOneLogRequestFollowingOpenLogs) {
+TEST_P(ManagersStart, AtStartOneIpCheckAndOneLogRequestOnceTheCoreConnects) {
     setAppSetting([&](auto& props) { props.openLogs = GetParam().openLogs; });
     int ipChecks = 0;
     QStringList sent;
@@ -114,12 +114,18 @@ TEST_P(ManagersStart, AtStartOneIpCheckAndOneLogRequestFollowingOpenLogs) {
     state.mount();
     core.mount();
     EXPECT_EQ(ipChecks, 1);
+    EXPECT_TRUE(sent.isEmpty()) << "a request now would start the core before the start-up work";
+    scope.set(coreStatusProvider, CoreStatus::connected);
     EXPECT_EQ(sent, GetParam().sent);
 
     scope.update(checkIpNumProvider, [](int n) { return n + 1; });
     setAppSetting([&](auto& props) { props.openLogs = !GetParam().openLogs; });
     EXPECT_EQ(ipChecks, 2) << "every bump of the counter asks once more";
     EXPECT_EQ(sent.size(), 2);
+    // A restarted core hears the setting again.
+    scope.set(coreStatusProvider, CoreStatus::disconnected);
+    scope.set(coreStatusProvider, CoreStatus::connected);
+    EXPECT_EQ(sent.size(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(OpenLogs, ManagersStart,

@@ -39,7 +39,7 @@ Item {
             NumberAnimation { duration: 150; easing.type: Easing.BezierSpline
                               easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1] }
         }
-        onPressedCard: row.edit()
+        onClicked: row.edit()
 
         Row {
             id: content
@@ -80,6 +80,7 @@ Item {
 
         DragHandler {
             id: drag
+            target: card
             yAxis.enabled: true
             xAxis.enabled: false
             onActiveChanged: {

@@ -46,7 +46,8 @@ Item {
     EmptyView {
         anchors.fill: parent
         visible: rows.count === 0
-        text: L10n.texts.noData
+        label: L10n.texts.noData
+        picture: Component { EmptyPicture { kind: "data" } }
     }
 
     ListView {

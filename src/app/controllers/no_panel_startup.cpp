@@ -1,0 +1,48 @@
+#include "app/controllers/no_panel_startup.h"
+
+#include "app/state/global_state_holder.h"
+#include "app/state/panel_states.h"
+#include "foundation/errors/app_error.h"
+#include "l10n/app_texts.h"
+
+namespace norvane::app {
+
+namespace {
+// No token store without the panel module.
+class NoSignInBackend final : public StartupAuthBackend {
+public:
+    QCoro::Task<bool> hasToken() override { co_return false; }
+    QCoro::Task<std::optional<QString>> cachedEmail() override { co_return std::nullopt; }
+    QCoro::Task<> fetchUserInfo() override {
+        throw foundation::AppError(QStringLiteral("XB_NOT_INITIALIZED"), QStringLiteral("no panel module"));
+        co_return;
+    }
+    QCoro::Task<> refreshSilently() override { co_return; }
+};
+} // namespace
+
+NoPanelStartup::NoPanelStartup(foundation::ContainerScope& scope)
+    : m_scope(scope), m_authCheck(StartupAuthCheck::create(scope, std::make_shared<NoSignInBackend>())) {}
+
+QCoro::Task<> NoPanelStartup::ensureInitialized() {
+    m_scope.set(initializationStatusProvider, InitializationStatus::initializing);
+    m_scope.set(initializationStatusProvider, InitializationStatus::readyGuest);
+    co_return;
+}
+
+QCoro::Task<UpdateCheckState> NoPanelStartup::checkForUpdate() {
+    UpdateCheckState state;
+    try {
+        state.currentVersion = globalState().packageInfo().version;
+    } catch (const LateInitializationError&) {
+    }
+    state.error = l10n::AppTexts::placeholder()->updateCheckServerUrlNotConfigured();
+    co_return state;
+}
+
+QCoro::Task<> NoPanelStartup::quickAuthCheck() {
+    auto checking = m_authCheck->quickAuthCheck();
+    co_await std::move(checking);
+}
+
+} // namespace norvane::app

@@ -1,0 +1,105 @@
+#include "app/controllers/shell_startup_dialogs.h"
+
+#include "app/controllers/app_controller.h"
+#include "foundation/async/task_util.h"
+#include "l10n/app_texts.h"
+#include "shell/dialogs/dialogs.h"
+#include "shell/router/app_shell.h"
+
+#include <QDesktopServices>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QUrl>
+
+namespace norvane::app {
+
+namespace {
+
+std::shared_ptr<l10n::AppTexts> texts() { return l10n::AppTexts::placeholder(); }
+
+// A component of the app's or the shell's module, made in the engine of the dialogs' root.
+QQmlComponent* componentFor(const QByteArray& source) {
+    QQuickItem* root = shell::Dialogs::instance().root();
+    QQmlEngine* engine = root ? qmlEngine(root) : nullptr;
+    if (!engine)
+        return nullptr;
+    auto* component = new QQmlComponent(engine, root);
+    component->setData(source, QUrl());
+    return component;
+}
+
+} // namespace
+
+QCoro::Task<bool> ShellStartupDialogs::confirmClearCache() {
+    auto asking = shell::Dialogs::instance().tipDialog(texts()->cacheCorrupt(), texts()->tip());
+    co_return (co_await std::move(asking)).value_or(false);
+}
+
+QCoro::Task<bool> ShellStartupDialogs::showDisclaimer() {
+    QQmlComponent* component = componentFor("import Norvane.App\nDisclaimerDialog {}\n");
+    if (!component)
+        co_return false;
+    auto asking = shell::Dialogs::instance().commonDialog(component, {}, nullptr, false);
+    const std::optional<QVariant> answer = co_await std::move(asking);
+    component->deleteLater();
+    co_return answer && answer->toBool();
+}
+
+void ShellStartupDialogs::showUpdate(UpdateCheckState state, bool dismissible) {
+    const auto t = texts();
+    const QString version = state.latestVersion.value_or(QString());
+    const QString title =
+        state.forceUpdate ? t->updateCheckForceUpdate(version) : t->updateCheckNewVersionFound(version);
+    QString message = t->updateCheckCurrentVersion(state.currentVersion.value_or(QString())).toHtmlEscaped();
+    if (state.releaseNotes && !state.releaseNotes->isEmpty())
+        message += QStringLiteral("<br><br>") + t->updateCheckReleaseNotes().toHtmlEscaped() +
+                   QStringLiteral("<br>") + state.releaseNotes->toHtmlEscaped();
+    QQmlComponent* component = componentFor("import Norvane.Shell\nTipDialog {}\n");
+    if (!component)
+        return;
+    const QVariantMap properties{
+        {QStringLiteral("title"), title},
+        {QStringLiteral("message"), message},
+        {QStringLiteral("confirmText"),
+         state.forceUpdate ? t->updateCheckMustUpdate() : t->updateCheckUpdateNow()}};
+    const std::optional<QString> url = state.updateUrl;
+    auto show = [](QQmlComponent* component, QVariantMap properties, bool dismissible,
+                   std::optional<QString> url) -> QCoro::Task<> {
+        auto asking = shell::Dialogs::instance().commonDialog(component, properties, nullptr, dismissible);
+        const std::optional<QVariant> answer = co_await std::move(asking);
+        component->deleteLater();
+        const QUrl target(url.value_or(QString()));
+        if (answer && answer->toBool() && target.scheme() == u"https")
+            QDesktopServices::openUrl(target);
+    };
+    foundation::runDetached(show(component, properties, dismissible, url), QStringLiteral("UpdateCheckDialog"));
+}
+
+QString ShellProfileLinkUi::confirmMessage(const QString& url, const QColor& primary) {
+    const auto t = texts();
+    return t->doYouWantToPass().toHtmlEscaped() + QStringLiteral(" <u><font color=\"") + primary.name() +
+           QStringLiteral("\">") + url.toHtmlEscaped() + QStringLiteral("</font></u> ") +
+           (t->create() + t->profile()).toHtmlEscaped();
+}
+
+QCoro::Task<bool> ShellProfileLinkUi::confirmInstall(QString title, QString url) {
+    const QColor primary = m_primary ? m_primary() : QColor(Qt::blue);
+    auto asking = shell::Dialogs::instance().tipDialog(confirmMessage(url, primary), title);
+    co_return (co_await std::move(asking)).value_or(false);
+}
+
+void ShellProfileLinkUi::popToFirstPage() {
+    shell::AppRouter* router = m_shell ? m_shell->router() : nullptr;
+    while (router && router->canPop())
+        router->pop();
+}
+
+QCoro::Task<bool> ShellProfileLinkUi::runWithLoading(std::function<QCoro::Task<>()> action, QString title) {
+    const std::shared_ptr<AppController> controller = m_controller.lock();
+    if (!controller)
+        co_return false;
+    auto running = controller->safeRun(std::move(action), true, true, std::move(title));
+    co_return co_await std::move(running);
+}
+
+} // namespace norvane::app

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app/controllers/startup_seams.h"
+#include "app/links/profile_link_installer.h"
+
+#include <QColor>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+namespace norvane::shell {
+class AppShell;
+}
+
+namespace norvane::app {
+
+class AppController;
+
+// The start-up work's dialogs on the shell's dialog layer.
+class ShellStartupDialogs final : public StartupDialogs {
+public:
+    QCoro::Task<bool> confirmClearCache() override;
+    QCoro::Task<bool> showDisclaimer() override;
+    // The least update dialog: title, current version, release notes; confirming opens the
+    // download address in the browser (https only).
+    void showUpdate(UpdateCheckState state, bool dismissible) override;
+};
+
+// Installing a profile from a link on the shell: the tip dialog with the URL in the primary
+// colour, the root navigator, the controller's guarded run.
+class ShellProfileLinkUi final : public ProfileLinkUi {
+public:
+    ShellProfileLinkUi(std::weak_ptr<AppController> controller, QPointer<shell::AppShell> shell,
+                       std::function<QColor()> primary)
+        : m_controller(std::move(controller)), m_shell(std::move(shell)), m_primary(std::move(primary)) {}
+
+    QCoro::Task<bool> confirmInstall(QString title, QString url) override;
+    void popToFirstPage() override;
+    QCoro::Task<bool> runWithLoading(std::function<QCoro::Task<>()> action, QString title) override;
+
+    // "Do you want to pass <url> CreateProfile", the URL escaped, underlined and coloured.
+    [[nodiscard]] static QString confirmMessage(const QString& url, const QColor& primary);
+
+private:
+    std::weak_ptr<AppController> m_controller;
+    QPointer<shell::AppShell> m_shell;
+    std::function<QColor()> m_primary;
+};
+
+} // namespace norvane::app

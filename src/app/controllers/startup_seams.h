@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <boost/describe/class.hpp>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+// What the start-up work needs of the panel module and of the dialogs, as small seams: the
+// panel module and the screens fill them in; until the panel exists its least form stands in.
+namespace norvane::app {
+
+// The outcome of one update check.
+struct UpdateCheckState {
+    bool isChecking = false;
+    bool hasUpdate = false;
+    std::optional<QString> currentVersion;
+    std::optional<QString> latestVersion;
+    std::optional<QString> updateUrl;
+    std::optional<QString> releaseNotes;
+    bool forceUpdate = false;
+    std::optional<QString> error;
+
+    bool operator==(const UpdateCheckState&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(UpdateCheckState, (),
+                      (isChecking, hasUpdate, currentVersion, latestVersion, updateUrl, releaseNotes,
+                       forceUpdate, error))
+
+// The panel steps of the start-up work.
+class PanelStartup {
+public:
+    virtual ~PanelStartup() = default;
+    // The panel initialisation run; its status goes to `initializationStatusProvider`.
+    virtual QCoro::Task<> ensureInitialized() = 0;
+    // One update check; never fails (a failure is the state's error).
+    virtual QCoro::Task<UpdateCheckState> checkForUpdate() = 0;
+    // The start-up sign-in check, started once the initialisation is ready.
+    virtual QCoro::Task<> quickAuthCheck() = 0;
+};
+
+// The dialogs of the start-up work.
+class StartupDialogs {
+public:
+    virtual ~StartupDialogs() = default;
+    // The tip dialog "tip" / "cacheCorrupt"; true when the user confirms.
+    virtual QCoro::Task<bool> confirmClearCache() = 0;
+    // The disclaimer, which tapping outside does not close; true only when the user agrees.
+    virtual QCoro::Task<bool> showDisclaimer() = 0;
+    // A state with an update; closable by tapping outside only when `dismissible`.
+    virtual void showUpdate(UpdateCheckState state, bool dismissible) = 0;
+};
+
+} // namespace norvane::app

@@ -1,0 +1,4 @@
+import QtQuick
+
+// ./dev shot tools/shot/pages/shared_views_light.qml OUT.png 1100x1360
+SharedViewsGallery { dark: false }
