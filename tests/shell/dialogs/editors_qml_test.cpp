@@ -92,7 +92,9 @@ TEST_F(EditorsQml, EmptyEditorShowsNoDataAndStillAdds) {
     ASSERT_TRUE(root);
     QQuickItem* empty = overlayItem("emptyView");
     ASSERT_TRUE(empty && empty->isVisible());
-    EXPECT_EQ(findItem(empty, u"emptyText"_s)->property("text").toString(), u"No data"_s);
+    QQuickItem* label = findItem(empty, u"emptyLabel"_s);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->property("text").toString(), u"No data"_s);
     click(overlayItem("addButton"));
     ASSERT_TRUE(opened());
     type(u"+.lan"_s);

@@ -29,6 +29,12 @@ class LiveControllers {
 public:
     // Every controller below `root`, once each; how many were new.
     int watch(QObject* root) {
+        // A new object may take the address of one already gone: only the live ones count as
+        // seen.
+        m_seen.clear();
+        for (const auto& each : m_watched)
+            if (each)
+                m_seen.insert(each.data());
         int added = 0;
         for (QObject* object : root->findChildren<QObject*>()) {
             if (!isController(object) || m_seen.contains(object))
