@@ -124,6 +124,9 @@ public:
     [[nodiscard]] bool controllerAttached() const { return m_controllerAttached; }
 
     bool coreRestarting = false;
+    // The held Config was read from the store (not the default after nothing stored or a
+    // quarantined value): only then may the store's clean-up go by its profile list.
+    bool configLoadedFromStore = false;
     bool isService = false;
 
 private:
