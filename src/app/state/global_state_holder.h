@@ -112,6 +112,8 @@ public:
         m_updateTaskRunner = std::move(runner);
     }
     void stopUpdateTasks();
+    // Counts stops, so work begun by a tick can tell that the ticks ended while it waited.
+    [[nodiscard]] quint64 updateTasksStops() const { return m_updateTasksStops; }
     // The tick actions last handed to the ticks; a tick may wait on the core.
     QList<std::function<QCoro::Task<>()>> updateTasks;
 
@@ -131,6 +133,7 @@ public:
 
 private:
     std::shared_ptr<foundation::PeriodicTask> m_updateTaskRunner;
+    quint64 m_updateTasksStops = 0;
     std::optional<core::Config> m_config;
     std::optional<AppState> m_appState;
     bool m_preBadge = true;
