@@ -86,7 +86,9 @@ QCoro::Task<> privacyReset() {
 
 QCoro::Task<std::optional<core::Config>> loadStoredConfig() {
     auto loading = core::CorePreferences::instance().loadConfig();
-    co_return co_await std::move(loading);
+    std::optional<core::Config> stored = co_await std::move(loading);
+    globalState().configLoadedFromStore = stored.has_value();
+    co_return stored;
 }
 
 QCoro::Task<> migrateOldData() {

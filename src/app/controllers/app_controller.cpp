@@ -595,15 +595,27 @@ void AppController::updateRunTime() {
 }
 
 QCoro::Task<> AppController::updateTraffic() {
+    // A sample that arrives after the ticks were stopped (or the controller released) is
+    // dropped: it would refill the buffers the stop has just cleared.
+    const std::weak_ptr<AppController> weak = weak_from_this();
+    const quint64 stops = m_services.holder.updateTasksStops();
+    const auto stillTicking = [&weak, stops] {
+        const auto self = weak.lock();
+        return self && self->m_services.holder.updateTasksStops() == stops;
+    };
     auto& scope = m_services.scope;
     const bool onlyProxy = scope.read(appSettingProvider).onlyStatisticsProxy;
     auto sample = m_services.core.getTraffic(onlyProxy);
     const Traffic traffic = co_await std::move(sample);
+    if (!stillTicking())
+        co_return;
     TrafficBuffer next = scope.read(trafficsProvider)->copy();
     next->add(traffic);
     scope.set(trafficsProvider, std::move(next));
     auto totals = m_services.core.getTotalTraffic(onlyProxy);
     const Traffic total = co_await std::move(totals);
+    if (!stillTicking())
+        co_return;
     scope.set(totalTrafficProvider, total);
 }
 

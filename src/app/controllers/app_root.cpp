@@ -182,6 +182,14 @@ void AppRoot::Parts::build() {
     startup.isStoreAvailable = [] { return core::CorePreferences::instance().isStoreAvailable(); };
     startup.sharedPreferencesFile = [] { return foundation::AppPath::instance().sharedPreferencesFilePath(); };
     startup.closeApp = closeApp;
+    startup.cleanUpStore = [this]() -> QCoro::Task<> {
+        QList<QString> ids;
+        for (const core::Profile& profile : *scope().read(profilesProvider))
+            ids << profile.id;
+        auto shaking = store->shakingStore(std::move(ids), globalState().configLoadedFromStore,
+                                           core::CoreController::instance());
+        co_await std::move(shaking);
+    };
 
     RootAppServices root(scope());
     root.startupWork = AppStartupWork::create(std::move(startup));

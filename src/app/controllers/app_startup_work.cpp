@@ -5,6 +5,8 @@
 #include "app/state/global_state_holder.h"
 #include "app/state/settings_providers.h"
 #include "foundation/async/task_util.h"
+#include "foundation/errors/app_error.h"
+#include "foundation/log/app_logger.h"
 #include "system/window_service.h"
 
 #include <QFile>
@@ -23,6 +25,19 @@ QList<core::Profile> dueProfiles(const QList<core::Profile>& profiles, const QDa
     }
     return due;
 }
+
+namespace {
+QCoro::Task<> cleanUp(std::function<QCoro::Task<>()> run) {
+    try {
+        auto cleaning = run();
+        co_await std::move(cleaning);
+    } catch (...) {
+        foundation::AppLogger::log(QStringLiteral("shakingStore failed: ") +
+                                       foundation::describeError(std::current_exception()),
+                                   foundation::LogLevel::warning);
+    }
+}
+} // namespace
 
 std::shared_ptr<AppStartupWork> AppStartupWork::create(StartupServices services) {
     return std::shared_ptr<AppStartupWork>(new AppStartupWork(std::move(services)));
@@ -58,6 +73,8 @@ QCoro::Task<> AppStartupWork::init() {
         co_return;
     auto connecting = m_services.controller->connectCore();
     co_await std::move(connecting);
+    if (m_services.cleanUpStore)
+        foundation::runDetached(cleanUp(m_services.cleanUpStore), QStringLiteral("shakingStore"));
     auto applying = m_services.controller->initCoreAndApply();
     co_await std::move(applying);
     auto starting = autoStartProxy();

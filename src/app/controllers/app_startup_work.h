@@ -39,6 +39,9 @@ struct StartupServices {
     std::function<QCoro::Task<QString>()> sharedPreferencesFile;
     // Waits for the close coordinator's run.
     std::function<QCoro::Task<>()> closeApp;
+    // The removal of profile and provider files no profile owns; it goes through the core, so
+    // it starts once the core is connected, and is not waited for.
+    std::function<QCoro::Task<>()> cleanUpStore;
     foundation::Clock* clock = nullptr;
 };
 

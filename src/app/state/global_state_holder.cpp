@@ -79,6 +79,7 @@ void GlobalStateHolder::attachController(AppController* controller) {
 }
 
 void GlobalStateHolder::stopUpdateTasks() {
+    ++m_updateTasksStops;
     if (auto runner = std::exchange(m_updateTaskRunner, nullptr))
         runner->cancel();
 }

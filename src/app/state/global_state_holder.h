@@ -112,6 +112,8 @@ public:
         m_updateTaskRunner = std::move(runner);
     }
     void stopUpdateTasks();
+    // Counts stops, so work begun by a tick can tell that the ticks ended while it waited.
+    [[nodiscard]] quint64 updateTasksStops() const { return m_updateTasksStops; }
     // The tick actions last handed to the ticks; a tick may wait on the core.
     QList<std::function<QCoro::Task<>()>> updateTasks;
 
@@ -124,10 +126,14 @@ public:
     [[nodiscard]] bool controllerAttached() const { return m_controllerAttached; }
 
     bool coreRestarting = false;
+    // The held Config was read from the store (not the default after nothing stored or a
+    // quarantined value): only then may the store's clean-up go by its profile list.
+    bool configLoadedFromStore = false;
     bool isService = false;
 
 private:
     std::shared_ptr<foundation::PeriodicTask> m_updateTaskRunner;
+    quint64 m_updateTasksStops = 0;
     std::optional<core::Config> m_config;
     std::optional<AppState> m_appState;
     bool m_preBadge = true;

@@ -74,6 +74,10 @@ protected:
             auto closed = coordinator.close();
             co_await std::move(closed);
         };
+        services.cleanUpStore = [this]() -> QCoro::Task<> {
+            statusAtCleanUp = scope.read(coreStatusProvider);
+            co_return;
+        };
         services.clock = &clock;
         return AppStartupWork::create(std::move(services));
     }
@@ -89,6 +93,7 @@ protected:
     bool storeAvailable = true;
     QTemporaryDir prefsDir;
     int closeRuns = 0;
+    std::optional<CoreStatus> statusAtCleanUp;
     AppCloseCoordinator coordinator{{CloseStep{QStringLiteral("stop-new-operations"), false, 2s,
                                                [this]() -> QCoro::Task<> {
                                                    ++closeRuns;
@@ -114,6 +119,7 @@ TEST_P(AutoStart, TheSequenceConnectsAppliesAndStartsTheProxyWhenAutoRunIsOn) {
     EXPECT_EQ(received("startListener"), GetParam().autoRun ? 1 : 0);
     EXPECT_TRUE(scope.read(initProvider));
     EXPECT_EQ(closeRuns, 0);
+    EXPECT_EQ(statusAtCleanUp, CoreStatus::connected) << "the store's clean-up goes through the core";
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, AutoStart,
@@ -134,6 +140,7 @@ TEST_F(StartupWorkTest, ADeclinedDisclaimerClosesTheAppAndStartsNothing) {
     EXPECT_FALSE(coreContacted());
     EXPECT_FALSE(started());
     EXPECT_FALSE(scope.read(appSettingProvider).disclaimerAccepted);
+    EXPECT_FALSE(statusAtCleanUp.has_value());
 }
 
 TEST_F(StartupWorkTest, AnAgreedDisclaimerIsStoredAndTheStartupGoesOn) {
