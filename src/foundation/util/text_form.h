@@ -77,7 +77,7 @@ template <typename T> QString typeShortName() {
 
 // Reals print like integers when whole, with ".0" kept: 850.0 -> "850.0", 0.5 -> "0.5".
 QString realText(double value);
-// Date-times print as "yyyy-MM-dd HH:mm:ss.zzz" in their own time spec ("Z" for UTC).
+// Date-times print as "yyyy-MM-dd HH:mm:ss.zzz" in their own time zone ("Z" for UTC).
 QString dateTimeText(const QDateTime& value);
 
 template <typename T> QString toText(const T& value) {

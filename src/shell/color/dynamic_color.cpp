@@ -44,7 +44,7 @@ using PaletteOf = const TonalPalette& (*)(const S&);
 using ToneOf = std::function<double(const S&)>;
 using BackgroundOf = std::optional<R> (*)(const S&);
 
-struct RoleSpec {
+struct RoleRule {
     PaletteOf palette;
     ToneOf tone;
     bool isBackground = false;
@@ -144,10 +144,10 @@ constexpr ContrastCurve accent{3, 4.5, 7, 7};
 constexpr ContrastCurve container{1, 1, 3, 4.5};
 constexpr ContrastCurve variantText{3, 4.5, 7, 11};
 
-const RoleSpec& spec(R role);
+const RoleRule& roleRule(R role);
 
 double rawTone(R role, const S& s) {
-    return spec(role).tone(s);
+    return roleRule(role).tone(s);
 }
 
 ToneOf keyTone(PaletteOf palette) {
@@ -173,9 +173,9 @@ ToneOf onContainer(R containerRole, ToneOf regular) {
     };
 }
 
-std::array<RoleSpec, schemeRoleCount> buildSpecs() {
-    std::array<RoleSpec, schemeRoleCount> t{};
-    auto set = [&](R role, RoleSpec value) { t[size_t(role)] = std::move(value); };
+std::array<RoleRule, schemeRoleCount> buildRoleRules() {
+    std::array<RoleRule, schemeRoleCount> t{};
+    auto set = [&](R role, RoleRule value) { t[size_t(role)] = std::move(value); };
 
     set(R::primaryPaletteKeyColor, {primaryP, keyTone(primaryP)});
     set(R::secondaryPaletteKeyColor, {secondaryP, keyTone(secondaryP)});
@@ -303,15 +303,15 @@ std::array<RoleSpec, schemeRoleCount> buildSpecs() {
     return t;
 }
 
-const RoleSpec& spec(R role) {
-    static const std::array<RoleSpec, schemeRoleCount> specs = buildSpecs();
-    return specs[size_t(role)];
+const RoleRule& roleRule(R role) {
+    static const std::array<RoleRule, schemeRoleCount> rules = buildRoleRules();
+    return rules[size_t(role)];
 }
 
 } // namespace
 
 double roleTone(SchemeRole role, const DynamicScheme& s) {
-    const RoleSpec& r = spec(role);
+    const RoleRule& r = roleRule(role);
     const bool decreasingContrast = s.contrastLevel < 0;
 
     if (r.pair) {
@@ -324,8 +324,8 @@ double roleTone(SchemeRole role, const DynamicScheme& s) {
         const R farther = aIsNearer ? pair.roleB : pair.roleA;
         const bool amNearer = role == nearer;
         const double expansionDir = s.isDark ? 1 : -1;
-        const double nContrast = spec(nearer).curve->get(s.contrastLevel);
-        const double fContrast = spec(farther).curve->get(s.contrastLevel);
+        const double nContrast = roleRule(nearer).curve->get(s.contrastLevel);
+        const double fContrast = roleRule(farther).curve->get(s.contrastLevel);
 
         // A tone that already has its contrast is kept.
         const double nInitial = rawTone(nearer, s);
@@ -402,7 +402,7 @@ double roleTone(SchemeRole role, const DynamicScheme& s) {
 }
 
 Argb roleArgb(SchemeRole role, const DynamicScheme& scheme) {
-    return spec(role).palette(scheme).tone(roleTone(role, scheme));
+    return roleRule(role).palette(scheme).tone(roleTone(role, scheme));
 }
 
 } // namespace norvane::shell::color

@@ -43,9 +43,9 @@ std::optional<UInt32> carbonModifier(KeyboardModifier modifier) {
 } // namespace
 
 CarbonGlobalHotkeys::CarbonGlobalHotkeys() {
-    EventTypeSpec spec{kEventClassKeyboard, kEventHotKeyPressed};
+    EventTypeSpec pressedEvent{kEventClassKeyboard, kEventHotKeyPressed};
     EventHandlerRef ref = nullptr;
-    m_handlerInstalled = InstallApplicationEventHandler(&onHotKey, 1, &spec, this, &ref) == noErr;
+    m_handlerInstalled = InstallApplicationEventHandler(&onHotKey, 1, &pressedEvent, this, &ref) == noErr;
     m_handlerRef = ref;
 }
 

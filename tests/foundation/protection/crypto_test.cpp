@@ -41,7 +41,7 @@ TEST(CryptoTest, HkdfSha256MatchesRfc5869) {
         EXPECT_EQ(hkdfSha256(v.ikm, v.salt, v.info, v.length).toHex(), QByteArray(v.okm)) << v.name;
 }
 
-// The GCM specification's test cases 13, 14 and 16 (AES-256).
+// Published GCM test vectors 13, 14 and 16 (AES-256).
 TEST(CryptoTest, Aes256GcmMatchesPublishedVectors) {
     struct Vector {
         const char *key, *nonce, *aad, *plain, *cipher, *tag;
