@@ -55,19 +55,22 @@ BENCHMARK(BM_ConfigRoundTrip)->Unit(benchmark::kMicrosecond);
 
 // 5,000 proxies, 200 groups and 30,000 rules, with providers, hosts, DNS and a sniffer.
 static QByteArray generationProfile() {
-    QByteArray text = "mixed-port: 7890\nmode: rule\ndns:\n  enable: true\n  nameserver: [1.1.1.1]\n"
-                      "sniffer:\n  sniff:\n    HTTP: {ports: [80, 8080]}\n    TLS: {ports: [443]}\n"
-                      "proxy-providers:\n  sub: {type: http, url: 'https://sub.example/p', interval: 3600}\n"
-                      "proxies:\n";
+    QByteArray text =
+        "mixed-port: 7890\nmode: rule\ndns:\n  enable: true\n  nameserver: [1.1.1.1]\n"
+        "sniffer:\n  sniff:\n    HTTP: {ports: [80, 8080]}\n    TLS: {ports: [443]}\n"
+        "proxy-providers:\n  sub: {type: http, url: 'https://sub.example/p', interval: 3600}\n"
+        "proxies:\n";
     for (int i = 0; i < 5000; ++i)
-        text += "  - {name: 'node-" + QByteArray::number(i) +
-                "', type: vmess, server: node" + QByteArray::number(i) +
+        text += "  - {name: 'node-" + QByteArray::number(i) + "', type: vmess, server: node" +
+                QByteArray::number(i) +
                 ".example, port: 443, uuid: 0f4d3a6e-2c1b-4b7a-9d55-3c2e1f0a9b8c, alterId: 0, "
-                "cipher: auto, tls: true, network: ws, ws-opts: {path: /ray, headers: {Host: cdn.example}}}\n";
+                "cipher: auto, tls: true, network: ws, ws-opts: {path: /ray, headers: {Host: "
+                "cdn.example}}}\n";
     text += "proxy-groups:\n";
     for (int g = 0; g < 200; ++g) {
-        text += "  - name: group-" + QByteArray::number(g) + "\n    type: " +
-                (g % 2 ? "url-test" : "select") + "\n    url: https://t.example/\n    proxies:\n";
+        text += "  - name: group-" + QByteArray::number(g) +
+                "\n    type: " + (g % 2 ? "url-test" : "select") +
+                "\n    url: https://t.example/\n    proxies:\n";
         for (int m = 0; m < 25; ++m)
             text += "      - node-" + QByteArray::number((g * 25 + m) % 5000) + "\n";
     }
@@ -114,7 +117,9 @@ static void BM_GenerateLargeProfile(benchmark::State& state) {
     using namespace norvane;
     const QByteArray text = generationProfile();
     QTemporaryDir home;
-    auto fixed = [dir = home.path()]() -> QCoro::Task<std::optional<QString>> { co_return QString(dir); };
+    auto fixed = [dir = home.path()]() -> QCoro::Task<std::optional<QString>> {
+        co_return QString(dir);
+    };
     foundation::AppPath paths({fixed, fixed, fixed, fixed});
     foundation::ContainerScope scope;
     core::ProfileStore store(scope, {&paths, nullptr});
@@ -131,7 +136,8 @@ static void BM_GenerateLargeProfile(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         core::Json document = core::normaliseRulesKey(core::parseProfileYaml(text));
-        core::Json raw = runToEnd(generator.finish(std::move(document), config, profile, effective));
+        core::Json raw =
+            runToEnd(generator.finish(std::move(document), config, profile, effective));
         const auto t1 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(libyamlEvents(text));
         const auto t2 = std::chrono::steady_clock::now();

@@ -30,7 +30,8 @@ BENCHMARK(BM_TextFormList);
 static void BM_KeyedRunnerImmediateStep(benchmark::State& state) {
     KeyedTaskRunner runner;
     for (auto _ : state) {
-        auto task = runner.run(QStringLiteral("bench"), [](TaskTicket) -> QCoro::Task<> { co_return; });
+        auto task =
+            runner.run(QStringLiteral("bench"), [](TaskTicket) -> QCoro::Task<> { co_return; });
         benchmark::DoNotOptimize(task);
     }
 }

@@ -28,15 +28,18 @@ Json parseJsonText(const Json& data) {
 
 // The member name a group type travels by in the proxies answer.
 QString groupTypeName(const QString& word) {
-    static const QHash<QString, QString> names{{QStringLiteral("select"), QStringLiteral("Selector")},
-                                              {QStringLiteral("url-test"), QStringLiteral("URLTest")},
-                                              {QStringLiteral("fallback"), QStringLiteral("Fallback")},
-                                              {QStringLiteral("load-balance"), QStringLiteral("LoadBalance")},
-                                              {QStringLiteral("relay"), QStringLiteral("Relay")}};
+    static const QHash<QString, QString> names{
+        {QStringLiteral("select"), QStringLiteral("Selector")},
+        {QStringLiteral("url-test"), QStringLiteral("URLTest")},
+        {QStringLiteral("fallback"), QStringLiteral("Fallback")},
+        {QStringLiteral("load-balance"), QStringLiteral("LoadBalance")},
+        {QStringLiteral("relay"), QStringLiteral("Relay")}};
     return names.value(word, word);
 }
 
-std::string str(const QString& value) { return value.toStdString(); }
+std::string str(const QString& value) {
+    return value.toStdString();
+}
 } // namespace
 
 StandinCore::StandinCore(QString socketPath, Scenario scenario)
@@ -44,7 +47,9 @@ StandinCore::StandinCore(QString socketPath, Scenario scenario)
     QObject::connect(&m_socket, &QLocalSocket::readyRead, &m_context, [this] {
         m_splitter.feed(
             m_socket.readAll(), [this](const QString& line) { onLine(line); },
-            [](std::exception_ptr) { std::fprintf(stderr, "stand-in: malformed UTF-8 from client\n"); });
+            [](std::exception_ptr) {
+                std::fprintf(stderr, "stand-in: malformed UTF-8 from client\n");
+            });
     });
     // The client went away (or refused us): nothing is left to do.
     QObject::connect(&m_socket, &QLocalSocket::disconnected, &m_context,
@@ -53,8 +58,8 @@ StandinCore::StandinCore(QString socketPath, Scenario scenario)
                      [](QLocalSocket::LocalSocketError) { QCoreApplication::exit(1); });
     QObject::connect(&m_logTimer, &QTimer::timeout, &m_context, [this] {
         sendEvent(CoreEventType::log,
-                  logEntry(QStringLiteral("info"),
-                           QStringLiteral("stand-in core log line ") + QString::number(++m_logCount)));
+                  logEntry(QStringLiteral("info"), QStringLiteral("stand-in core log line ") +
+                                                       QString::number(++m_logCount)));
     });
 }
 
@@ -68,7 +73,9 @@ void StandinCore::run() {
     QTimer::singleShot(m_scenario.connectDelayMs, &m_context, [this] { connectToClient(); });
 }
 
-void StandinCore::connectToClient() { m_socket.connectToServer(m_socketPath); }
+void StandinCore::connectToClient() {
+    m_socket.connectToServer(m_socketPath);
+}
 
 void StandinCore::writeLine(const QByteArray& line) {
     m_socket.write(line + m_scenario.eol);
@@ -86,9 +93,8 @@ void StandinCore::writeMalformed() {
 }
 
 void StandinCore::sendAnswer(const core::Action& action, const Json& data, bool error) {
-    Json answer{{"method", core::enumWireName(action.method)},
-                {"data", data},
-                {"id", str(action.id)}};
+    Json answer{
+        {"method", core::enumWireName(action.method)}, {"data", data}, {"id", str(action.id)}};
     if (!m_scenario.noCode)
         answer["code"] = error ? -1 : 0;
     if (m_scenario.malformed)
@@ -97,7 +103,8 @@ void StandinCore::sendAnswer(const core::Action& action, const Json& data, bool 
 }
 
 void StandinCore::sendEvent(CoreEventType type, const Json& data) {
-    Json line{{"method", "message"}, {"data", Json{{"type", core::enumWireName(type)}, {"data", data}}}};
+    Json line{{"method", "message"},
+              {"data", Json{{"type", core::enumWireName(type)}, {"data", data}}}};
     writeLine(QByteArray::fromStdString(line.dump()));
 }
 
@@ -137,7 +144,8 @@ void StandinCore::handle(const core::Action& action) {
     if (!data)
         return;
     if (const int late = m_scenario.lateMs.value(method, -1); late >= 0) {
-        QTimer::singleShot(late, &m_context, [this, action, answer = *data] { sendAnswer(action, answer); });
+        QTimer::singleShot(late, &m_context,
+                           [this, action, answer = *data] { sendAnswer(action, answer); });
         return;
     }
     sendAnswer(action, *data);
@@ -193,7 +201,8 @@ std::optional<Json> StandinCore::answerFor(const core::Action& action) {
         return std::nullopt;
     case ActionMethod::getExternalProviders: {
         Json list = Json::array();
-        if (const auto it = m_rawConfig.find("proxy-providers"); it != m_rawConfig.end() && it->is_object())
+        if (const auto it = m_rawConfig.find("proxy-providers");
+            it != m_rawConfig.end() && it->is_object())
             for (const auto& [name, _] : it->items())
                 list.push_back(providerJson(QString::fromStdString(name)));
         return Json(list.dump());
@@ -206,12 +215,15 @@ std::optional<Json> StandinCore::answerFor(const core::Action& action) {
         const QString name = text(action.data);
         if (providerJson(name).is_null())
             return Json(str(QStringLiteral("provider not found: ") + name));
-        QTimer::singleShot(0, &m_context, [this, name] { sendEvent(CoreEventType::loaded, Json(str(name))); });
+        QTimer::singleShot(0, &m_context,
+                           [this, name] { sendEvent(CoreEventType::loaded, Json(str(name))); });
         return Json("");
     }
     case ActionMethod::sideLoadExternalProvider: {
         const Json params = parseJsonText(action.data);
-        const QString name = params.is_object() ? QString::fromStdString(params.value("providerName", std::string())) : QString();
+        const QString name =
+            params.is_object() ? QString::fromStdString(params.value("providerName", std::string()))
+                               : QString();
         if (providerJson(name).is_null())
             return Json(str(QStringLiteral("provider not found: ") + name));
         return Json("");
@@ -227,7 +239,8 @@ std::optional<Json> StandinCore::answerFor(const core::Action& action) {
         const QString home = QDir(m_homeDir).absolutePath();
         if (m_homeDir.isEmpty() || !path.startsWith(home + u'/'))
             return Json("deleteFile: the path is outside the home directory");
-        if (QFileInfo(path).isDir() ? !QDir(path).removeRecursively() : QFileInfo::exists(path) && !QFile::remove(path))
+        if (QFileInfo(path).isDir() ? !QDir(path).removeRecursively()
+                                    : QFileInfo::exists(path) && !QFile::remove(path))
             return Json(str(QStringLiteral("deleteFile: cannot delete ") + path));
         return Json("");
     }
@@ -285,7 +298,8 @@ QString StandinCore::applySetup(const QString& input) {
             const QString name = QString::fromStdString(group.value("name", std::string()));
             const Json members = group.value("proxies", Json::array());
             QString choice = members.empty() ? QString() : text(members.front());
-            if (selected != params.end() && selected->is_object() && selected->contains(str(name))) {
+            if (selected != params.end() && selected->is_object() &&
+                selected->contains(str(name))) {
                 const QString wanted = text((*selected)[str(name)]);
                 bool member = false;
                 for (const auto& m : members)
@@ -309,11 +323,13 @@ Json StandinCore::proxiesAnswer() const {
     Json global = Json::array();
     map["DIRECT"] = Json{{"name", "DIRECT"}, {"type", "Direct"}, {"now", nullptr}};
     map["REJECT"] = Json{{"name", "REJECT"}, {"type", "Reject"}, {"now", nullptr}};
-    if (const auto groups = m_rawConfig.find("proxy-groups"); groups != m_rawConfig.end() && groups->is_array()) {
+    if (const auto groups = m_rawConfig.find("proxy-groups");
+        groups != m_rawConfig.end() && groups->is_array()) {
         for (const auto& group : *groups) {
             const std::string name = group.value("name", std::string());
             Json entry{{"name", name},
-                       {"type", str(groupTypeName(QString::fromStdString(group.value("type", std::string()))))},
+                       {"type", str(groupTypeName(
+                                    QString::fromStdString(group.value("type", std::string()))))},
                        {"all", group.value("proxies", Json::array())},
                        {"now", str(m_selected.value(QString::fromStdString(name)))},
                        {"hidden", group.value("hidden", false)},
@@ -323,24 +339,30 @@ Json StandinCore::proxiesAnswer() const {
             global.push_back(name);
         }
     }
-    if (const auto proxies = m_rawConfig.find("proxies"); proxies != m_rawConfig.end() && proxies->is_array()) {
+    if (const auto proxies = m_rawConfig.find("proxies");
+        proxies != m_rawConfig.end() && proxies->is_array()) {
         for (const auto& proxy : *proxies) {
             const std::string name = proxy.value("name", std::string());
-            map[name] = Json{{"name", name}, {"type", proxy.value("type", std::string())}, {"now", nullptr}};
+            map[name] = Json{
+                {"name", name}, {"type", proxy.value("type", std::string())}, {"now", nullptr}};
             global.push_back(name);
         }
     }
     global.push_back("DIRECT");
     global.push_back("REJECT");
-    map["GLOBAL"] = Json{{"name", "GLOBAL"}, {"type", "Selector"}, {"all", global},
-                         {"now", global.empty() ? "" : global.front().get<std::string>()},
-                         {"hidden", false}, {"testUrl", ""}, {"icon", ""}};
+    map["GLOBAL"] =
+        Json{{"name", "GLOBAL"}, {"type", "Selector"},
+             {"all", global},    {"now", global.empty() ? "" : global.front().get<std::string>()},
+             {"hidden", false},  {"testUrl", ""},
+             {"icon", ""}};
     return map;
 }
 
 QString StandinCore::changeProxy(const QString& input) {
     const auto params = core::ChangeProxyParams::fromJson(
-        Json::parse(input.toStdString(), nullptr, false).is_object() ? Json::parse(input.toStdString()) : Json::object());
+        Json::parse(input.toStdString(), nullptr, false).is_object()
+            ? Json::parse(input.toStdString())
+            : Json::object());
     if (!m_selected.contains(params.groupName))
         return QStringLiteral("group not found: ") + params.groupName;
     const auto groups = m_rawConfig["proxy-groups"];
@@ -362,7 +384,8 @@ Json StandinCore::providerJson(const QString& name) const {
         !providers->contains(str(name)))
         return nullptr;
     const Json& config = (*providers)[str(name)];
-    const std::string vehicle = config.value("type", std::string("http")) == "file" ? "File" : "HTTP";
+    const std::string vehicle =
+        config.value("type", std::string("http")) == "file" ? "File" : "HTTP";
     return Json{{"name", str(name)},
                 {"type", "Proxy"},
                 {"path", config.contains("path") ? config["path"] : Json()},
@@ -375,14 +398,18 @@ Json StandinCore::providerJson(const QString& name) const {
 
 void StandinCore::testDelay(const core::Action& action) {
     const Json params = parseJsonText(action.data);
-    const QString name = params.is_object() ? QString::fromStdString(params.value("proxy-name", std::string())) : QString();
-    const std::string url = params.is_object() ? params.value("test-url", std::string()) : std::string();
+    const QString name = params.is_object()
+                             ? QString::fromStdString(params.value("proxy-name", std::string()))
+                             : QString();
+    const std::string url =
+        params.is_object() ? params.value("test-url", std::string()) : std::string();
     const int timeoutMs = params.is_object() ? params.value("timeout", 5000) : 5000;
     const auto reply = [this, action, name, url](int value) {
         const QString method = QStringLiteral("asyncTestDelay");
         const Json delay{{"name", str(name)}, {"url", url}, {"value", value}};
         if (const int late = m_scenario.lateMs.value(method, -1); late >= 0)
-            QTimer::singleShot(late, &m_context, [this, action, delay] { sendAnswer(action, Json(delay.dump())); });
+            QTimer::singleShot(late, &m_context,
+                               [this, action, delay] { sendAnswer(action, Json(delay.dump())); });
         else
             sendAnswer(action, Json(delay.dump()));
     };
@@ -392,7 +419,8 @@ void StandinCore::testDelay(const core::Action& action) {
         node = m_selected.value(node);
     QString server;
     int port = 0;
-    if (const auto proxies = m_rawConfig.find("proxies"); proxies != m_rawConfig.end() && proxies->is_array())
+    if (const auto proxies = m_rawConfig.find("proxies");
+        proxies != m_rawConfig.end() && proxies->is_array())
         for (const auto& proxy : *proxies)
             if (QString::fromStdString(proxy.value("name", std::string())) == node) {
                 server = QString::fromStdString(proxy.value("server", std::string()));
@@ -415,8 +443,9 @@ void StandinCore::testDelay(const core::Action& action) {
         socket->abort();
         socket->deleteLater();
     };
-    QObject::connect(socket, &QTcpSocket::connected, socket,
-                     [finish, elapsed] { finish(static_cast<int>(std::max<qint64>(1, elapsed->elapsed()))); });
+    QObject::connect(socket, &QTcpSocket::connected, socket, [finish, elapsed] {
+        finish(static_cast<int>(std::max<qint64>(1, elapsed->elapsed())));
+    });
     QObject::connect(socket, &QTcpSocket::errorOccurred, socket,
                      [finish](QAbstractSocket::SocketError) { finish(-1); });
     QObject::connect(timer, &QTimer::timeout, socket, [finish] { finish(-1); });
@@ -429,10 +458,11 @@ void StandinCore::startLog() {
     if (m_scenario.flood > 0) {
         QByteArray burst;
         for (int i = 1; i <= m_scenario.flood; ++i) {
-            Json line{{"method", "message"},
-                      {"data", Json{{"type", "log"},
-                                    {"data", logEntry(QStringLiteral("info"),
-                                                      QStringLiteral("flood ") + QString::number(i))}}}};
+            Json line{
+                {"method", "message"},
+                {"data", Json{{"type", "log"},
+                              {"data", logEntry(QStringLiteral("info"),
+                                                QStringLiteral("flood ") + QString::number(i))}}}};
             burst += QByteArray::fromStdString(line.dump()) + m_scenario.eol;
         }
         m_socket.write(burst);

@@ -2,7 +2,11 @@
 
 namespace norvane::app {
 
-QString AppInfo::version() { return QStringLiteral(NORVANE_VERSION); }
-int AppInfo::buildNumber() { return NORVANE_BUILD_NUMBER; }
+QString AppInfo::version() {
+    return QStringLiteral(NORVANE_VERSION);
+}
+int AppInfo::buildNumber() {
+    return NORVANE_BUILD_NUMBER;
+}
 
 } // namespace norvane::app

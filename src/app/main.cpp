@@ -138,8 +138,9 @@ int runApp(int argc, char* argv[]) {
         Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/Norvane/App/qml/Main.qml")));
 
-    auto* quickWindow =
-        engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    auto* quickWindow = engine.rootObjects().isEmpty()
+                            ? nullptr
+                            : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     // Both go before the engine destroys the window: the host filters the window's events and
     // must not see those of a window half destroyed.
     std::unique_ptr<system::QuickWindowHost> host;
@@ -152,8 +153,8 @@ int runApp(int argc, char* argv[]) {
         shell::TitleStripControl::setWindowHost(host.get());
         shellBinding.root().setActions(
             std::make_shared<app::WindowShellActions>(stateLink, windowService.get()));
-        shellBinding.root().layers().set(
-            shell::ReadyLayer::hotkey, app::wiring::hotkeyLayer(stateLink, windowService.get()));
+        shellBinding.root().layers().set(shell::ReadyLayer::hotkey,
+                                         app::wiring::hotkeyLayer(stateLink, windowService.get()));
         shellBinding.root().layers().set(shell::ReadyLayer::connectivity,
                                          app::wiring::connectivityLayer(stateLink));
         shellBinding.root().layers().set(shell::ReadyLayer::appState,

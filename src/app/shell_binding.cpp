@@ -50,9 +50,9 @@ shell::StateSlot<T> sourcedSlot(const std::shared_ptr<ShellBinding::Source>& sou
 
 shell::ShellStateSlots sourcedSlots(const std::shared_ptr<ShellBinding::Source>& source) {
     using S = shell::ShellStateSlots;
-    return {sourcedSlot(source, &S::viewSize),   sourcedSlot(source, &S::sideWidth),
-            sourcedSlot(source, &S::sortNum),    sourcedSlot(source, &S::pageLabel),
-            sourcedSlot(source, &S::runTime),    sourcedSlot(source, &S::checkIpNum),
+    return {sourcedSlot(source, &S::viewSize),  sourcedSlot(source, &S::sideWidth),
+            sourcedSlot(source, &S::sortNum),   sourcedSlot(source, &S::pageLabel),
+            sourcedSlot(source, &S::runTime),   sourcedSlot(source, &S::checkIpNum),
             sourcedSlot(source, &S::brightness)};
 }
 
@@ -74,7 +74,9 @@ ShellBinding::ShellBinding()
     shell::Dialogs::setAppInstance(m_dialogs.get());
 }
 
-ShellBinding::ShellBinding(foundation::ContainerScope& scope) : ShellBinding() { follow(scope); }
+ShellBinding::ShellBinding(foundation::ContainerScope& scope) : ShellBinding() {
+    follow(scope);
+}
 
 void ShellBinding::follow(foundation::ContainerScope& scope) {
     m_listening.clear();

@@ -2,7 +2,9 @@
 
 namespace norvane::core {
 
-Config Config::fromJson(const Json& json) { return foundation::fromJson<Config>(json); }
+Config Config::fromJson(const Json& json) {
+    return foundation::fromJson<Config>(json);
+}
 
 Config Config::fromJsonCompat(Json json) {
     if (json.is_object()) {
@@ -20,6 +22,8 @@ Config Config::fromJsonCompat(Json json) {
     return fromJson(json);
 }
 
-Json Config::toJson() const { return foundation::toJson(*this); }
+Json Config::toJson() const {
+    return foundation::toJson(*this);
+}
 
 } // namespace norvane::core

@@ -14,7 +14,9 @@ using foundation::encodeValue;
 
 namespace {
 
-std::string key(const QString& text) { return text.toStdString(); }
+std::string key(const QString& text) {
+    return text.toStdString();
+}
 
 // The map under `name`, made when missing; any other kind of value there is a broken document.
 Json& mapAt(Json& parent, const char* name) {
@@ -63,7 +65,8 @@ void textPorts(Json& document) {
 QString confinedPath(const QString& providersDir, const std::string& name, const Json& path) {
     const QString provider = QString::fromStdString(name);
     if (!path.is_string())
-        throw ProviderPathException(QStringLiteral("provider \"%1\" has a path that is not a text").arg(provider));
+        throw ProviderPathException(
+            QStringLiteral("provider \"%1\" has a path that is not a text").arg(provider));
     const QString given = QString::fromStdString(path.get<std::string>());
     const QString resolved =
         QDir::cleanPath(QDir::isAbsolutePath(given) ? given : providersDir + u'/' + given);
@@ -98,7 +101,8 @@ const Profile* currentProfile(const Config& config) {
 
 } // namespace
 
-CoreConfigGenerator::CoreConfigGenerator(ProfileStore& store) : CoreConfigGenerator(store, Options{}) {}
+CoreConfigGenerator::CoreConfigGenerator(ProfileStore& store)
+    : CoreConfigGenerator(store, Options{}) {}
 
 CoreConfigGenerator::CoreConfigGenerator(ProfileStore& store, Options options)
     : m_store(store), m_options(std::move(options)) {}
@@ -118,7 +122,8 @@ QCoro::Task<Json> CoreConfigGenerator::applyScript(Json document, foundation::Sc
         co_return document;
     if (!document.contains("proxy-providers") || document["proxy-providers"].is_null())
         document["proxy-providers"] = Json::object();
-    co_return co_await OverrideScriptRunner::run(script->content, std::move(document), m_options.script);
+    co_return co_await OverrideScriptRunner::run(script->content, std::move(document),
+                                                 m_options.script);
 }
 
 QCoro::Task<Json> CoreConfigGenerator::generate(TolvekConfig effective) {
@@ -134,24 +139,27 @@ QCoro::Task<Json> CoreConfigGenerator::generate(TolvekConfig effective) {
 
 QCoro::Task<void> CoreConfigGenerator::placeProviders(Json& document, const QString& profileId) {
     const QString providersDir = co_await m_store.providersDirectory();
-    for (const auto& [section, kind] : {std::pair{"proxy-providers", "proxies"},
-                                        std::pair{"rule-providers", "rules"}}) {
+    for (const auto& [section, kind] :
+         {std::pair{"proxy-providers", "proxies"}, std::pair{"rule-providers", "rules"}}) {
         const auto providers = document.find(section);
         if (providers == document.end() || providers->is_null())
             continue;
         if (!providers->is_object())
-            throw ProfileFormatError(QStringLiteral("\"%1\" must be a map").arg(QLatin1String(section)));
+            throw ProfileFormatError(
+                QStringLiteral("\"%1\" must be a map").arg(QLatin1String(section)));
         for (auto& [name, entry] : providers->items()) {
             if (!entry.is_object())
                 continue;
             const auto type = entry.find("type");
             const auto url = entry.find("url");
             if (type != entry.end() && *type == "http" && url != entry.end()) {
-                const QString address = url->is_string() ? QString::fromStdString(url->get<std::string>())
-                                                         : QString::fromStdString(url->dump());
+                const QString address = url->is_string()
+                                            ? QString::fromStdString(url->get<std::string>())
+                                            : QString::fromStdString(url->dump());
                 entry["path"] = key(ProfileStore::providerFileIn(providersDir, profileId,
                                                                  QLatin1String(kind), address));
-            } else if (const auto path = entry.find("path"); path != entry.end() && !path->is_null()) {
+            } else if (const auto path = entry.find("path");
+                       path != entry.end() && !path->is_null()) {
                 *path = key(confinedPath(providersDir, name, *path));
             }
         }

@@ -19,7 +19,7 @@ class ProfileStore;
 class CoreConfigGenerator {
 public:
     struct Options {
-        std::function<Config()> config;           // none: HeldConfig::read
+        std::function<Config()> config; // none: HeldConfig::read
         OverrideScriptRunner::Options script;
     };
 

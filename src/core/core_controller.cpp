@@ -15,9 +15,13 @@ QString answerText(const std::optional<Json>& answer) {
     return QString::fromStdString(answer->get<std::string>());
 }
 
-Json parseJson(const QString& text) { return Json::parse(text.toStdString()); }
+Json parseJson(const QString& text) {
+    return Json::parse(text.toStdString());
+}
 
-QString methodName(ActionMethod method) { return QString::fromStdString(enumWireName(method)); }
+QString methodName(ActionMethod method) {
+    return QString::fromStdString(enumWireName(method));
+}
 } // namespace
 
 CoreController& CoreController::instance() {
@@ -30,9 +34,13 @@ QCoro::Task<QString> CoreController::prepareForService() {
     co_return QString();
 }
 
-QCoro::Task<> CoreController::stopCore() { co_await m_service.shutdown(); }
+QCoro::Task<> CoreController::stopCore() {
+    co_await m_service.shutdown();
+}
 
-QCoro::Task<> CoreController::releaseServer() { co_await m_service.releaseServer(); }
+QCoro::Task<> CoreController::releaseServer() {
+    co_await m_service.releaseServer();
+}
 
 QCoro::Task<bool> CoreController::boolRequest(ActionMethod method, Json data) {
     const auto answer = co_await m_service.invoke(method, std::move(data));
@@ -51,7 +59,9 @@ void CoreController::fireAndForget(ActionMethod method, Json data) {
                             QStringLiteral("CoreController.") + methodName(method));
 }
 
-QCoro::Task<bool> CoreController::isInit() { return boolRequest(ActionMethod::getIsInit); }
+QCoro::Task<bool> CoreController::isInit() {
+    return boolRequest(ActionMethod::getIsInit);
+}
 
 QCoro::Task<bool> CoreController::initCore(GeoAssets& geodata, int osMajorVersion) {
     QString home = co_await geodata.ensure();
@@ -82,7 +92,8 @@ QCoro::Task<QString> CoreController::sendSetupConfig(SetupParams setupParams) {
     std::function<std::string()> encode = [params = std::move(setupParams)] {
         return foundation::encodeValue(params).dump();
     };
-    std::string encoded = co_await foundation::runBlocking<std::string>(executor, std::move(encode));
+    std::string encoded =
+        co_await foundation::runBlocking<std::string>(executor, std::move(encode));
     co_return co_await requiredText(ActionMethod::setupConfig, Json(std::move(encoded)));
 }
 
@@ -102,7 +113,9 @@ QCoro::Task<QString> CoreController::deleteFile(QString path) {
     return requiredText(ActionMethod::deleteFile, Json(path.toStdString()));
 }
 
-QCoro::Task<> CoreController::forceGc() { co_await m_service.invoke(ActionMethod::forceGc); }
+QCoro::Task<> CoreController::forceGc() {
+    co_await m_service.invoke(ActionMethod::forceGc);
+}
 
 QCoro::Task<Json> CoreController::getProxies() {
     const auto answer = co_await m_service.invoke(ActionMethod::getProxies);
@@ -124,20 +137,32 @@ QCoro::Task<Traffic> CoreController::getTotalTraffic(bool onlyStatisticsProxy) {
     return trafficRequest(ActionMethod::getTotalTraffic, onlyStatisticsProxy);
 }
 
-void CoreController::resetTraffic() { fireAndForget(ActionMethod::resetTraffic); }
-void CoreController::closeConnections() { fireAndForget(ActionMethod::closeConnections); }
-void CoreController::startLog() { fireAndForget(ActionMethod::startLog); }
-void CoreController::stopLog() { fireAndForget(ActionMethod::stopLog); }
+void CoreController::resetTraffic() {
+    fireAndForget(ActionMethod::resetTraffic);
+}
+void CoreController::closeConnections() {
+    fireAndForget(ActionMethod::closeConnections);
+}
+void CoreController::startLog() {
+    fireAndForget(ActionMethod::startLog);
+}
+void CoreController::stopLog() {
+    fireAndForget(ActionMethod::stopLog);
+}
 
-QCoro::Task<bool> CoreController::startListener() { return boolRequest(ActionMethod::startListener); }
-QCoro::Task<bool> CoreController::stopListener() { return boolRequest(ActionMethod::stopListener); }
+QCoro::Task<bool> CoreController::startListener() {
+    return boolRequest(ActionMethod::startListener);
+}
+QCoro::Task<bool> CoreController::stopListener() {
+    return boolRequest(ActionMethod::stopListener);
+}
 
 QCoro::Task<Delay> CoreController::testDelay(QString testUrl, QString proxyName) {
     const Json request{{"proxy-name", proxyName.toStdString()},
                        {"timeout", delayTestCoreTimeoutMs},
                        {"test-url", testUrl.toStdString()}};
-    const auto answer =
-        co_await m_service.invoke(ActionMethod::asyncTestDelay, Json(request.dump()), delayTestTimeout);
+    const auto answer = co_await m_service.invoke(ActionMethod::asyncTestDelay,
+                                                  Json(request.dump()), delayTestTimeout);
     if (!answer)
         co_return Delay{proxyName, testUrl, -1};
     co_return foundation::fromJson<Delay>(parseJson(answerText(answer)));
@@ -151,7 +176,8 @@ QCoro::Task<QList<ExternalProvider>> CoreController::getExternalProviders() {
     std::function<QList<ExternalProvider>()> decode = [text] {
         return decodeExternalProviders(parseJson(text));
     };
-    co_return co_await foundation::runBlocking<QList<ExternalProvider>>(executor, std::move(decode));
+    co_return co_await foundation::runBlocking<QList<ExternalProvider>>(executor,
+                                                                        std::move(decode));
 }
 
 QCoro::Task<std::optional<ExternalProvider>> CoreController::requestExternalProvider(QString name) {

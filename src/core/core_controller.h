@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/core_protocol.h"
+#include "core/core_service.h"
 #include "core/payload/connection_records.h"
 #include "core/payload/proxy_records.h"
-#include "core/core_service.h"
 #include "core/tolvek_config.h"
 
 #include <QString>

@@ -10,7 +10,9 @@ class CoreMessageException : public foundation::AppError {
 public:
     explicit CoreMessageException(QString message)
         : AppError(QStringLiteral("CORE_MESSAGE_INVALID"), std::move(message)) {}
-    [[nodiscard]] QString typeName() const override { return QStringLiteral("CoreMessageException"); }
+    [[nodiscard]] QString typeName() const override {
+        return QStringLiteral("CoreMessageException");
+    }
 };
 
 // Base of the core service's own errors.
@@ -19,7 +21,9 @@ public:
     explicit CoreServiceException(QString message,
                                   QString code = QStringLiteral("CORE_SERVICE_ERROR"))
         : AppError(std::move(code), std::move(message)) {}
-    [[nodiscard]] QString typeName() const override { return QStringLiteral("CoreServiceException"); }
+    [[nodiscard]] QString typeName() const override {
+        return QStringLiteral("CoreServiceException");
+    }
 };
 
 class CoreStartException : public CoreServiceException {
@@ -40,14 +44,18 @@ public:
     CoreNotConnectedException()
         : CoreServiceException(QStringLiteral("Core socket not connected"),
                                QStringLiteral("CORE_NOT_CONNECTED")) {}
-    [[nodiscard]] QString typeName() const override { return QStringLiteral("CoreNotConnectedException"); }
+    [[nodiscard]] QString typeName() const override {
+        return QStringLiteral("CoreNotConnectedException");
+    }
 };
 
 class CoreTimeoutException : public CoreServiceException {
 public:
     explicit CoreTimeoutException(foundation::Micros timeout);
     [[nodiscard]] foundation::Micros timeout() const { return m_timeout; }
-    [[nodiscard]] QString typeName() const override { return QStringLiteral("CoreTimeoutException"); }
+    [[nodiscard]] QString typeName() const override {
+        return QStringLiteral("CoreTimeoutException");
+    }
 
 private:
     foundation::Micros m_timeout;
@@ -60,7 +68,9 @@ public:
     explicit CoreNoAnswerException(const QString& method)
         : CoreServiceException(QStringLiteral("The core gave no answer to ") + method,
                                QStringLiteral("CORE_NO_ANSWER")) {}
-    [[nodiscard]] QString typeName() const override { return QStringLiteral("CoreNoAnswerException"); }
+    [[nodiscard]] QString typeName() const override {
+        return QStringLiteral("CoreNoAnswerException");
+    }
 };
 
 // The core refused a configuration; the message is the core's answer.
@@ -68,7 +78,9 @@ class CoreConfigException : public foundation::AppError {
 public:
     explicit CoreConfigException(QString message)
         : AppError(QStringLiteral("CORE_CONFIG_REJECTED"), std::move(message)) {}
-    [[nodiscard]] QString typeName() const override { return QStringLiteral("CoreConfigException"); }
+    [[nodiscard]] QString typeName() const override {
+        return QStringLiteral("CoreConfigException");
+    }
     [[nodiscard]] QString toString() const override {
         return QStringLiteral("CoreConfigException: ") + message();
     }
@@ -80,7 +92,9 @@ class ProviderPathException : public foundation::AppError {
 public:
     explicit ProviderPathException(QString message)
         : AppError(QStringLiteral("PROVIDER_PATH_REJECTED"), std::move(message)) {}
-    [[nodiscard]] QString typeName() const override { return QStringLiteral("ProviderPathException"); }
+    [[nodiscard]] QString typeName() const override {
+        return QStringLiteral("ProviderPathException");
+    }
 };
 
 // The geodata files of the core's home directory could not be installed or verified.

@@ -23,7 +23,9 @@ void logListenerFailure(const QString& listener, CoreEventType type, std::except
                    LogLevel::warning);
 }
 
-QCoro::Task<> completed() { co_return; }
+QCoro::Task<> completed() {
+    co_return;
+}
 } // namespace
 
 CoreEventManager::CoreEventManager(QObject* parent)
@@ -98,7 +100,8 @@ void CoreEventManager::enqueue(CoreEvent event) {
     if (m_draining)
         return;
     m_draining = true;
-    QMetaObject::invokeMethod(this, [this] { drainQueue(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { drainQueue(); }, Qt::QueuedConnection);
 }
 
 QCoro::Task<> CoreEventManager::watchQueued(QCoro::Task<> handling, QString listener,

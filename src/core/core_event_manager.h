@@ -18,7 +18,9 @@ public:
     virtual ~CoreEventListener() = default;
     virtual QCoro::Task<> handleEvent(CoreEvent event) = 0;
     // The name used when a failure of this listener is logged.
-    [[nodiscard]] virtual QString listenerName() const { return QStringLiteral("CoreEventListener"); }
+    [[nodiscard]] virtual QString listenerName() const {
+        return QStringLiteral("CoreEventListener");
+    }
 };
 
 // Hands every core event to the listeners. The rare state-changing kinds (delay, loaded, crash)

@@ -36,9 +36,10 @@ std::optional<FileRights> readFileRights(const QString& path) {
 
 namespace {
 void logUnsupported() {
-    AppLogger::log(QStringLiteral("CoreHelperInstaller: elevated core rights are not available on ") +
-                       QSysInfo::prettyProductName(),
-                   LogLevel::warning);
+    AppLogger::log(
+        QStringLiteral("CoreHelperInstaller: elevated core rights are not available on ") +
+            QSysInfo::prettyProductName(),
+        LogLevel::warning);
 }
 } // namespace
 
@@ -60,12 +61,15 @@ QString CoreHelperInstaller::verifiedPath() const {
 
 QStringList CoreHelperInstaller::authorizeArguments(const QString& path) {
     // `quoted form of` makes the shell see the path as one literal word whatever it holds.
-    return {QStringLiteral("-e"), QStringLiteral("on run argv"),
-            QStringLiteral("-e"), QStringLiteral("set corePath to quoted form of (item 1 of argv)"),
+    return {QStringLiteral("-e"),
+            QStringLiteral("on run argv"),
+            QStringLiteral("-e"),
+            QStringLiteral("set corePath to quoted form of (item 1 of argv)"),
             QStringLiteral("-e"),
             QStringLiteral("do shell script \"chown root:admin \" & corePath & \"; chmod +sx \" & "
                            "corePath with administrator privileges"),
-            QStringLiteral("-e"), QStringLiteral("end run"),
+            QStringLiteral("-e"),
+            QStringLiteral("end run"),
             path};
 }
 
@@ -92,9 +96,10 @@ QCoro::Task<AuthorizeCode> CoreHelperInstaller::authorize() {
         co_return AuthorizeCode::error;
     const QString path = verifiedPath();
     if (path.isEmpty()) {
-        AppLogger::log(QStringLiteral("CoreHelperInstaller: the core executable is not a plain file: ") +
-                           m_options.executablePath,
-                       LogLevel::warning);
+        AppLogger::log(
+            QStringLiteral("CoreHelperInstaller: the core executable is not a plain file: ") +
+                m_options.executablePath,
+            LogLevel::warning);
         co_return AuthorizeCode::error;
     }
     try {

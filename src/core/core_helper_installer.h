@@ -31,8 +31,8 @@ public:
     static inline const QString osascriptProgram = QStringLiteral("/usr/bin/osascript");
 
     struct Options {
-        QString executablePath;   // empty: coreExecutablePath()
-        bool supported = true;    // false where the platform has no such step
+        QString executablePath; // empty: coreExecutablePath()
+        bool supported = true;  // false where the platform has no such step
         std::function<std::optional<FileRights>(const QString&)> readRights = readFileRights;
     };
 

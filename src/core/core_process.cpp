@@ -75,8 +75,8 @@ bool CoreProcess::isRunning() const {
     return m_process && m_process->state() != QProcess::NotRunning;
 }
 
-QCoro::Task<std::shared_ptr<CoreProcess>>
-CoreProcess::launch(Options options, QString socketPath, std::function<void(qint64)> spawned) {
+QCoro::Task<std::shared_ptr<CoreProcess>> CoreProcess::launch(Options options, QString socketPath,
+                                                              std::function<void(qint64)> spawned) {
     auto* process = new QProcess();
     process->setProgram(options.program.isEmpty() ? coreExecutablePath() : options.program);
     process->setArguments({socketPath});
@@ -93,13 +93,14 @@ CoreProcess::launch(Options options, QString socketPath, std::function<void(qint
     Completer<void> started;
     QObject::connect(process, &QProcess::started, process,
                      [started]() mutable { started.complete(); });
-    QObject::connect(process, &QProcess::errorOccurred, process,
-                     [started, process](QProcess::ProcessError error) mutable {
-                         if (error == QProcess::FailedToStart)
-                             started.completeError(std::make_exception_ptr(foundation::AppError(
-                                 QStringLiteral("CORE_LAUNCH_FAILED"),
-                                 process->program() + QStringLiteral(": ") + process->errorString())));
-                     });
+    QObject::connect(
+        process, &QProcess::errorOccurred, process,
+        [started, process](QProcess::ProcessError error) mutable {
+            if (error == QProcess::FailedToStart)
+                started.completeError(std::make_exception_ptr(foundation::AppError(
+                    QStringLiteral("CORE_LAUNCH_FAILED"),
+                    process->program() + QStringLiteral(": ") + process->errorString())));
+        });
     process->start();
     if (spawned && process->processId() > 0)
         spawned(process->processId());

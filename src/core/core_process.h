@@ -21,8 +21,8 @@ namespace norvane::core {
 class CoreProcess {
 public:
     struct Options {
-        QString program;                                 // empty: coreExecutablePath()
-        std::optional<QProcessEnvironment> environment;  // none: the client's own
+        QString program;                                // empty: coreExecutablePath()
+        std::optional<QProcessEnvironment> environment; // none: the client's own
         foundation::Micros stopGrace = std::chrono::seconds(3);
         foundation::Clock* clock = nullptr;
     };

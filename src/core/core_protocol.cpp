@@ -19,17 +19,23 @@ void throwEnumDecodeError(const Json& value, const QStringList& names) {
     if (value.is_null())
         throw CoreMessageException(QStringLiteral("A value must be provided. Supported values: ") +
                                    joined);
-    const QString shown = value.is_string() ? QString::fromStdString(value.get<std::string>())
-                                            : jsonText(value);
-    throw CoreMessageException(u'`' + shown + QStringLiteral("` is not one of the supported values: ") +
-                               joined);
+    const QString shown =
+        value.is_string() ? QString::fromStdString(value.get<std::string>()) : jsonText(value);
+    throw CoreMessageException(u'`' + shown +
+                               QStringLiteral("` is not one of the supported values: ") + joined);
 }
 
-QString jsonText(const Json& value) { return QString::fromStdString(value.dump()); }
-Json toJsonText(const QString& text) { return Json(text.toStdString()); }
+QString jsonText(const Json& value) {
+    return QString::fromStdString(value.dump());
+}
+Json toJsonText(const QString& text) {
+    return Json(text.toStdString());
+}
 
 namespace {
-QString idText(const std::optional<QString>& id) { return id ? *id : QStringLiteral("null"); }
+QString idText(const std::optional<QString>& id) {
+    return id ? *id : QStringLiteral("null");
+}
 
 Json member(const Json& object, const char* key) {
     const auto it = object.find(key);
@@ -98,7 +104,9 @@ QString ActionResult::toString() const {
            toText(code) + u')';
 }
 
-Json CoreEvent::toJson() const { return Json{{"type", enumWireName(type)}, {"data", data}}; }
+Json CoreEvent::toJson() const {
+    return Json{{"type", enumWireName(type)}, {"data", data}};
+}
 
 CoreEvent CoreEvent::fromJson(const Json& json) {
     if (!json.is_object())
@@ -163,8 +171,8 @@ QString coreSocketPath() {
         const char* dir = ::mkdtemp(pattern.data()); // created with mode 0700
         if (!dir)
             throw foundation::AppError(QStringLiteral("CORE_SOCKET_UNAVAILABLE"),
-                                      QStringLiteral("Cannot create the core socket directory: ") +
-                                       QString::fromLocal8Bit(strerror(errno)));
+                                       QStringLiteral("Cannot create the core socket directory: ") +
+                                           QString::fromLocal8Bit(strerror(errno)));
         return QString::fromLocal8Bit(dir) + QStringLiteral("/NorvaneSocket_") +
                QString::number(QRandomGenerator::global()->bounded(10000)) +
                QStringLiteral(".sock");

@@ -61,14 +61,14 @@ enum class ActionMethod {
     getAndroidVpnOptions,
     getCurrentProfileName,
 };
-BOOST_DESCRIBE_ENUM(ActionMethod, message, initTolvek, getIsInit, forceGc, shutdown,
-                    validateConfig, updateConfig, getProxies, changeProxy, getTraffic,
-                    getTotalTraffic, resetTraffic, asyncTestDelay, getConnections,
-                    closeConnections, resetConnections, closeConnection, getExternalProviders,
-                    getExternalProvider, updateGeoData, updateExternalProvider,
-                    sideLoadExternalProvider, startLog, stopLog, startListener, stopListener,
-                    getCountryCode, getMemory, crash, setupConfig, deleteFile, setState, startTun,
-                    stopTun, getRunTime, updateDns, getAndroidVpnOptions, getCurrentProfileName)
+BOOST_DESCRIBE_ENUM(ActionMethod, message, initTolvek, getIsInit, forceGc, shutdown, validateConfig,
+                    updateConfig, getProxies, changeProxy, getTraffic, getTotalTraffic,
+                    resetTraffic, asyncTestDelay, getConnections, closeConnections,
+                    resetConnections, closeConnection, getExternalProviders, getExternalProvider,
+                    updateGeoData, updateExternalProvider, sideLoadExternalProvider, startLog,
+                    stopLog, startListener, stopListener, getCountryCode, getMemory, crash,
+                    setupConfig, deleteFile, setState, startTun, stopTun, getRunTime, updateDns,
+                    getAndroidVpnOptions, getCurrentProfileName)
 
 enum class CoreEventType { log, delay, request, loaded, crash };
 BOOST_DESCRIBE_ENUM(CoreEventType, log, delay, request, loaded, crash)

@@ -17,7 +17,9 @@ foundation::AppError socketError(const QString& message) {
     return foundation::AppError(QStringLiteral("CORE_SOCKET_UNAVAILABLE"), message);
 }
 
-QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+QString systemError() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
 
 // The directory must be ours alone: a real directory (not a link), owned by this user, with no
 // access for group or others. It is made afresh when it has gone.
@@ -25,11 +27,11 @@ void ensurePrivateDirectory(const QString& dir) {
     const QByteArray native = QFile::encodeName(dir);
     if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
         throw socketError(QStringLiteral("Cannot create ") + dir + QStringLiteral(": ") +
-                                   systemError());
+                          systemError());
     struct stat info {};
     if (::lstat(native.constData(), &info) != 0)
         throw socketError(QStringLiteral("Cannot inspect ") + dir + QStringLiteral(": ") +
-                                   systemError());
+                          systemError());
     if (!S_ISDIR(info.st_mode) || info.st_uid != ::getuid() || (info.st_mode & 077) != 0)
         throw socketError(QStringLiteral("The socket directory is not private: ") + dir);
 }
@@ -52,8 +54,8 @@ QLocalServer* CoreServerSocket::ensureBound() {
     auto server = std::make_unique<QLocalServer>();
     server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server->listen(m_path))
-        throw socketError(QStringLiteral("Cannot listen on ") + m_path +
-                                   QStringLiteral(": ") + server->errorString());
+        throw socketError(QStringLiteral("Cannot listen on ") + m_path + QStringLiteral(": ") +
+                          server->errorString());
     m_server = std::move(server);
     return m_server.get();
 }

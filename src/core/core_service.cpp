@@ -120,7 +120,8 @@ QCoro::Task<> CoreService::start() {
         } catch (...) {
             // The launch goes on after the time-out: its process must not outlive this start.
             if (!launch.isDone())
-                foundation::runDetached(stopWhenLaunched(launch), QStringLiteral("CoreService stop"));
+                foundation::runDetached(stopWhenLaunched(launch),
+                                        QStringLiteral("CoreService stop"));
             throw;
         }
         if (m_connection.generation() != generation) {
@@ -194,8 +195,9 @@ void CoreService::onCoreConnected(int acceptGeneration, QLocalSocket* socket) {
     const auto onError = [](std::exception_ptr error) {
         foundation::reportUnhandledError(error, QStringLiteral("core socket"));
     };
-    connect(socket, &QLocalSocket::readyRead, this,
-            [socket, splitter, onLine, onError] { splitter->feed(socket->readAll(), onLine, onError); });
+    connect(socket, &QLocalSocket::readyRead, this, [socket, splitter, onLine, onError] {
+        splitter->feed(socket->readAll(), onLine, onError);
+    });
     connect(socket, &QLocalSocket::disconnected, this,
             [this, socket, splitter, onLine, onError, acceptGeneration] {
                 splitter->feed(socket->readAll(), onLine, onError);
@@ -269,10 +271,10 @@ void CoreService::completeRequest(const QString& id, std::optional<Json> value) 
     const auto it = m_pending.find(id);
     if (it == m_pending.end()) {
         ++m_lateArrivalCount;
-        AppLogger::log(QStringLiteral("CoreService: ignoring late/unknown response for request id=") +
-                           id + QStringLiteral(" (lateArrivalCount=") +
-                           QString::number(m_lateArrivalCount) + u')',
-                       LogLevel::warning);
+        AppLogger::log(
+            QStringLiteral("CoreService: ignoring late/unknown response for request id=") + id +
+                QStringLiteral(" (lateArrivalCount=") + QString::number(m_lateArrivalCount) + u')',
+            LogLevel::warning);
         return;
     }
     PendingRequest pending = std::move(it.value());
@@ -298,8 +300,8 @@ void CoreService::closeSocket() {
     socket->deleteLater();
 }
 
-QCoro::Task<> CoreService::stopWhenLaunched(
-    foundation::SharedTask<std::shared_ptr<CoreProcess>> launch) {
+QCoro::Task<>
+CoreService::stopWhenLaunched(foundation::SharedTask<std::shared_ptr<CoreProcess>> launch) {
     try {
         auto process = co_await launch.get();
         co_await process->stop();

@@ -98,7 +98,7 @@ private:
     CoreServerSocket m_serverSocket;
     CoreConnection m_connection;
     std::shared_ptr<CoreProcess> m_process;
-    qint64 m_expectedPeer = 0; // the process launched for the current generation
+    qint64 m_expectedPeer = 0;    // the process launched for the current generation
     int m_acceptedGeneration = 0; // the generation whose one connection was taken
     QPointer<QLocalServer> m_listening;
     QMetaObject::Connection m_acceptSubscription;

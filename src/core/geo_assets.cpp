@@ -19,7 +19,9 @@ namespace codes = geo_asset_codes;
 
 namespace {
 
-QString errorText(const std::exception_ptr& error) { return foundation::describeError(error); }
+QString errorText(const std::exception_ptr& error) {
+    return foundation::describeError(error);
+}
 
 QString sha256Hex(const QByteArray& bytes) {
     return QString::fromLatin1(foundation::sha256(bytes).toHex());
@@ -36,7 +38,9 @@ bool fileMatches(const QString& path, qint64 length, const QString& digest) {
     return QString::fromLatin1(hash.result().toHex()) == digest;
 }
 
-std::string text(const QString& value) { return value.toStdString(); }
+std::string text(const QString& value) {
+    return value.toStdString();
+}
 
 // The checks of the read-back sidecar, each failing with its own message.
 void checkWrittenSidecar(const Json& sidecar, const QString& revision,
@@ -54,7 +58,8 @@ void checkWrittenSidecar(const Json& sidecar, const QString& revision,
         throw std::runtime_error("assets count mismatch in state sidecar");
     for (const auto& [name, length] : recorded)
         if (assets.value(text(name), Json()) != length)
-            throw std::runtime_error("asset length mismatch for " + text(name) + " in state sidecar");
+            throw std::runtime_error("asset length mismatch for " + text(name) +
+                                     " in state sidecar");
 }
 
 } // namespace
@@ -89,9 +94,10 @@ QCoro::Task<QString> GeoAssets::ensure() {
         if (!QDir().mkpath(home))
             throw std::runtime_error("cannot create " + text(home));
     } catch (...) {
-        throw GeoAssetException(codes::homeDirUnavailable,
-                                QStringLiteral("failed to resolve/create the Geo home directory: ") +
-                                    errorText(std::current_exception()));
+        throw GeoAssetException(
+            codes::homeDirUnavailable,
+            QStringLiteral("failed to resolve/create the Geo home directory: ") +
+                errorText(std::current_exception()));
     }
     QString revision;
     try {
@@ -169,11 +175,13 @@ QCoro::Task<void> GeoAssets::install(QString homeDir, QString revision) {
                                         errorText(std::current_exception()));
         }
         if (bytes.isEmpty())
-            throw GeoAssetException(codes::bundleReadFailed,
-                                    QStringLiteral("bundled Geo asset ") + quoted + QStringLiteral(" is empty"));
+            throw GeoAssetException(codes::bundleReadFailed, QStringLiteral("bundled Geo asset ") +
+                                                                 quoted +
+                                                                 QStringLiteral(" is empty"));
         const qint64 length = bytes.size();
         std::function<QString()> hash = [bytes] { return sha256Hex(bytes); };
-        const QString digest = co_await foundation::runBlocking<QString>(m_options.executor, std::move(hash));
+        const QString digest =
+            co_await foundation::runBlocking<QString>(m_options.executor, std::move(hash));
         const QString destination = QDir(homeDir).filePath(name);
         auto present = verifyFile(destination, length, digest);
         const bool inPlace = co_await std::move(present);
@@ -182,16 +190,17 @@ QCoro::Task<void> GeoAssets::install(QString homeDir, QString revision) {
                 co_await m_options.files.writeFileAtomically(destination, std::move(bytes));
             } catch (...) {
                 throw GeoAssetException(codes::writeFailed,
-                                        QStringLiteral("failed to write verified Geo asset ") + quoted +
-                                            QStringLiteral(" to disk: ") +
+                                        QStringLiteral("failed to write verified Geo asset ") +
+                                            quoted + QStringLiteral(" to disk: ") +
                                             errorText(std::current_exception()));
             }
             auto check = verifyFile(destination, length, digest);
             const bool written = co_await std::move(check);
             if (!written)
-                throw GeoAssetException(codes::verifyFailed,
-                                        QStringLiteral("Geo asset ") + quoted +
-                                            QStringLiteral(" failed verification immediately after being written"));
+                throw GeoAssetException(
+                    codes::verifyFailed,
+                    QStringLiteral("Geo asset ") + quoted +
+                        QStringLiteral(" failed verification immediately after being written"));
         }
         recorded.append({name, length});
     }
@@ -201,11 +210,13 @@ QCoro::Task<void> GeoAssets::install(QString homeDir, QString revision) {
         assets[text(name)] = length;
     const Json sidecar{{"schema", 1}, {"revision", text(revision)}, {"assets", assets}};
     try {
-        co_await m_options.files.writeFileAtomically(sidecarPath, QByteArray::fromStdString(sidecar.dump()));
+        co_await m_options.files.writeFileAtomically(sidecarPath,
+                                                     QByteArray::fromStdString(sidecar.dump()));
     } catch (...) {
-        throw GeoAssetException(codes::writeFailed,
-                                QStringLiteral("failed to write Geo asset state sidecar to disk: ") +
-                                    errorText(std::current_exception()));
+        throw GeoAssetException(
+            codes::writeFailed,
+            QStringLiteral("failed to write Geo asset state sidecar to disk: ") +
+                errorText(std::current_exception()));
     }
 
     try {

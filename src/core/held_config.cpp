@@ -17,16 +17,24 @@ HeldConfig::Access& access() {
 }
 } // namespace
 
-Config HeldConfig::read() { return access().read(); }
+Config HeldConfig::read() {
+    return access().read();
+}
 
-void HeldConfig::update(const std::function<Config(Config)>& change) { access().update(change); }
+void HeldConfig::update(const std::function<Config(Config)>& change) {
+    access().update(change);
+}
 
-void HeldConfig::install(Access next) { access() = std::move(next); }
+void HeldConfig::install(Access next) {
+    access() = std::move(next);
+}
 
 HeldConfig::Override::Override(Config initial) : m_previous(access()) {
     access() = plainValue(std::move(initial));
 }
 
-HeldConfig::Override::~Override() { access() = std::move(m_previous); }
+HeldConfig::Override::~Override() {
+    access() = std::move(m_previous);
+}
 
 } // namespace norvane::core

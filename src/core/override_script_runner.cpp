@@ -160,8 +160,8 @@ QString secondsText(Micros limit) {
 
 // Reported where it happens too: the caller may only show it briefly.
 OverrideScriptException interrupted(Micros limit) {
-    const QString message =
-        QStringLiteral("the override script ran longer than %1 and was stopped").arg(secondsText(limit));
+    const QString message = QStringLiteral("the override script ran longer than %1 and was stopped")
+                                .arg(secondsText(limit));
     AppLogger::log(QStringLiteral("OverrideScript: ") + message, LogLevel::warning);
     return OverrideScriptException(message, QStringLiteral("OVERRIDE_SCRIPT_INTERRUPTED"));
 }
@@ -265,7 +265,11 @@ public:
             // Answered like a failed connection, after the current step as a browser would.
             QPointer<ScriptHost> self(this);
             QMetaObject::invokeMethod(
-                this, [self, id] { if (self) self->finish(id, QStringLiteral("error"), 0, {}, {}, {}); },
+                this,
+                [self, id] {
+                    if (self)
+                        self->finish(id, QStringLiteral("error"), 0, {}, {}, {});
+                },
                 Qt::QueuedConnection);
             log(2, QStringLiteral("XMLHttpRequest: only http and https URLs are allowed"));
             return id;
@@ -291,12 +295,13 @@ public:
         const double timeoutMs = request.property(QStringLiteral("timeout")).toNumber();
         if (timeoutMs > 0) {
             QPointer<ScriptHost> self(this);
-            m_requests[id].timeout = m_clock.singleShot(
-                std::chrono::duration_cast<Micros>(std::chrono::duration<double, std::milli>(timeoutMs)),
-                [self, id] {
-                    if (self)
-                        self->expire(id);
-                });
+            m_requests[id].timeout =
+                m_clock.singleShot(std::chrono::duration_cast<Micros>(
+                                       std::chrono::duration<double, std::milli>(timeoutMs)),
+                                   [self, id] {
+                                       if (self)
+                                           self->expire(id);
+                                   });
         }
         return id;
     }
@@ -343,13 +348,15 @@ public:
         if (!value.isObject() || value.isArray() || value.isCallable())
             throw OverrideScriptException(
                 QStringLiteral("main must return an object, null or undefined"));
-        const QJSValue stringify =
-            m_engine->globalObject().property(QStringLiteral("JSON")).property(QStringLiteral("stringify"));
+        const QJSValue stringify = m_engine->globalObject()
+                                       .property(QStringLiteral("JSON"))
+                                       .property(QStringLiteral("stringify"));
         const QJSValue text = stringify.call({value});
         throwIfFailed(text);
         Json json = Json::parse(text.toString().toStdString(), nullptr, false);
         if (!json.is_object())
-            throw OverrideScriptException(QStringLiteral("main returned an object without a JSON form"));
+            throw OverrideScriptException(
+                QStringLiteral("main returned an object without a JSON form"));
         return json;
     }
 
@@ -494,7 +501,8 @@ QCoro::Task<Json> OverrideScriptRunner::run(QString script, Json document, Optio
         }
     } release{watchdog, host, engine};
 
-    const QJSValue install = engine->evaluate(QString::fromLatin1(kPrelude), QStringLiteral("prelude.js"));
+    const QJSValue install =
+        engine->evaluate(QString::fromLatin1(kPrelude), QStringLiteral("prelude.js"));
     QJSEngine::setObjectOwnership(host, QJSEngine::CppOwnership);
     const QJSValue helpers = install.call({engine->newQObject(host)});
     host->throwIfFailed(helpers);
@@ -506,7 +514,8 @@ QCoro::Task<Json> OverrideScriptRunner::run(QString script, Json document, Optio
         helpers.property(QStringLiteral("main")).call({QString::fromStdString(document.dump())});
     host->throwIfFailed(ran);
     if (ran.property(QStringLiteral("missing")).toBool())
-        throw OverrideScriptException(QStringLiteral("the override script defines no function main"));
+        throw OverrideScriptException(
+            QStringLiteral("the override script defines no function main"));
     const QJSValue result = ran.property(QStringLiteral("value"));
 
     if (result.isNull() || result.isUndefined())

@@ -38,8 +38,8 @@ public:
 
     struct Options {
         foundation::Micros timeLimit = defaultTimeLimit;
-        foundation::Clock* clock = nullptr;          // none: the current clock
-        QNetworkAccessManager* network = nullptr;    // none: one of the run's own
+        foundation::Clock* clock = nullptr;       // none: the current clock
+        QNetworkAccessManager* network = nullptr; // none: one of the run's own
     };
 
     // Fails with OverrideScriptException (code OVERRIDE_SCRIPT_INTERRUPTED when the limit ended

@@ -29,7 +29,8 @@ const foundation::ValueProvider<std::optional<QString>> currentProfileIdProvider
     }};
 
 const foundation::DerivedProvider<std::optional<Profile>> currentProfileProvider{
-    QStringLiteral("currentProfileProvider"), [](foundation::Watch& watch) -> std::optional<Profile> {
+    QStringLiteral("currentProfileProvider"),
+    [](foundation::Watch& watch) -> std::optional<Profile> {
         const auto id = watch(currentProfileIdProvider);
         const ProfileList profiles = watch(profilesProvider);
         if (!id || !profiles)

@@ -52,9 +52,8 @@ QList<QString> listEntries(const QString& dir) {
     const QDir directory(dir);
     if (!directory.exists())
         return paths;
-    for (const QFileInfo& entry :
-         directory.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                 QDir::Name))
+    for (const QFileInfo& entry : directory.entryInfoList(
+             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name))
         paths.append(entry.filePath());
     return paths;
 }
@@ -62,7 +61,8 @@ QList<QString> listEntries(const QString& dir) {
 qint64 modificationMicros(const QString& path) {
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        throw foundation::FileSystemError::fromErrno(QStringLiteral("Cannot inspect file"), path, errno);
+        throw foundation::FileSystemError::fromErrno(QStringLiteral("Cannot inspect file"), path,
+                                                     errno);
     return qint64(info.st_mtim.tv_sec) * 1'000'000 + info.st_mtim.tv_nsec / 1000;
 }
 } // namespace
@@ -77,7 +77,8 @@ foundation::AppPath& ProfileStore::paths() const {
 }
 
 foundation::DataProtectionService& ProfileStore::protection() const {
-    return m_options.protection ? *m_options.protection : foundation::DataProtectionService::instance();
+    return m_options.protection ? *m_options.protection
+                                : foundation::DataProtectionService::instance();
 }
 
 QList<Profile> ProfileStore::profiles() const {
@@ -95,12 +96,13 @@ QCoro::Task<QString> ProfileStore::profileFile(QString id) {
     const QString path = co_await profilePath(id);
     if (!QFileInfo::exists(path)) {
         if (!QDir().mkpath(QFileInfo(path).path()))
-            throw foundation::FileSystemError(QStringLiteral("Cannot create the profiles directory"),
-                                              QFileInfo(path).path());
+            throw foundation::FileSystemError(
+                QStringLiteral("Cannot create the profiles directory"), QFileInfo(path).path());
         const QByteArray native = QFile::encodeName(path);
         const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
         if (fd < 0)
-            throw foundation::FileSystemError::fromErrno(QStringLiteral("Cannot create file"), path, errno);
+            throw foundation::FileSystemError::fromErrno(QStringLiteral("Cannot create file"), path,
+                                                         errno);
         ::close(fd);
     }
     co_return path;
@@ -111,10 +113,12 @@ QCoro::Task<qint64> ProfileStore::lastModified(QString id) {
     co_return modificationMicros(path);
 }
 
-QCoro::Task<QString> ProfileStore::providersDirectory() { co_return co_await paths().providersPath(); }
+QCoro::Task<QString> ProfileStore::providersDirectory() {
+    co_return co_await paths().providersPath();
+}
 
 QString ProfileStore::providerFileIn(const QString& providersDir, const QString& id,
-                                    const QString& kind, const QString& url) {
+                                     const QString& kind, const QString& url) {
     const QString digest = QString::fromLatin1(foundation::sha256(url.toUtf8()).toHex());
     return providersDir + u'/' + checkedId(id) + u'/' + kind + u'/' + digest;
 }
@@ -138,7 +142,8 @@ QCoro::Task<QString> ProfileStore::readProfileText(QString id) {
 
 QCoro::Task<void> ProfileStore::writeProfileText(QString id, QString text) {
     const QString path = co_await profilePath(id);
-    QByteArray sealed = co_await foundation::ProfileEnvelope::encrypt(std::move(text), id, protection());
+    QByteArray sealed =
+        co_await foundation::ProfileEnvelope::encrypt(std::move(text), id, protection());
     co_await foundation::writeFileAtomically(path, std::move(sealed), 0600);
 }
 
@@ -175,8 +180,8 @@ void ProfileStore::addOrUpdate(Profile profile) {
     Profile stored = std::move(profile);
     stored.label = uniqueLabel(stored.label, stored.id);
     stored.isUpdating = false;
-    const auto found = std::find_if(list.begin(), list.end(),
-                                    [&](const Profile& p) { return p.id == stored.id; });
+    const auto found =
+        std::find_if(list.begin(), list.end(), [&](const Profile& p) { return p.id == stored.id; });
     if (found != list.end())
         *found = std::move(stored);
     else
@@ -195,10 +200,12 @@ QCoro::Task<void> ProfileStore::deleteProfileById(QString id) {
     try {
         const QString path = co_await profilePath(id);
         if (QFileInfo::exists(path) && ::unlink(QFile::encodeName(path).constData()) != 0)
-            throw foundation::FileSystemError::fromErrno(QStringLiteral("Cannot delete file"), path, errno);
+            throw foundation::FileSystemError::fromErrno(QStringLiteral("Cannot delete file"), path,
+                                                         errno);
     } catch (...) {
-        AppLogger::log(QStringLiteral("deleteProfileById: failed to delete profile file for ") + id +
-                           QStringLiteral(": ") + foundation::describeError(std::current_exception()),
+        AppLogger::log(QStringLiteral("deleteProfileById: failed to delete profile file for ") +
+                           id + QStringLiteral(": ") +
+                           foundation::describeError(std::current_exception()),
                        LogLevel::warning);
     }
 }
@@ -225,8 +232,9 @@ QCoro::Task<QList<QString>> ProfileStore::orphanFiles(QList<QString> profileIds)
 QCoro::Task<void> ProfileStore::shakingStore(QList<QString> profileIds, bool loadedFromStore,
                                              CoreController& core) {
     if (!loadedFromStore) {
-        AppLogger::log(QStringLiteral("shakingStore: skipped, the stored configuration was not loaded"),
-                       LogLevel::warning);
+        AppLogger::log(
+            QStringLiteral("shakingStore: skipped, the stored configuration was not loaded"),
+            LogLevel::warning);
         co_return;
     }
     const QList<QString> orphans = co_await orphanFiles(std::move(profileIds));

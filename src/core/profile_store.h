@@ -34,8 +34,8 @@ public:
 class ProfileStore {
 public:
     struct Options {
-        foundation::AppPath* paths = nullptr;                     // none: the process-wide one
-        foundation::DataProtectionService* protection = nullptr;  // none: the process-wide one
+        foundation::AppPath* paths = nullptr;                    // none: the process-wide one
+        foundation::DataProtectionService* protection = nullptr; // none: the process-wide one
         foundation::JobExecutor executor = foundation::threadPoolExecutor();
     };
 

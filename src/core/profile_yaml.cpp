@@ -51,7 +51,8 @@ std::optional<Json> resolveInteger(std::string_view text) {
     if (digits.starts_with("0x")) {
         base = 16;
         digits.remove_prefix(2);
-        if (!allOf(digits, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }))
+        if (!allOf(digits,
+                   [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }))
             return std::nullopt;
     } else if (digits.starts_with("0o")) {
         base = 8;
@@ -196,7 +197,8 @@ class Builder {
 public:
     explicit Builder(const QByteArray& text) {
         yaml_parser_initialize(&m_parser);
-        yaml_parser_set_input_string(&m_parser, reinterpret_cast<const unsigned char*>(text.constData()),
+        yaml_parser_set_input_string(&m_parser,
+                                     reinterpret_cast<const unsigned char*>(text.constData()),
                                      static_cast<size_t>(text.size()));
     }
     ~Builder() { yaml_parser_delete(&m_parser); }

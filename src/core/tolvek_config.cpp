@@ -4,7 +4,8 @@ namespace norvane::core {
 
 namespace {
 // Where the product publishes its geodata files.
-constexpr const char* kGeodataBase = "https://github.com/orvix-app/geodata/releases/download/latest/";
+constexpr const char* kGeodataBase =
+    "https://github.com/orvix-app/geodata/releases/download/latest/";
 } // namespace
 
 GroupType groupTypeFromConfigWord(const QString& word) {
@@ -42,7 +43,9 @@ Tun Tun::fromJsonOrDefault(const Json& json) {
     return foundation::fromJsonOrDefault(json, defaultRecord());
 }
 
-Dns Dns::fromJsonOrDefault(const Json& json) { return foundation::fromJsonOrDefault(json, Dns{}); }
+Dns Dns::fromJsonOrDefault(const Json& json) {
+    return foundation::fromJsonOrDefault(json, Dns{});
+}
 
 GeoXUrl GeoXUrl::fromJsonOrDefault(const Json& json) {
     return foundation::fromJsonOrDefault(json, GeoXUrl{});

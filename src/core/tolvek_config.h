@@ -108,9 +108,8 @@ struct Dns {
 };
 BOOST_DESCRIBE_STRUCT(Dns, (),
                       (enable, listen, preferH3, useHosts, useSystemHosts, respectRules, ipv6,
-                       defaultNameserver, enhancedMode, fakeIpRange, fakeIpFilter,
-                       nameserverPolicy, nameserver, fallback, proxyServerNameserver,
-                       fallbackFilter))
+                       defaultNameserver, enhancedMode, fakeIpRange, fakeIpFilter, nameserverPolicy,
+                       nameserver, fallback, proxyServerNameserver, fallbackFilter))
 
 [[nodiscard]] QString geodataUrl(const char* file);
 
@@ -198,8 +197,8 @@ struct TolvekConfig {
 BOOST_DESCRIBE_STRUCT(TolvekConfig, (),
                       (mixedPort, socksPort, port, redirPort, tproxyPort, mode, allowLan, logLevel,
                        ipv6, findProcessMode, keepAliveInterval, unifiedDelay, tcpConcurrent, tun,
-                       dns, geoXUrl, geodataLoader, proxyGroups, rule, globalUa,
-                       externalController, hosts))
+                       dns, geoXUrl, geodataLoader, proxyGroups, rule, globalUa, externalController,
+                       hosts))
 
 // The DNS listen address to generate. A wildcard host would offer the resolver to the whole
 // LAN, so without LAN access it is narrowed to the loopback address on the same port; the
@@ -249,8 +248,10 @@ BOOST_DESCRIBE_STRUCT(UpdateParams, (),
 
 template <> struct norvane::foundation::EnumWords<norvane::core::DnsMode> {
     using E = norvane::core::DnsMode;
-    static constexpr std::pair<E, std::string_view> words[] = {
-        {E::normal, "normal"}, {E::fakeIp, "fake-ip"}, {E::redirHost, "redir-host"}, {E::hosts, "hosts"}};
+    static constexpr std::pair<E, std::string_view> words[] = {{E::normal, "normal"},
+                                                               {E::fakeIp, "fake-ip"},
+                                                               {E::redirHost, "redir-host"},
+                                                               {E::hosts, "hosts"}};
 };
 template <> struct norvane::foundation::EnumWords<norvane::core::ExternalControllerStatus> {
     using E = norvane::core::ExternalControllerStatus;

@@ -21,9 +21,10 @@ ConnectivityReport kindsFromInterfaces(const QList<InterfaceState>& interfaces) 
         seen.insert(tunnel.match(iface.name).hasMatch() ? ConnectionKind::vpn : iface.kind);
     }
     ConnectivityReport kinds;
-    for (ConnectionKind kind : {ConnectionKind::bluetooth, ConnectionKind::wifi,
-                                ConnectionKind::ethernet, ConnectionKind::mobile,
-                                ConnectionKind::vpn, ConnectionKind::satellite, ConnectionKind::other})
+    for (ConnectionKind kind :
+         {ConnectionKind::bluetooth, ConnectionKind::wifi, ConnectionKind::ethernet,
+          ConnectionKind::mobile, ConnectionKind::vpn, ConnectionKind::satellite,
+          ConnectionKind::other})
         if (seen.contains(kind))
             kinds << kind;
     if (kinds.isEmpty())
@@ -67,16 +68,21 @@ ConnectivityReport QtConnectivitySource::current() {
 QtConnectivitySource::QtConnectivitySource(QObject* parent) : ConnectivitySource(parent) {
     if (QNetworkInformation::loadDefaultBackend()) {
         auto* info = QNetworkInformation::instance();
-        connect(info, &QNetworkInformation::reachabilityChanged, this, &QtConnectivitySource::check);
+        connect(info, &QNetworkInformation::reachabilityChanged, this,
+                &QtConnectivitySource::check);
         connect(info, &QNetworkInformation::transportMediumChanged, this,
                 &QtConnectivitySource::check);
     }
     m_poll = foundation::Clock::current().repeating(pollPeriod, [this] { check(); });
 }
 
-QtConnectivitySource::~QtConnectivitySource() { m_poll.cancel(); }
+QtConnectivitySource::~QtConnectivitySource() {
+    m_poll.cancel();
+}
 
-void QtConnectivitySource::check() { Q_EMIT reported(current()); }
+void QtConnectivitySource::check() {
+    Q_EMIT reported(current());
+}
 
 ConnectivityManager::ConnectivityManager(ConnectivitySource* source, Handler handler,
                                          foundation::KeyedTaskRunner* runner, QObject* parent)
@@ -89,13 +95,12 @@ namespace {
 QCoro::Task<> deliver(std::shared_ptr<void> keep, foundation::KeyedTaskRunner* runner,
                       ConnectivityManager::Handler handler, ConnectivityReport kinds) {
     auto& queue = runner ? *runner : foundation::KeyedTaskRunner::instance();
-    QCoro::Task<TaskResult> run = queue.run(
-        foundation::runner_keys::connectivityManager,
-        [handler, kinds](TaskTicket ticket) -> QCoro::Task<> {
-            if (!ticket.isCurrent())
-                return []() -> QCoro::Task<> { co_return; }();
-            return handler(kinds);
-        });
+    QCoro::Task<TaskResult> run = queue.run(foundation::runner_keys::connectivityManager,
+                                            [handler, kinds](TaskTicket ticket) -> QCoro::Task<> {
+                                                if (!ticket.isCurrent())
+                                                    return []() -> QCoro::Task<> { co_return; }();
+                                                return handler(kinds);
+                                            });
     const TaskResult result = co_await std::move(run);
     if (result.isFailure())
         foundation::AppLogger::log(QStringLiteral("ConnectivityManager: handler failed: ") +

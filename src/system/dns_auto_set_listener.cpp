@@ -15,8 +15,10 @@ DnsAutoSetListener::~DnsAutoSetListener() {
 
 void DnsAutoSetListener::start() {
     if (!m_unsubscribe)
-        m_unsubscribe = m_feed.subscribe([this](const AutoSetDnsState& previous,
-                                                const AutoSetDnsState& next) { onChanged(previous, next); });
+        m_unsubscribe =
+            m_feed.subscribe([this](const AutoSetDnsState& previous, const AutoSetDnsState& next) {
+                onChanged(previous, next);
+            });
 }
 
 void DnsAutoSetListener::onChanged(const AutoSetDnsState& previous, const AutoSetDnsState& next) {

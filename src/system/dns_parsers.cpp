@@ -58,7 +58,8 @@ std::optional<QString> parseDefaultRouteInterface(const QString& text) {
 
 QStringList parseDnsServers(const QString& text) {
     const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty() || trimmed.startsWith(QStringLiteral("There aren't any DNS Servers set on")))
+    if (trimmed.isEmpty() ||
+        trimmed.startsWith(QStringLiteral("There aren't any DNS Servers set on")))
         return {};
     QStringList servers;
     for (const QString& line : trimmed.split(u'\n')) {

@@ -22,7 +22,8 @@ struct DnsRestoreRecord {
     // {"serviceName", "device", "originalDns"} in this order.
     [[nodiscard]] nlohmann::ordered_json toJson() const;
     // None when the value is not of that shape (non-empty names, non-empty server texts).
-    [[nodiscard]] static std::optional<DnsRestoreRecord> fromJson(const nlohmann::ordered_json& json);
+    [[nodiscard]] static std::optional<DnsRestoreRecord>
+    fromJson(const nlohmann::ordered_json& json);
 };
 
 // Hashes alike exactly what compares equal: both names and the servers in their order.

@@ -6,7 +6,8 @@
 
 namespace norvane::system {
 
-DnsRestoreStore::DnsRestoreStore(const QString& dataDir) : m_file(QDir(dataDir).filePath(fileName)) {}
+DnsRestoreStore::DnsRestoreStore(const QString& dataDir)
+    : m_file(QDir(dataDir).filePath(fileName)) {}
 
 QCoro::Task<std::optional<DnsRestoreRecord>> DnsRestoreStore::load() const {
     const auto json = co_await m_file.readJson();
@@ -14,7 +15,8 @@ QCoro::Task<std::optional<DnsRestoreRecord>> DnsRestoreStore::load() const {
         co_return std::nullopt;
     auto record = json->is_discarded() ? std::nullopt : DnsRestoreRecord::fromJson(*json);
     if (!record)
-        throw DnsRestoreStoreException(m_file.path() + QStringLiteral(" is not a DNS restore record"));
+        throw DnsRestoreStoreException(m_file.path() +
+                                       QStringLiteral(" is not a DNS restore record"));
     co_return record;
 }
 
@@ -22,8 +24,12 @@ QCoro::Task<> DnsRestoreStore::save(DnsRestoreRecord record) const {
     co_await m_file.writeJson(record.toJson());
 }
 
-QCoro::Task<> DnsRestoreStore::remove() const { co_await m_file.remove(); }
+QCoro::Task<> DnsRestoreStore::remove() const {
+    co_await m_file.remove();
+}
 
-QCoro::Task<QString> DnsRestoreStore::moveAside() const { co_return co_await m_file.moveAside(); }
+QCoro::Task<QString> DnsRestoreStore::moveAside() const {
+    co_return co_await m_file.moveAside();
+}
 
 } // namespace norvane::system

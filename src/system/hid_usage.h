@@ -2,8 +2,8 @@
 
 #include "foundation/settings/hot_key_action.h"
 
-#include <QtGlobal>
 #include <QList>
+#include <QtGlobal>
 #include <optional>
 
 namespace norvane::system {
@@ -12,7 +12,9 @@ namespace norvane::system {
 // keyboard page is 0x07, so the A key is 0x00070004.
 namespace hid {
 constexpr quint32 keyboardPage = 0x00070000;
-constexpr quint32 usage(quint32 id) { return keyboardPage | id; }
+constexpr quint32 usage(quint32 id) {
+    return keyboardPage | id;
+}
 
 constexpr quint32 keyA = usage(0x04);
 constexpr quint32 keyF = usage(0x09);

@@ -23,7 +23,8 @@ QString proxyDirectiveFor(const QUrl& url, const IpLookupState& state) {
     if (url.host() == QStringLiteral("127.0.0.1"))
         return direct;
     const bool running = state.isRunning();
-    foundation::AppLogger::log(QStringLiteral("find ") + url.toString() + QStringLiteral(" proxy:") +
+    foundation::AppLogger::log(QStringLiteral("find ") + url.toString() +
+                               QStringLiteral(" proxy:") +
                                (running ? QStringLiteral("true") : QStringLiteral("false")));
     return running ? proxyPrefix + QString::number(state.mixedPort()) : direct;
 }

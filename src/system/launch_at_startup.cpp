@@ -18,7 +18,9 @@ namespace {
 const QString appName = QStringLiteral("ORVIX");
 const QString agentLabel = QStringLiteral("io.orvix.app");
 
-QString xmlEscaped(const QString& text) { return text.toHtmlEscaped(); }
+QString xmlEscaped(const QString& text) {
+    return text.toHtmlEscaped();
+}
 
 // One argument of a desktop entry's Exec line: always quoted, with the quoting escapes of the
 // Exec key and then the general string escapes of the file format.
@@ -38,7 +40,9 @@ QString execArgument(const QString& arg) {
 LaunchEntryFile::LaunchEntryFile(QString path, QByteArray content)
     : m_path(std::move(path)), m_content(std::move(content)) {}
 
-QCoro::Task<bool> LaunchEntryFile::isEnabled() { co_return QFileInfo::exists(m_path); }
+QCoro::Task<bool> LaunchEntryFile::isEnabled() {
+    co_return QFileInfo::exists(m_path);
+}
 
 QCoro::Task<bool> LaunchEntryFile::enable() {
     const QString path = m_path;
@@ -53,16 +57,16 @@ QCoro::Task<bool> LaunchEntryFile::disable() {
 
 std::shared_ptr<LaunchEntryFile> launchAgentEntry(const QString& homeDir, const QString& label,
                                                   const QString& executable) {
-    const QString plist =
-        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                       "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-                       "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-                       "<plist version=\"1.0\">\n<dict>\n"
-                       "    <key>Label</key>\n    <string>%1</string>\n"
-                       "    <key>ProgramArguments</key>\n    <array>\n        <string>%2</string>\n    </array>\n"
-                       "    <key>RunAtLoad</key>\n    <true/>\n"
-                       "</dict>\n</plist>\n")
-            .arg(xmlEscaped(label), xmlEscaped(executable));
+    const QString plist = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                                         "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                                         "<plist version=\"1.0\">\n<dict>\n"
+                                         "    <key>Label</key>\n    <string>%1</string>\n"
+                                         "    <key>ProgramArguments</key>\n    <array>\n        "
+                                         "<string>%2</string>\n    </array>\n"
+                                         "    <key>RunAtLoad</key>\n    <true/>\n"
+                                         "</dict>\n</plist>\n")
+                              .arg(xmlEscaped(label), xmlEscaped(executable));
     return std::make_shared<LaunchEntryFile>(
         QDir(homeDir).filePath(QStringLiteral("Library/LaunchAgents/") + label +
                                QStringLiteral(".plist")),

@@ -35,13 +35,11 @@ private:
 };
 
 // A user LaunchAgent (macOS): ~/Library/LaunchAgents/<label>.plist that runs the executable.
-[[nodiscard]] std::shared_ptr<LaunchEntryFile> launchAgentEntry(const QString& homeDir,
-                                                                const QString& label,
-                                                                const QString& executable);
+[[nodiscard]] std::shared_ptr<LaunchEntryFile>
+launchAgentEntry(const QString& homeDir, const QString& label, const QString& executable);
 // An XDG autostart entry (Linux): <config dir>/autostart/<name>.desktop.
-[[nodiscard]] std::shared_ptr<LaunchEntryFile> xdgAutostartEntry(const QString& configDir,
-                                                                 const QString& name,
-                                                                 const QString& executable);
+[[nodiscard]] std::shared_ptr<LaunchEntryFile>
+xdgAutostartEntry(const QString& configDir, const QString& name, const QString& executable);
 
 // Keeps the launch-at-login entry equal to the app setting. Changes are awaited; a failure is
 // logged and left for the next change or start to retry.
@@ -50,7 +48,8 @@ public:
     explicit LaunchAtStartup(std::shared_ptr<LaunchAtLoginFacility> facility);
 
     // The platform's entry for this executable; none where launch at login is not supported.
-    [[nodiscard]] static std::unique_ptr<LaunchAtStartup> createForPlatform(const QString& executable);
+    [[nodiscard]] static std::unique_ptr<LaunchAtStartup>
+    createForPlatform(const QString& executable);
 
     // Never fails.
     QCoro::Task<> set(bool enabled);

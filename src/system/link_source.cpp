@@ -67,8 +67,8 @@ bool LinkSource::listenForInstances(const QString& socketPath) {
     server->setSocketOptions(QLocalServer::UserAccessOption);
     QLocalServer::removeServer(socketPath);
     if (!server->listen(socketPath)) {
-        AppLogger::log(QStringLiteral("LinkSource: cannot listen at ") + socketPath + QStringLiteral(": ") +
-                           server->errorString(),
+        AppLogger::log(QStringLiteral("LinkSource: cannot listen at ") + socketPath +
+                           QStringLiteral(": ") + server->errorString(),
                        LogLevel::warning);
         delete server;
         return false;
@@ -82,7 +82,8 @@ void LinkSource::acceptInstance() {
     while (QLocalSocket* socket = m_server ? m_server->nextPendingConnection() : nullptr) {
         // Only this user's own launches may hand over links.
         if (core::peerUserId(socket->socketDescriptor()) != static_cast<qint64>(::getuid())) {
-            AppLogger::log(QStringLiteral("LinkSource: refused a link from another user"), LogLevel::warning);
+            AppLogger::log(QStringLiteral("LinkSource: refused a link from another user"),
+                           LogLevel::warning);
             socket->abort();
             socket->deleteLater();
             continue;
@@ -127,7 +128,8 @@ std::optional<QUrl> LinkSource::linkArgument(const QStringList& arguments) {
     return std::nullopt;
 }
 
-bool LinkSource::forwardToRunningInstance(const QUrl& link, const QString& socketPath, int timeoutMs) {
+bool LinkSource::forwardToRunningInstance(const QUrl& link, const QString& socketPath,
+                                          int timeoutMs) {
     QLocalSocket socket;
     socket.connectToServer(socketPath);
     if (!socket.waitForConnected(timeoutMs))

@@ -31,7 +31,8 @@ public:
     ~LinkSource() override;
 
     // The source of this platform; the process's own link argument counts as its first link.
-    [[nodiscard]] static std::unique_ptr<LinkSource> createForPlatform(const QStringList& arguments);
+    [[nodiscard]] static std::unique_ptr<LinkSource>
+    createForPlatform(const QStringList& arguments);
 
     // Takes the file-open events of the application that carry a URL.
     void watchFileOpenEvents();
@@ -49,7 +50,8 @@ public:
     // host that is not a local file.
     [[nodiscard]] static std::optional<QUrl> linkArgument(const QStringList& arguments);
     // Sends the link to the running instance; false when none answered in time.
-    static bool forwardToRunningInstance(const QUrl& link, const QString& socketPath = defaultSocketPath(),
+    static bool forwardToRunningInstance(const QUrl& link,
+                                         const QString& socketPath = defaultSocketPath(),
                                          int timeoutMs = 2000);
 
 Q_SIGNALS:

@@ -18,7 +18,8 @@ namespace {
 // Argument lists are built outside co_await expressions: GCC 12 rejects braced lists there.
 const QStringList listAll{QStringLiteral("-listallnetworkservices")};
 const QStringList listOrder{QStringLiteral("-listnetworkserviceorder")};
-const QStringList routeDefault{QStringLiteral("-n"), QStringLiteral("get"), QStringLiteral("default")};
+const QStringList routeDefault{QStringLiteral("-n"), QStringLiteral("get"),
+                               QStringLiteral("default")};
 
 } // namespace
 
@@ -31,7 +32,8 @@ MacOSDnsManager::MacOSDnsManager(std::shared_ptr<foundation::CommandRunner> runn
 QCoro::Task<CommandResult> MacOSDnsManager::runCommand(QString program, QStringList arguments) {
     CommandResult result = co_await m_runner->run(program, arguments);
     if (result.failed())
-        throw MacOSDnsException(dns_codes::commandFailed, describeFailedRun(program, arguments, result));
+        throw MacOSDnsException(dns_codes::commandFailed,
+                                describeFailedRun(program, arguments, result));
     co_return result;
 }
 
@@ -82,7 +84,8 @@ QCoro::Task<std::optional<DnsRestoreRecord>> MacOSDnsManager::loadRecord(bool* d
     }
     if (*damaged) {
         const QString aside = co_await m_store.moveAside();
-        AppLogger::log(QStringLiteral("The macOS DNS restore record was damaged; moved it to ") + aside,
+        AppLogger::log(QStringLiteral("The macOS DNS restore record was damaged; moved it to ") +
+                           aside,
                        LogLevel::error);
     }
     co_return record;
@@ -126,7 +129,8 @@ QCoro::Task<> MacOSDnsManager::restore() {
     bool damaged = false;
     const auto record = co_await loadRecord(&damaged);
     if (damaged)
-        throw DnsRestoreStoreException(QStringLiteral("moved aside; the previous servers are unknown"));
+        throw DnsRestoreStoreException(
+            QStringLiteral("moved aside; the previous servers are unknown"));
     if (!record)
         co_return;
     const auto services = co_await listServicesInOrder();
@@ -157,11 +161,15 @@ QCoro::Task<> MacOSDnsManager::runSerialized(Operation operation) {
 QCoro::Task<> MacOSDnsManager::update(bool enabled) {
     auto self = shared_from_this();
     // Named first: GCC 12 destroys a capturing temporary inside a co_await expression twice.
-    Operation operation = [self, enabled] { return enabled ? self->applyOverride() : self->restore(); };
+    Operation operation = [self, enabled] {
+        return enabled ? self->applyOverride() : self->restore();
+    };
     co_await runSerialized(std::move(operation));
 }
 
-QCoro::Task<> MacOSDnsManager::restoreSerialized() { return update(false); }
+QCoro::Task<> MacOSDnsManager::restoreSerialized() {
+    return update(false);
+}
 
 QCoro::Task<> MacOSDnsManager::recoverAtStartup() {
     if (!m_recovery) {
@@ -187,7 +195,8 @@ QCoro::Task<> MacOSDnsManager::onAutoSetDnsChanged(bool enabled) {
     try {
         co_await self->update(enabled);
     } catch (...) {
-        AppLogger::log(QStringLiteral("macOS DNS update failed: ") + dnsLogCode(std::current_exception()),
+        AppLogger::log(QStringLiteral("macOS DNS update failed: ") +
+                           dnsLogCode(std::current_exception()),
                        LogLevel::warning);
     }
 }

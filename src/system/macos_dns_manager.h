@@ -29,7 +29,8 @@ public:
                     MacOSToolPaths tools = {});
 
     // Raises MacOSDnsException MACOS_DNS_COMMAND_FAILED on a non-zero exit or error text.
-    [[nodiscard]] QCoro::Task<foundation::CommandResult> runCommand(QString program, QStringList arguments);
+    [[nodiscard]] QCoro::Task<foundation::CommandResult> runCommand(QString program,
+                                                                    QStringList arguments);
     [[nodiscard]] QCoro::Task<QStringList> getDnsServers(QString serviceName);
     // An empty list sends "Empty": the service returns to the servers the network gives it.
     QCoro::Task<> setDnsServers(QString serviceName, QStringList servers);

@@ -19,10 +19,13 @@ void logFailure(const QString& what, const std::exception_ptr& error) {
                    LogLevel::error);
 }
 
-QString onOff(bool on) { return on ? QStringLiteral("on") : QStringLiteral("off"); }
+QString onOff(bool on) {
+    return on ? QStringLiteral("on") : QStringLiteral("off");
+}
 
 // Built outside the coroutines: GCC 12 rejects braced lists inside a co_await expression.
-std::vector<QStringList> setRuns(const QString& service, const QString& port, const QString& bypass) {
+std::vector<QStringList> setRuns(const QString& service, const QString& port,
+                                 const QString& bypass) {
     return {
         {QStringLiteral("-setwebproxystate"), service, QStringLiteral("on")},
         {QStringLiteral("-setwebproxy"), service, loopback, port},
@@ -84,7 +87,8 @@ QCoro::Task<> MacOSSystemProxy::runAll(std::vector<QStringList> argumentLists) {
 }
 
 QCoro::Task<QStringList> MacOSSystemProxy::listNetworkServices() {
-    QStringList arguments{QStringLiteral("-listallnetworkservices")}; // GCC 12: no braced list in co_await
+    QStringList arguments{
+        QStringLiteral("-listallnetworkservices")}; // GCC 12: no braced list in co_await
     const CommandResult result = co_await runTool(std::move(arguments));
     QStringList services;
     for (const QString& piece : result.standardOutput.split(u'\n'))
@@ -191,10 +195,10 @@ QCoro::Task<> MacOSSystemProxy::putBack(ServiceProxySettings settings) {
     std::vector<QStringList> states;
     for (const auto& [kind, setting] : proxies) {
         if (!setting->server.isEmpty() && setting->port > 0)
-            servers.push_back({u'-' + QStringLiteral("set") + kind + QStringLiteral("proxy"), service,
-                               setting->server, QString::number(setting->port)});
-        states.push_back({u'-' + QStringLiteral("set") + kind + QStringLiteral("proxystate"), service,
-                          onOff(setting->enabled)});
+            servers.push_back({u'-' + QStringLiteral("set") + kind + QStringLiteral("proxy"),
+                               service, setting->server, QString::number(setting->port)});
+        states.push_back({u'-' + QStringLiteral("set") + kind + QStringLiteral("proxystate"),
+                          service, onOff(setting->enabled)});
     }
     QStringList bypass{QStringLiteral("-setproxybypassdomains"), service};
     bypass << (settings.bypassDomains.isEmpty() ? QStringList{QStringLiteral("Empty")}

@@ -15,8 +15,9 @@ ProxyManager::~ProxyManager() {
 void ProxyManager::start() {
     if (m_unsubscribe)
         return;
-    m_unsubscribe = m_feed.subscribe(
-        [this](const ProxyState& previous, const ProxyState& next) { onProxyStateChanged(previous, next); });
+    m_unsubscribe = m_feed.subscribe([this](const ProxyState& previous, const ProxyState& next) {
+        onProxyStateChanged(previous, next);
+    });
     onProxyStateChanged(std::nullopt, m_feed.current());
 }
 
@@ -32,8 +33,9 @@ void ProxyManager::onProxyStateChanged(const std::optional<ProxyState>& previous
         return applySystemProxy(std::move(ticket), next, proxy);
     };
     // A failing set or restore is logged by the service; the queue's result adds nothing.
-    foundation::runDetached(proxy->runner().run(foundation::runner_keys::osSystemProxy, std::move(step)),
-                            QStringLiteral("ProxyManager"));
+    foundation::runDetached(
+        proxy->runner().run(foundation::runner_keys::osSystemProxy, std::move(step)),
+        QStringLiteral("ProxyManager"));
 }
 
 QCoro::Task<> ProxyManager::applySystemProxy(foundation::TaskTicket ticket, ProxyState next,

@@ -19,9 +19,13 @@ QtTrayFacility::QtTrayFacility(QObject* parent) : TrayFacility(parent) {
             });
 }
 
-QtTrayFacility::~QtTrayFacility() { m_icon.setContextMenu(nullptr); }
+QtTrayFacility::~QtTrayFacility() {
+    m_icon.setContextMenu(nullptr);
+}
 
-bool QtTrayFacility::isAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); }
+bool QtTrayFacility::isAvailable() {
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
 
 QCoro::Task<> QtTrayFacility::setIcon(QImage image, bool isTemplate) {
     QIcon icon(QPixmap::fromImage(image));

@@ -9,7 +9,6 @@ namespace norvane::system {
 
 using foundation::AppError;
 
-
 QCoro::Task<std::optional<QByteArray>> RecordFile::read() const {
     QFile file(m_path);
     if (!file.exists())

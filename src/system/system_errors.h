@@ -26,14 +26,17 @@ public:
 // The system proxy could not be switched or put back.
 class SystemProxyError : public foundation::AppError {
 public:
-    SystemProxyError(QString code, QString message) : AppError(std::move(code), std::move(message)) {}
+    SystemProxyError(QString code, QString message)
+        : AppError(std::move(code), std::move(message)) {}
     [[nodiscard]] QString typeName() const override { return QStringLiteral("SystemProxyError"); }
 };
 
 namespace dns_codes {
 inline const QString commandFailed = QStringLiteral("MACOS_DNS_COMMAND_FAILED");
-inline const QString defaultServiceUnavailable = QStringLiteral("MACOS_DNS_DEFAULT_SERVICE_UNAVAILABLE");
-inline const QString restoreServiceUnavailable = QStringLiteral("MACOS_DNS_RESTORE_SERVICE_UNAVAILABLE");
+inline const QString defaultServiceUnavailable =
+    QStringLiteral("MACOS_DNS_DEFAULT_SERVICE_UNAVAILABLE");
+inline const QString restoreServiceUnavailable =
+    QStringLiteral("MACOS_DNS_RESTORE_SERVICE_UNAVAILABLE");
 inline const QString restoreRecordInvalid = QStringLiteral("MACOS_DNS_RESTORE_RECORD_INVALID");
 inline const QString operationFailed = QStringLiteral("MACOS_DNS_OPERATION_FAILED");
 } // namespace dns_codes

@@ -8,10 +8,9 @@ namespace norvane::system {
 SystemNetwork SystemNetwork::forMacOS(std::shared_ptr<foundation::CommandRunner> runner,
                                       const QString& dataDir, foundation::KeyedTaskRunner& queue,
                                       const MacOSToolPaths& tools) {
-    return SystemNetwork{
-        std::make_shared<SystemProxy>(std::make_shared<MacOSSystemProxy>(runner, dataDir, tools),
-                                      queue),
-        std::make_shared<MacOSDnsManager>(runner, dataDir, tools)};
+    return SystemNetwork{std::make_shared<SystemProxy>(
+                             std::make_shared<MacOSSystemProxy>(runner, dataDir, tools), queue),
+                         std::make_shared<MacOSDnsManager>(runner, dataDir, tools)};
 }
 
 SystemNetwork SystemNetwork::unavailable() {
@@ -23,9 +22,9 @@ SystemNetwork SystemNetwork::forPlatform(const QString& dataDir) {
     return forMacOS(std::make_shared<foundation::ProcessCommandRunner>(), dataDir);
 #else
     Q_UNUSED(dataDir);
-    foundation::AppLogger::log(QStringLiteral(
-        "System proxy and system DNS control are not available on this platform; "
-        "network settings are left as they are"));
+    foundation::AppLogger::log(
+        QStringLiteral("System proxy and system DNS control are not available on this platform; "
+                       "network settings are left as they are"));
     return unavailable();
 #endif
 }

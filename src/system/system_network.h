@@ -19,11 +19,10 @@ struct SystemNetwork {
     // Builds the services of this platform; where they do not exist, says so in one log line.
     [[nodiscard]] static SystemNetwork forPlatform(const QString& dataDir);
     // The macOS services on the given runner (tests use a fake one, or stand-in tools).
-    [[nodiscard]] static SystemNetwork forMacOS(std::shared_ptr<foundation::CommandRunner> runner,
-                                                const QString& dataDir,
-                                                foundation::KeyedTaskRunner& queue =
-                                                    foundation::KeyedTaskRunner::instance(),
-                                                const MacOSToolPaths& tools = {});
+    [[nodiscard]] static SystemNetwork
+    forMacOS(std::shared_ptr<foundation::CommandRunner> runner, const QString& dataDir,
+             foundation::KeyedTaskRunner& queue = foundation::KeyedTaskRunner::instance(),
+             const MacOSToolPaths& tools = {});
     [[nodiscard]] static SystemNetwork unavailable();
 
     // The exit's "restore-proxy-dns" work: the serialised DNS restore, then the system proxy is

@@ -8,10 +8,12 @@ QCoro::Task<std::optional<bool>> SystemProxy::disable() {
         co_return std::nullopt;
     auto ok = std::make_shared<bool>(false);
     auto service = m_service;
-    foundation::KeyedTaskRunner::Step step = [service, ok](foundation::TaskTicket) -> QCoro::Task<> {
-        return [](std::shared_ptr<MacOSSystemProxy> s, std::shared_ptr<bool> result) -> QCoro::Task<> {
-            *result = co_await s->restore();
-        }(service, ok);
+    foundation::KeyedTaskRunner::Step step = [service,
+                                              ok](foundation::TaskTicket) -> QCoro::Task<> {
+        return
+            [](std::shared_ptr<MacOSSystemProxy> s, std::shared_ptr<bool> result) -> QCoro::Task<> {
+                *result = co_await s->restore();
+            }(service, ok);
     };
     // Nothing else queues once closing is set, so this run cannot be superseded by a change;
     // should another user of the key overtake it, it is queued again.

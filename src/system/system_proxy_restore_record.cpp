@@ -54,12 +54,14 @@ ordered_json SystemProxyRestoreRecord::toJson() const {
     return ordered_json{{"services", std::move(list)}};
 }
 
-std::optional<SystemProxyRestoreRecord> SystemProxyRestoreRecord::fromJson(const ordered_json& json) {
+std::optional<SystemProxyRestoreRecord>
+SystemProxyRestoreRecord::fromJson(const ordered_json& json) {
     if (!json.is_object() || !json.contains("services") || !json["services"].is_array())
         return std::nullopt;
     SystemProxyRestoreRecord record;
     for (const auto& item : json["services"]) {
-        if (!item.is_object() || !item.contains("serviceName") || !item["serviceName"].is_string() ||
+        if (!item.is_object() || !item.contains("serviceName") ||
+            !item["serviceName"].is_string() ||
             item["serviceName"].get_ref<const std::string&>().empty() ||
             !item.contains("bypassDomains") || !item["bypassDomains"].is_array())
             return std::nullopt;
@@ -69,7 +71,10 @@ std::optional<SystemProxyRestoreRecord> SystemProxyRestoreRecord::fromJson(const
         if (!web || !secureWeb || !socks)
             return std::nullopt;
         ServiceProxySettings service{QString::fromStdString(item["serviceName"].get<std::string>()),
-                                     *web, *secureWeb, *socks, {}};
+                                     *web,
+                                     *secureWeb,
+                                     *socks,
+                                     {}};
         for (const auto& domain : item["bypassDomains"]) {
             if (!domain.is_string())
                 return std::nullopt;
@@ -81,12 +86,15 @@ std::optional<SystemProxyRestoreRecord> SystemProxyRestoreRecord::fromJson(const
 }
 
 std::optional<ProxyServerSetting> parseProxyServerSetting(const QString& text) {
-    static const QRegularExpression line(QStringLiteral(R"(^\s*(Enabled|Server|Port):[ \t]*(.*?)\s*$)"),
-                                         QRegularExpression::MultilineOption);
+    static const QRegularExpression line(
+        QStringLiteral(R"(^\s*(Enabled|Server|Port):[ \t]*(.*?)\s*$)"),
+        QRegularExpression::MultilineOption);
     std::optional<QString> enabled, server, port;
     for (auto it = line.globalMatch(text); it.hasNext();) {
         const auto m = it.next();
-        auto& slot = m.captured(1) == u"Enabled" ? enabled : m.captured(1) == u"Server" ? server : port;
+        auto& slot = m.captured(1) == u"Enabled"  ? enabled
+                     : m.captured(1) == u"Server" ? server
+                                                  : port;
         if (!slot)
             slot = m.captured(2);
     }
@@ -129,8 +137,12 @@ QCoro::Task<> SystemProxyRestoreStore::save(SystemProxyRestoreRecord record) con
     co_await m_file.writeJson(record.toJson());
 }
 
-QCoro::Task<> SystemProxyRestoreStore::remove() const { co_await m_file.remove(); }
+QCoro::Task<> SystemProxyRestoreStore::remove() const {
+    co_await m_file.remove();
+}
 
-QCoro::Task<QString> SystemProxyRestoreStore::moveAside() const { co_return co_await m_file.moveAside(); }
+QCoro::Task<QString> SystemProxyRestoreStore::moveAside() const {
+    co_return co_await m_file.moveAside();
+}
 
 } // namespace norvane::system

@@ -37,7 +37,8 @@ struct SystemProxyRestoreRecord {
     bool operator==(const SystemProxyRestoreRecord&) const = default;
     [[nodiscard]] const ServiceProxySettings* find(const QString& serviceName) const;
     [[nodiscard]] nlohmann::ordered_json toJson() const;
-    [[nodiscard]] static std::optional<SystemProxyRestoreRecord> fromJson(const nlohmann::ordered_json& json);
+    [[nodiscard]] static std::optional<SystemProxyRestoreRecord>
+    fromJson(const nlohmann::ordered_json& json);
 };
 
 // "Enabled: Yes", "Server: host", "Port: 8080" lines; none when the text lacks them.
@@ -52,7 +53,8 @@ public:
 
     explicit SystemProxyRestoreStore(const QString& dataDir);
 
-    // None without a file; a damaged file raises SystemProxyError SYSTEM_PROXY_RESTORE_RECORD_INVALID.
+    // None without a file; a damaged file raises SystemProxyError
+    // SYSTEM_PROXY_RESTORE_RECORD_INVALID.
     [[nodiscard]] QCoro::Task<std::optional<SystemProxyRestoreRecord>> load() const;
     QCoro::Task<> save(SystemProxyRestoreRecord record) const;
     QCoro::Task<> remove() const;

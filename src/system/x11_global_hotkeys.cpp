@@ -78,7 +78,9 @@ X11GlobalHotkeys::~X11GlobalHotkeys() {
     }
 }
 
-bool X11GlobalHotkeys::isAvailable() const { return m_connection->display != nullptr; }
+bool X11GlobalHotkeys::isAvailable() const {
+    return m_connection->display != nullptr;
+}
 
 QCoro::Task<> X11GlobalHotkeys::unregisterAll() {
     if (Display* display = m_connection->display) {
@@ -98,7 +100,8 @@ QCoro::Task<> X11GlobalHotkeys::registerHotKey(HotKeyRegistration registration, 
     const unsigned keycode = x11KeycodeFromHid(registration.usage);
     if (keycode == 0)
         throw AppError(QStringLiteral("HOTKEY_KEY_UNSUPPORTED"),
-                       QStringLiteral("No X11 key for usage 0x%1").arg(registration.usage, 8, 16, QChar(u'0')));
+                       QStringLiteral("No X11 key for usage 0x%1")
+                           .arg(registration.usage, 8, 16, QChar(u'0')));
     unsigned mask = 0;
     for (KeyboardModifier modifier : registration.modifiers) {
         const auto bit = maskOf(modifier);
@@ -114,7 +117,8 @@ QCoro::Task<> X11GlobalHotkeys::registerHotKey(HotKeyRegistration registration, 
     auto previous = XSetErrorHandler(recordError);
     const QList<unsigned> variants = lockVariants(mask);
     for (unsigned variant : variants)
-        XGrabKey(display, static_cast<int>(keycode), variant, root, False, GrabModeAsync, GrabModeAsync);
+        XGrabKey(display, static_cast<int>(keycode), variant, root, False, GrabModeAsync,
+                 GrabModeAsync);
     XSync(display, False);
     XSetErrorHandler(previous);
     if (grabError != 0) {
@@ -138,8 +142,8 @@ void X11GlobalHotkeys::dispatchPending() {
         XNextEvent(display, &event);
         if (event.type != KeyPress)
             continue;
-        const unsigned state =
-            event.xkey.state & (ShiftMask | LockMask | ControlMask | Mod1Mask | Mod2Mask | Mod4Mask);
+        const unsigned state = event.xkey.state & (ShiftMask | LockMask | ControlMask | Mod1Mask |
+                                                   Mod2Mask | Mod4Mask);
         for (const auto& grab : m_grabs) {
             if (grab.keycode == event.xkey.keycode && grab.mask == state) {
                 auto handler = grab.handler;

@@ -12,7 +12,9 @@ using norvane::testing::readTestData;
 
 namespace {
 
-Config decode(const char* json) { return Config::fromJson(Json::parse(json)); }
+Config decode(const char* json) {
+    return Config::fromJson(Json::parse(json));
+}
 
 TEST(ConfigTest, DefaultEncodesToTheGoldenAndRoundTrips) {
     const std::string golden = readTestData("core/default_config.json");
@@ -129,13 +131,15 @@ TEST(ConfigTest, DecodeFailures) {
 }
 
 TEST(ConfigTest, CompatibilityMovesTheOldAccessControl) {
-    const char* old = R"("accessControl":{"enable":false,"mode":"acceptSelected","acceptList":["a"]})";
+    const char* old =
+        R"("accessControl":{"enable":false,"mode":"acceptSelected","acceptList":["a"]})";
     const struct {
         std::string json;
         bool vpnHasOld;
         bool enable;
     } rows[] = {
-        {std::string("{") + old + R"(,"isAccessControl":true,"vpnProps":{"ipv6":true}})", true, true},
+        {std::string("{") + old + R"(,"isAccessControl":true,"vpnProps":{"ipv6":true}})", true,
+         true},
         {std::string("{") + old + R"(,"vpnProps":{"accessControl":{"enable":true}}})", true, false},
         {std::string("{") + old + R"(,"isAccessControl":true})", false, false},
         {R"({"accessControl":7,"isAccessControl":true,"vpnProps":{}})", false, false},
@@ -154,8 +158,9 @@ TEST(ConfigTest, CompatibilityMovesTheOldAccessControl) {
 }
 
 TEST(ConfigTest, EqualityAndHashOfSeparatelyBuiltConfigs) {
-    const char* json = R"({"profiles":[{"id":"1","autoUpdateDuration":5,"selectedMap":{"a":"x","b":"y"}}],)"
-                       R"("networkProps":{"bypassDomain":["a","b"]}})";
+    const char* json =
+        R"({"profiles":[{"id":"1","autoUpdateDuration":5,"selectedMap":{"a":"x","b":"y"}}],)"
+        R"("networkProps":{"bypassDomain":["a","b"]}})";
     const Config a = decode(json);
     const Config b = decode(json);
     EXPECT_EQ(a, b);
@@ -166,9 +171,9 @@ TEST(ConfigTest, EqualityAndHashOfSeparatelyBuiltConfigs) {
     EXPECT_NE(a, changed);
     EXPECT_NE(hashValue(a), hashValue(changed));
 
-    const Config reordered = decode(
-        R"({"profiles":[{"id":"1","autoUpdateDuration":5,"selectedMap":{"b":"y","a":"x"}}],)"
-        R"("networkProps":{"bypassDomain":["a","b"]}})");
+    const Config reordered =
+        decode(R"({"profiles":[{"id":"1","autoUpdateDuration":5,"selectedMap":{"b":"y","a":"x"}}],)"
+               R"("networkProps":{"bypassDomain":["a","b"]}})");
     EXPECT_EQ(a, reordered);
     EXPECT_EQ(hashValue(a), hashValue(reordered));
     EXPECT_TRUE(toText(a).startsWith("Config(appSetting: AppSettingProps(locale: null, "));
@@ -176,7 +181,8 @@ TEST(ConfigTest, EqualityAndHashOfSeparatelyBuiltConfigs) {
 }
 
 TEST(ProfileTest, ReadingAppliesTheDefaults) {
-    const Profile profile = fromJson<Profile>(Json::parse(R"({"id":"7","autoUpdateDuration":60.9})"));
+    const Profile profile =
+        fromJson<Profile>(Json::parse(R"({"id":"7","autoUpdateDuration":60.9})"));
     EXPECT_TRUE(profile.autoUpdate);
     EXPECT_EQ(profile.autoUpdateDuration, std::chrono::microseconds(60));
     EXPECT_TRUE(profile.selectedMap.isEmpty());

@@ -10,9 +10,9 @@
 
 using namespace norvane::core;
 using norvane::foundation::Script;
+using norvane::test::await;
 using norvane::test::LogCapture;
 using norvane::test::ProfileWorld;
-using norvane::test::await;
 
 namespace {
 
@@ -22,7 +22,9 @@ QString fixture(const char* name) {
     return QString::fromUtf8(file.readAll());
 }
 
-Rule rule(const char* id, const char* value) { return Rule{QString::fromLatin1(id), QString::fromLatin1(value)}; }
+Rule rule(const char* id, const char* value) {
+    return Rule{QString::fromLatin1(id), QString::fromLatin1(value)};
+}
 
 Profile profile(const QString& id) {
     Profile p = Profile::normal();
@@ -62,7 +64,8 @@ TEST(CoreConfigGeneration, turnsTheProfileAndSettingsIntoTheExactOrderedConfigur
     effective.mixedPort = 7897;
     effective.externalController = ExternalControllerStatus::open;
     effective.globalUa = QStringLiteral("ua/1");
-    effective.hosts.insert(QStringLiteral("multi.example"), QStringLiteral("1.1.1.1, 2.2.2.2;3.3.3.3"));
+    effective.hosts.insert(QStringLiteral("multi.example"),
+                           QStringLiteral("1.1.1.1, 2.2.2.2;3.3.3.3"));
     effective.hosts.insert(QStringLiteral("single.example"), QStringLiteral("9.9.9.9"));
     effective.hosts.insert(QStringLiteral("comma.example"), QStringLiteral("8.8.8.8,"));
 
@@ -99,10 +102,12 @@ TEST_P(DnsBranches, pickTheSectionTheCoreGets) {
     config.overrideDns = c.overrideDns;
     ProfileWorld world(config);
     world.writeProfile(QStringLiteral("p"),
-                       QStringLiteral("dns:\n  enable: %1\n  nameserver: [1.2.3.4]\n").arg(c.profileDns ? "true" : "false"));
+                       QStringLiteral("dns:\n  enable: %1\n  nameserver: [1.2.3.4]\n")
+                           .arg(c.profileDns ? "true" : "false"));
     TolvekConfig effective;
     effective.dns.nameserverPolicy = {};
-    effective.dns.nameserverPolicy.insert(QStringLiteral("+.corp.example"), QStringLiteral("10.0.0.1;10.0.0.2"));
+    effective.dns.nameserverPolicy.insert(QStringLiteral("+.corp.example"),
+                                          QStringLiteral("10.0.0.1;10.0.0.2"));
     const Json dns = generate(world, effective)["dns"];
     if (*c.expectLastNameserver == 0) {
         EXPECT_EQ(dns, (Json{{"enable", true}, {"nameserver", Json::array({"1.2.3.4"})}}));
@@ -110,7 +115,8 @@ TEST_P(DnsBranches, pickTheSectionTheCoreGets) {
     }
     EXPECT_EQ(dns["nameserver"].back(), Json(c.expectLastNameserver));
     EXPECT_EQ(dns["nameserver"].size(), effective.dns.nameserver.size() + (c.profileDns ? 0 : 1));
-    EXPECT_EQ(dns["nameserver-policy"], (Json{{"+.corp.example", Json::array({"10.0.0.1", "10.0.0.2"})}}));
+    EXPECT_EQ(dns["nameserver-policy"],
+              (Json{{"+.corp.example", Json::array({"10.0.0.1", "10.0.0.2"})}}));
     EXPECT_EQ(dns["listen"], Json("127.0.0.1:1053")); // no LAN access: not offered to the LAN
 }
 
@@ -118,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
     Generation, DnsBranches,
     ::testing::Values(DnsCase{"profileOffOverrideOff", false, false, "system://"},
                       DnsCase{"profileOffOverrideOn", false, true, "system://"},
-                      DnsCase{"profileOnOverrideOn", true, true, "https://dns.alidns.com/dns-query"},
+                      DnsCase{"profileOnOverrideOn", true, true,
+                              "https://dns.alidns.com/dns-query"},
                       DnsCase{"profileOnOverrideOff", true, false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -160,12 +167,34 @@ TEST_P(RuleLists, endUnderTheKeyRule) {
 INSTANTIATE_TEST_SUITE_P(
     Generation, RuleLists,
     ::testing::Values(
-        RulesCase{"ruleKey", "rule: [R1, R2]\n", OverrideRuleType::added, false, false, {"R1", "R2"}},
-        RulesCase{"rulesKey", "rules: [R1, R2]\n", OverrideRuleType::added, false, false, {"R1", "R2"}},
-        RulesCase{"bothKeepsRules", "rule: [X]\nrules: [R1, R2]\n", OverrideRuleType::added, false, false, {"R1", "R2"}},
-        RulesCase{"addedGoFirst", "rules: [R1, R2]\n", OverrideRuleType::added, true, false, {"A1", "R1", "R2"}},
-        RulesCase{"overrideReplaces", "rules: [R1, R2]\n", OverrideRuleType::override, true, false, {"O1"}},
-        RulesCase{"scriptInForceSkipsOverrides", "rules: [R1, R2]\n", OverrideRuleType::override, true, true, {"R1", "R2"}},
+        RulesCase{
+            "ruleKey", "rule: [R1, R2]\n", OverrideRuleType::added, false, false, {"R1", "R2"}},
+        RulesCase{
+            "rulesKey", "rules: [R1, R2]\n", OverrideRuleType::added, false, false, {"R1", "R2"}},
+        RulesCase{"bothKeepsRules",
+                  "rule: [X]\nrules: [R1, R2]\n",
+                  OverrideRuleType::added,
+                  false,
+                  false,
+                  {"R1", "R2"}},
+        RulesCase{"addedGoFirst",
+                  "rules: [R1, R2]\n",
+                  OverrideRuleType::added,
+                  true,
+                  false,
+                  {"A1", "R1", "R2"}},
+        RulesCase{"overrideReplaces",
+                  "rules: [R1, R2]\n",
+                  OverrideRuleType::override,
+                  true,
+                  false,
+                  {"O1"}},
+        RulesCase{"scriptInForceSkipsOverrides",
+                  "rules: [R1, R2]\n",
+                  OverrideRuleType::override,
+                  true,
+                  true,
+                  {"R1", "R2"}},
         RulesCase{"noRules", "mode: rule\n", OverrideRuleType::added, false, false, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -179,8 +208,10 @@ TEST(CoreConfigGeneration, aScriptEditsTheDocumentBeforeTheClientsKeysAreForced)
     config.scriptProps.scripts = {
         Script{QStringLiteral("s"), QStringLiteral("S"),
                QStringLiteral("function main(c) { c.rules.unshift('DOMAIN,script.example,DIRECT');"
-                              " c['mixed-port'] = 1; c.seen = Object.keys(c['proxy-providers']).length; return c; }")},
-        Script{QStringLiteral("n"), QStringLiteral("N"), QStringLiteral("function main(c) { c.x = 1; return null; }")}};
+                              " c['mixed-port'] = 1; c.seen = "
+                              "Object.keys(c['proxy-providers']).length; return c; }")},
+        Script{QStringLiteral("n"), QStringLiteral("N"),
+               QStringLiteral("function main(c) { c.x = 1; return null; }")}};
     config.scriptProps.currentId = QStringLiteral("s");
     ProfileWorld world(config);
     world.writeProfile(QStringLiteral("p"), QStringLiteral("rules: ['MATCH,DIRECT']\n"));
@@ -188,7 +219,7 @@ TEST(CoreConfigGeneration, aScriptEditsTheDocumentBeforeTheClientsKeysAreForced)
     Json raw = generate(world);
     EXPECT_EQ(raw["rule"], Json::parse(R"(["DOMAIN,script.example,DIRECT","MATCH,DIRECT"])"));
     EXPECT_EQ(raw["mixed-port"], Json(7890)); // the client's key wins over the script
-    EXPECT_EQ(raw["seen"], Json(0));           // the script saw an empty provider map
+    EXPECT_EQ(raw["seen"], Json(0));          // the script saw an empty provider map
 
     config.scriptProps.currentId = QStringLiteral("n");
     norvane::core::HeldConfig::update([&](Config) { return config; });
@@ -199,8 +230,8 @@ TEST(CoreConfigGeneration, aScriptEditsTheDocumentBeforeTheClientsKeysAreForced)
 
 TEST(CoreConfigGeneration, aScriptThatNeverEndsIsInterruptedAndReported) {
     Config config = configWith(profile(QStringLiteral("p")));
-    config.scriptProps.scripts = {
-        Script{QStringLiteral("s"), QStringLiteral("S"), QStringLiteral("function main(c) { while (true) {} }")}};
+    config.scriptProps.scripts = {Script{QStringLiteral("s"), QStringLiteral("S"),
+                                         QStringLiteral("function main(c) { while (true) {} }")}};
     config.scriptProps.currentId = QStringLiteral("s");
     ProfileWorld world(config);
     world.writeProfile(QStringLiteral("p"), QStringLiteral("mode: rule\n"));
@@ -211,7 +242,8 @@ TEST(CoreConfigGeneration, aScriptThatNeverEndsIsInterruptedAndReported) {
     } catch (const OverrideScriptException& e) {
         EXPECT_EQ(e.code(), QStringLiteral("OVERRIDE_SCRIPT_INTERRUPTED"));
     }
-    EXPECT_TRUE(log.contains(QStringLiteral("OverrideScript: the override script ran longer than 100 ms")));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("OverrideScript: the override script ran longer than 100 ms")));
 }
 
 // Documents the generator refuses; nothing would be sent to the core.
@@ -233,23 +265,32 @@ TEST_P(RefusedDocuments, failTheGeneration) {
         ADD_FAILURE() << "generated";
     } catch (const norvane::foundation::AppError& e) {
         EXPECT_EQ(e.code(), QLatin1String(c.code));
-        EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.messagePart))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.messagePart)))
+            << e.message().toStdString();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Generation, RefusedDocuments,
     ::testing::Values(
-        RefusedCase{"rootNotAMap", "- a\n- b\n", "PROFILE_FORMAT_ERROR", "Profile YAML root must be a map"},
-        RefusedCase{"rulesNotAList", "rules: MATCH\n", "PROFILE_FORMAT_ERROR", "\"rules\" must be a list"},
-        RefusedCase{"providersNotAMap", "proxy-providers: [a]\n", "PROFILE_FORMAT_ERROR", "\"proxy-providers\" must be a map"},
-        RefusedCase{"relativePathEscapes", "proxy-providers:\n  x: {type: file, path: ../../../etc/passwd}\n",
-                    "PROVIDER_PATH_REJECTED", "provider \"x\" path \"../../../etc/passwd\" lies outside"},
-        RefusedCase{"absolutePathOutside", "rule-providers:\n  r: {type: file, path: /etc/sudoers}\n",
+        RefusedCase{"rootNotAMap", "- a\n- b\n", "PROFILE_FORMAT_ERROR",
+                    "Profile YAML root must be a map"},
+        RefusedCase{"rulesNotAList", "rules: MATCH\n", "PROFILE_FORMAT_ERROR",
+                    "\"rules\" must be a list"},
+        RefusedCase{"providersNotAMap", "proxy-providers: [a]\n", "PROFILE_FORMAT_ERROR",
+                    "\"proxy-providers\" must be a map"},
+        RefusedCase{"relativePathEscapes",
+                    "proxy-providers:\n  x: {type: file, path: ../../../etc/passwd}\n",
+                    "PROVIDER_PATH_REJECTED",
+                    "provider \"x\" path \"../../../etc/passwd\" lies outside"},
+        RefusedCase{"absolutePathOutside",
+                    "rule-providers:\n  r: {type: file, path: /etc/sudoers}\n",
                     "PROVIDER_PATH_REJECTED", "provider \"r\""},
-        RefusedCase{"httpWithoutUrlStillChecked", "proxy-providers:\n  h: {type: http, path: /tmp/x.yaml}\n",
+        RefusedCase{"httpWithoutUrlStillChecked",
+                    "proxy-providers:\n  h: {type: http, path: /tmp/x.yaml}\n",
                     "PROVIDER_PATH_REJECTED", "provider \"h\""},
-        RefusedCase{"providersSiblingPrefix", "proxy-providers:\n  s: {type: file, path: ../providers-evil/x}\n",
+        RefusedCase{"providersSiblingPrefix",
+                    "proxy-providers:\n  s: {type: file, path: ../providers-evil/x}\n",
                     "PROVIDER_PATH_REJECTED", "provider \"s\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -265,7 +306,8 @@ TEST(CoreConfigGeneration, aFileWithoutTheEnvelopeIsNotRead) {
         ADD_FAILURE() << "generated";
     } catch (const norvane::foundation::AppError& e) {
         EXPECT_EQ(e.code(), QStringLiteral("PROFILE_ENVELOPE_BAD_MAGIC"));
-        EXPECT_TRUE(e.message().contains(QStringLiteral("legacy unauthenticated CBC decoding has been removed")));
+        EXPECT_TRUE(e.message().contains(
+            QStringLiteral("legacy unauthenticated CBC decoding has been removed")));
     }
 }
 

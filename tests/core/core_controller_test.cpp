@@ -30,17 +30,22 @@ protected:
 struct DefaultCase {
     const char* name;
     std::function<QCoro::Task<Json>(CoreController&)> run;
-    std::optional<Json> value;      // expected result
-    QString errorCode;              // or expected failure
+    std::optional<Json> value; // expected result
+    QString errorCode;         // or expected failure
 };
 
-template <typename T> QCoro::Task<Json> asJson(QCoro::Task<T> task) { co_return Json(co_await std::move(task)); }
-QCoro::Task<Json> textJson(QCoro::Task<QString> task) { co_return Json((co_await std::move(task)).toStdString()); }
+template <typename T> QCoro::Task<Json> asJson(QCoro::Task<T> task) {
+    co_return Json(co_await std::move(task));
+}
+QCoro::Task<Json> textJson(QCoro::Task<QString> task) {
+    co_return Json((co_await std::move(task)).toStdString());
+}
 template <typename T> QCoro::Task<Json> recordJson(QCoro::Task<T> task) {
     co_return norvane::foundation::encodeValue(co_await std::move(task));
 }
 
-class MissingAnswers : public CoreControllerTest, public ::testing::WithParamInterface<DefaultCase> {};
+class MissingAnswers : public CoreControllerTest,
+                       public ::testing::WithParamInterface<DefaultCase> {};
 
 TEST_P(MissingAnswers, readAsTheOperationsDefaultOrFailWhereOnlyAnAnswerCanTell) {
     const auto& c = GetParam();
@@ -52,7 +57,8 @@ TEST_P(MissingAnswers, readAsTheOperationsDefaultOrFailWhereOnlyAnAnswerCanTell)
         return probe.done();
     }));
     if (c.value) {
-        ASSERT_FALSE(probe.failed()) << norvane::foundation::describeError(probe.error()).toStdString();
+        ASSERT_FALSE(probe.failed())
+            << norvane::foundation::describeError(probe.error()).toStdString();
         EXPECT_EQ(probe.get(), *c.value);
     } else {
         ASSERT_TRUE(probe.failed());
@@ -65,24 +71,78 @@ const QString noAnswer = QStringLiteral("CORE_NO_ANSWER");
 INSTANTIATE_TEST_SUITE_P(
     Defaults, MissingAnswers,
     ::testing::Values(
-        DefaultCase{"isInit", [](CoreController& c) { return asJson(c.isInit()); }, Json(false), {}},
-        DefaultCase{"initCore", [](CoreController& c) { return asJson(c.initCore(13, QStringLiteral("/tmp/h"))); }, Json(false), {}},
-        DefaultCase{"startListener", [](CoreController& c) { return asJson(c.startListener()); }, Json(false), {}},
-        DefaultCase{"stopListener", [](CoreController& c) { return asJson(c.stopListener()); }, Json(false), {}},
-        DefaultCase{"getProxies", [](CoreController& c) { return c.getProxies(); }, Json::object(), {}},
-        DefaultCase{"getTraffic", [](CoreController& c) { return recordJson(c.getTraffic(true)); }, Json{{"up", 0}, {"down", 0}}, {}},
-        DefaultCase{"getTotalTraffic", [](CoreController& c) { return recordJson(c.getTotalTraffic(false)); }, Json{{"up", 0}, {"down", 0}}, {}},
-        DefaultCase{"getExternalProviders", [](CoreController& c) { return recordJson(c.getExternalProviders()); }, Json::array(), {}},
-        DefaultCase{"requestExternalProvider", [](CoreController& c) { return recordJson(c.requestExternalProvider(QStringLiteral("p"))); }, Json(), {}},
-        DefaultCase{"testDelay", [](CoreController& c) { return recordJson(c.testDelay(QStringLiteral("https://t.example/"), QStringLiteral("node"))); },
-                    Json{{"name", "node"}, {"url", "https://t.example/"}, {"value", -1}}, {}},
-        DefaultCase{"validateConfig", [](CoreController& c) { return textJson(c.validateConfig(QStringLiteral("a: 1"))); }, std::nullopt, noAnswer},
-        DefaultCase{"setupConfig", [](CoreController& c) { return textJson(c.sendSetupConfig(SetupParams{})); }, std::nullopt, noAnswer},
-        DefaultCase{"updateConfig", [](CoreController& c) { return textJson(c.updateConfig(Json::object())); }, std::nullopt, noAnswer},
-        DefaultCase{"changeProxy", [](CoreController& c) { return textJson(c.changeProxy({QStringLiteral("g"), QStringLiteral("p")})); }, std::nullopt, noAnswer},
-        DefaultCase{"deleteFile", [](CoreController& c) { return textJson(c.deleteFile(QStringLiteral("/tmp/x"))); }, std::nullopt, noAnswer},
-        DefaultCase{"updateExternalProvider", [](CoreController& c) { return textJson(c.updateExternalProvider(QStringLiteral("p"))); }, std::nullopt, noAnswer},
-        DefaultCase{"sideLoadExternalProvider", [](CoreController& c) { return textJson(c.sideLoadExternalProvider(QStringLiteral("p"), QStringLiteral("x"))); }, std::nullopt, noAnswer}),
+        DefaultCase{
+            "isInit", [](CoreController& c) { return asJson(c.isInit()); }, Json(false), {}},
+        DefaultCase{
+            "initCore",
+            [](CoreController& c) { return asJson(c.initCore(13, QStringLiteral("/tmp/h"))); },
+            Json(false),
+            {}},
+        DefaultCase{"startListener",
+                    [](CoreController& c) { return asJson(c.startListener()); },
+                    Json(false),
+                    {}},
+        DefaultCase{"stopListener",
+                    [](CoreController& c) { return asJson(c.stopListener()); },
+                    Json(false),
+                    {}},
+        DefaultCase{
+            "getProxies", [](CoreController& c) { return c.getProxies(); }, Json::object(), {}},
+        DefaultCase{"getTraffic",
+                    [](CoreController& c) { return recordJson(c.getTraffic(true)); },
+                    Json{{"up", 0}, {"down", 0}},
+                    {}},
+        DefaultCase{"getTotalTraffic",
+                    [](CoreController& c) { return recordJson(c.getTotalTraffic(false)); },
+                    Json{{"up", 0}, {"down", 0}},
+                    {}},
+        DefaultCase{"getExternalProviders",
+                    [](CoreController& c) { return recordJson(c.getExternalProviders()); },
+                    Json::array(),
+                    {}},
+        DefaultCase{"requestExternalProvider",
+                    [](CoreController& c) {
+                        return recordJson(c.requestExternalProvider(QStringLiteral("p")));
+                    },
+                    Json(),
+                    {}},
+        DefaultCase{"testDelay",
+                    [](CoreController& c) {
+                        return recordJson(c.testDelay(QStringLiteral("https://t.example/"),
+                                                      QStringLiteral("node")));
+                    },
+                    Json{{"name", "node"}, {"url", "https://t.example/"}, {"value", -1}},
+                    {}},
+        DefaultCase{
+            "validateConfig",
+            [](CoreController& c) { return textJson(c.validateConfig(QStringLiteral("a: 1"))); },
+            std::nullopt, noAnswer},
+        DefaultCase{"setupConfig",
+                    [](CoreController& c) { return textJson(c.sendSetupConfig(SetupParams{})); },
+                    std::nullopt, noAnswer},
+        DefaultCase{"updateConfig",
+                    [](CoreController& c) { return textJson(c.updateConfig(Json::object())); },
+                    std::nullopt, noAnswer},
+        DefaultCase{"changeProxy",
+                    [](CoreController& c) {
+                        return textJson(c.changeProxy({QStringLiteral("g"), QStringLiteral("p")}));
+                    },
+                    std::nullopt, noAnswer},
+        DefaultCase{
+            "deleteFile",
+            [](CoreController& c) { return textJson(c.deleteFile(QStringLiteral("/tmp/x"))); },
+            std::nullopt, noAnswer},
+        DefaultCase{"updateExternalProvider",
+                    [](CoreController& c) {
+                        return textJson(c.updateExternalProvider(QStringLiteral("p")));
+                    },
+                    std::nullopt, noAnswer},
+        DefaultCase{"sideLoadExternalProvider",
+                    [](CoreController& c) {
+                        return textJson(
+                            c.sideLoadExternalProvider(QStringLiteral("p"), QStringLiteral("x")));
+                    },
+                    std::nullopt, noAnswer}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CoreControllerTest, aDelayTestGivesUpAfterSixSeconds) {
@@ -127,21 +187,31 @@ TEST_F(CoreControllerTest, sixRequestsCarryTheirDataAsJsonInsideAText) {
     }
     EXPECT_EQ(Json::parse(data["initTolvek"].get<std::string>()),
               (Json{{"home-dir", dir.path().toStdString()}, {"version", 13}}));
-    EXPECT_EQ(Json::parse(data["changeProxy"].get<std::string>()), (Json{{"group-name", "g"}, {"proxy-name", "p"}}));
+    EXPECT_EQ(Json::parse(data["changeProxy"].get<std::string>()),
+              (Json{{"group-name", "g"}, {"proxy-name", "p"}}));
     EXPECT_EQ(Json::parse(data["asyncTestDelay"].get<std::string>()),
               (Json{{"proxy-name", "n"}, {"timeout", 5000}, {"test-url", "https://t.example/"}}));
     EXPECT_TRUE(data["getProxies"].is_null());
 }
 
 Json rawConfig(quint16 openPort, quint16 closedPort) {
-    return Json{{"proxies",
-                 Json::array({Json{{"name", "open"}, {"type", "ss"}, {"server", "127.0.0.1"}, {"port", openPort}},
-                              Json{{"name", "closed"}, {"type", "ss"}, {"server", "127.0.0.1"}, {"port", closedPort}}})},
-                {"proxy-groups",
-                 Json::array({Json{{"name", "Main"}, {"type", "select"}, {"proxies", Json::array({"open", "closed"})}},
-                              Json{{"name", "Auto"}, {"type", "url-test"}, {"proxies", Json::array({"closed"})},
-                                   {"url", "https://t.example/"}}})},
-                {"proxy-providers", Json{{"sub", Json{{"type", "http"}, {"path", "./providers/sub.yaml"}}}}}};
+    return Json{
+        {"proxies",
+         Json::array(
+             {Json{{"name", "open"}, {"type", "ss"}, {"server", "127.0.0.1"}, {"port", openPort}},
+              Json{{"name", "closed"},
+                   {"type", "ss"},
+                   {"server", "127.0.0.1"},
+                   {"port", closedPort}}})},
+        {"proxy-groups", Json::array({Json{{"name", "Main"},
+                                           {"type", "select"},
+                                           {"proxies", Json::array({"open", "closed"})}},
+                                      Json{{"name", "Auto"},
+                                           {"type", "url-test"},
+                                           {"proxies", Json::array({"closed"})},
+                                           {"url", "https://t.example/"}}})},
+        {"proxy-providers",
+         Json{{"sub", Json{{"type", "http"}, {"path", "./providers/sub.yaml"}}}}}};
 }
 
 TEST_F(CoreControllerTest, theStandInAnswersFromTheConfigurationItWasGiven) {
@@ -165,13 +235,16 @@ TEST_F(CoreControllerTest, theStandInAnswersFromTheConfigurationItWasGiven) {
 
     EXPECT_EQ(await(core.changeProxy({QStringLiteral("Main"), QStringLiteral("open")})), QString());
     EXPECT_EQ(await(core.getProxies())["Main"]["now"], Json("open"));
-    EXPECT_FALSE(await(core.changeProxy({QStringLiteral("Main"), QStringLiteral("nowhere")})).isEmpty());
+    EXPECT_FALSE(
+        await(core.changeProxy({QStringLiteral("Main"), QStringLiteral("nowhere")})).isEmpty());
 
-    EXPECT_GE(await(core.testDelay(QStringLiteral("u"), QStringLiteral("open"))).value.value_or(-1), 1);
+    EXPECT_GE(await(core.testDelay(QStringLiteral("u"), QStringLiteral("open"))).value.value_or(-1),
+              1);
     EXPECT_EQ(await(core.testDelay(QStringLiteral("u"), QStringLiteral("closed"))).value, -1);
 
     EXPECT_EQ(await(core.validateConfig(QStringLiteral("mixed-port: 7890\n"))), QString());
-    EXPECT_TRUE(await(core.validateConfig(QStringLiteral("a: [1, 2\n"))).startsWith(QStringLiteral("yaml: line")));
+    EXPECT_TRUE(await(core.validateConfig(QStringLiteral("a: [1, 2\n")))
+                    .startsWith(QStringLiteral("yaml: line")));
 
     EXPECT_GT(await(core.getTraffic(true)).up, 0);
     const auto providers = await(core.getExternalProviders());
@@ -199,8 +272,10 @@ TEST_F(CoreControllerTest, setupConfigSendsTheGeneratedProfileAndARejectionRaise
     config.profiles = {current};
     config.currentProfileId = current.id;
     ProfileWorld world(config);
-    world.writeProfile(current.id, QStringLiteral("proxies: [{name: a, type: ss}, {name: b, type: ss}]\n"
-                                                  "proxy-groups: [{name: Main, type: select, proxies: [a, b]}]\n"));
+    world.writeProfile(
+        current.id,
+        QStringLiteral("proxies: [{name: a, type: ss}, {name: b, type: ss}]\n"
+                       "proxy-groups: [{name: Main, type: select, proxies: [a, b]}]\n"));
     CoreConfigGenerator generator(world.store);
 
     auto& core = controllerFor();
@@ -212,7 +287,8 @@ TEST_F(CoreControllerTest, setupConfigSendsTheGeneratedProfileAndARejectionRaise
         await(rejecting.setupConfigOrThrow(generator, TolvekConfig{}));
         ADD_FAILURE() << "accepted";
     } catch (const CoreConfigException& e) {
-        EXPECT_EQ(e.toString(), QStringLiteral("CoreConfigException: stand-in error for setupConfig"));
+        EXPECT_EQ(e.toString(),
+                  QStringLiteral("CoreConfigException: stand-in error for setupConfig"));
     }
 }
 

@@ -47,7 +47,9 @@ private:
     Mode m_mode;
 };
 
-CoreEvent logEvent(int n) { return CoreEvent{CoreEventType::log, Json{{"Payload", std::to_string(n)}}}; }
+CoreEvent logEvent(int n) {
+    return CoreEvent{CoreEventType::log, Json{{"Payload", std::to_string(n)}}};
+}
 
 TEST(CoreEventManager, aFloodOfLogEventsKeepsTheNewest512InOrder) {
     CoreEventManager manager;
@@ -85,7 +87,8 @@ TEST_P(ListenerFailures, doNotStopDeliveryAndAreLogged) {
     manager.add(second);
     deliverPosted();
     EXPECT_EQ(next->seen, (QList<CoreEvent>{first, second}));
-    const QString typeText = QStringLiteral("CoreEventType.") + QString::fromStdString(enumWireName(c.type));
+    const QString typeText =
+        QStringLiteral("CoreEventType.") + QString::fromStdString(enumWireName(c.type));
     EXPECT_TRUE(log.contains(QStringLiteral("CoreEventManager: Recorder threw for ") + typeText +
                              QStringLiteral(": ")))
         << log.lines.join(u'\n').toStdString();
@@ -93,10 +96,11 @@ TEST_P(ListenerFailures, doNotStopDeliveryAndAreLogged) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ListenerFailures,
-    ::testing::Values(FailureCase{"orderedThrowsAtOnce", CoreEventType::delay, Recorder::Mode::throwAtOnce},
-                      FailureCase{"orderedFailsLater", CoreEventType::loaded, Recorder::Mode::failLater},
-                      FailureCase{"queuedThrowsAtOnce", CoreEventType::log, Recorder::Mode::throwAtOnce},
-                      FailureCase{"queuedFailsLater", CoreEventType::request, Recorder::Mode::failLater}),
+    ::testing::Values(
+        FailureCase{"orderedThrowsAtOnce", CoreEventType::delay, Recorder::Mode::throwAtOnce},
+        FailureCase{"orderedFailsLater", CoreEventType::loaded, Recorder::Mode::failLater},
+        FailureCase{"queuedThrowsAtOnce", CoreEventType::log, Recorder::Mode::throwAtOnce},
+        FailureCase{"queuedFailsLater", CoreEventType::request, Recorder::Mode::failLater}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CoreEventManager, orderedEventsWaitForTheListenersOfThePreviousOne) {

@@ -13,8 +13,8 @@
 
 using namespace norvane::core;
 using norvane::foundation::CommandResult;
-using norvane::test::FakeCommandRunner;
 using norvane::test::await;
+using norvane::test::FakeCommandRunner;
 
 namespace {
 
@@ -65,12 +65,13 @@ FileRights owned(const char* owner, const char* group, unsigned mode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stat, RightsReadings,
-    ::testing::Values(RightsCase{"rootAdminSetuid", owned("root", "admin", S_IFREG | 06755), true},
-                      RightsCase{"rootAdminWithoutSetuid", owned("root", "admin", S_IFREG | 0755), false},
-                      RightsCase{"setuidWithoutOwnerExecute", owned("root", "admin", S_IFREG | 04655), false},
-                      RightsCase{"otherGroup", owned("root", "wheel", S_IFREG | 06755), false},
-                      RightsCase{"userOwned", owned("me", "admin", S_IFREG | 06755), false},
-                      RightsCase{"unreadable", std::nullopt, false}),
+    ::testing::Values(
+        RightsCase{"rootAdminSetuid", owned("root", "admin", S_IFREG | 06755), true},
+        RightsCase{"rootAdminWithoutSetuid", owned("root", "admin", S_IFREG | 0755), false},
+        RightsCase{"setuidWithoutOwnerExecute", owned("root", "admin", S_IFREG | 04655), false},
+        RightsCase{"otherGroup", owned("root", "wheel", S_IFREG | 06755), false},
+        RightsCase{"userOwned", owned("me", "admin", S_IFREG | 06755), false},
+        RightsCase{"unreadable", std::nullopt, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FileRightsReader, readsOwnerGroupAndModeOfTheFileItself) {
@@ -109,7 +110,8 @@ TEST_F(CoreHelperInstallerTest, thePromptGetsThePathAsDataNeverInsideTheShellCom
 
 TEST_F(CoreHelperInstallerTest, aCancelledPromptIsAnError) {
     rights = owned("me", "staff", S_IFREG | 0755);
-    runner.answer(CoreHelperInstaller::osascriptProgram, {}, CommandResult{1, {}, QStringLiteral("User canceled.")});
+    runner.answer(CoreHelperInstaller::osascriptProgram, {},
+                  CommandResult{1, {}, QStringLiteral("User canceled.")});
     auto subject = installer();
     EXPECT_EQ(await(subject.authorize()), AuthorizeCode::error);
 }

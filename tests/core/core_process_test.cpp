@@ -32,7 +32,8 @@ TEST(CoreProcess, stoppingWaitsForTheGracePeriodThenKills) {
     FakeClock clock;
     auto process = launchStubborn(dir, clock);
     ASSERT_TRUE(process->isRunning());
-    ASSERT_TRUE(waitUntil([&] { return QFile::exists(dir.filePath(QStringLiteral("stubborn.sh.ready"))); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return QFile::exists(dir.filePath(QStringLiteral("stubborn.sh.ready"))); }));
     TaskProbe<void> stop(process->stop());
     QCoreApplication::processEvents();
     EXPECT_FALSE(stop.done()); // still inside the grace period
@@ -43,7 +44,8 @@ TEST(CoreProcess, stoppingWaitsForTheGracePeriodThenKills) {
 TEST(CoreProcess, aMissingProgramFailsTheLaunch) {
     CoreProcess::Options options;
     options.program = QStringLiteral("/nonexistent/NorvaneCore");
-    EXPECT_THROW(await(CoreProcess::launch(options, QStringLiteral("/tmp/x.sock"))), std::exception);
+    EXPECT_THROW(await(CoreProcess::launch(options, QStringLiteral("/tmp/x.sock"))),
+                 std::exception);
 }
 
 } // namespace

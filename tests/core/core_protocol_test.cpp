@@ -6,8 +6,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -43,14 +43,17 @@ TEST_P(LineSplitting, yieldsTheLinesOfTheStream) {
 INSTANTIATE_TEST_SUITE_P(
     Framing, LineSplitting,
     ::testing::Values(
-        SplitCase{"lf", {"a\nb\n"}, {"a", "b"}, 0},
-        SplitCase{"cr", {"a\rb\r"}, {"a", "b"}, 0},
+        SplitCase{"lf", {"a\nb\n"}, {"a", "b"}, 0}, SplitCase{"cr", {"a\rb\r"}, {"a", "b"}, 0},
         SplitCase{"crlf", {"a\r\nb\r\n"}, {"a", "b"}, 0},
         SplitCase{"crlfSplitAcrossReads", {"a\r", "\nb\r", "\n"}, {"a", "b"}, 0},
         SplitCase{"crThenLfIsOneBreakButLfLfIsTwo", {"a\r\n\nb\n"}, {"a", "", "b"}, 0},
         SplitCase{"lineAcrossReads", {"{\"me", "thod\"", ":1}\n"}, {"{\"method\":1}"}, 0},
-        SplitCase{"multiByteCharacterSplit", {"\xc3", "\xa9t\xc3\xa9\n"}, {QString::fromUtf8("été")}, 0},
-        SplitCase{"fourByteCharacterSplit", {"\xf0\x9f", "\x98", "\x80\n"}, {QString::fromUtf8("\xf0\x9f\x98\x80")}, 0},
+        SplitCase{
+            "multiByteCharacterSplit", {"\xc3", "\xa9t\xc3\xa9\n"}, {QString::fromUtf8("été")}, 0},
+        SplitCase{"fourByteCharacterSplit",
+                  {"\xf0\x9f", "\x98", "\x80\n"},
+                  {QString::fromUtf8("\xf0\x9f\x98\x80")},
+                  0},
         SplitCase{"lastLineWithoutBreak", {"a\nb"}, {"a", "b"}, 0},
         SplitCase{"invalidByteDropsOnlyItsLine", {"ok\n\xff\nnext\n"}, {"ok", "next"}, 1},
         SplitCase{"overlongFormRejected", {"\xc0\xaf\n"}, {}, 1},
@@ -91,30 +94,41 @@ TEST_P(IncomingLines, areAcceptedOrRejectedByTheProtocolRules) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, IncomingLines,
     ::testing::Values(
-        LineCase{"answerWithCode", R"({"method":"getIsInit","data":true,"id":"x#1","code":0})", true, false},
-        LineCase{"answerWithoutCode", R"({"method":"getIsInit","data":true,"id":"x#1"})", true, false},
-        LineCase{"answerWithNullCode", R"({"method":"getIsInit","data":true,"id":"x#1","code":null})", true, false},
-        LineCase{"answerWithErrorCode", R"({"method":"validateConfig","data":"bad","id":"x#1","code":-1})", true, false},
-        LineCase{"answerWithOtherCode", R"({"method":"getIsInit","id":"x#1","code":1})", false, false},
-        LineCase{"neverSentMethodAccepted", R"({"method":"getCurrentProfileName","data":"p","id":"x#1"})", true, false},
+        LineCase{"answerWithCode", R"({"method":"getIsInit","data":true,"id":"x#1","code":0})",
+                 true, false},
+        LineCase{"answerWithoutCode", R"({"method":"getIsInit","data":true,"id":"x#1"})", true,
+                 false},
+        LineCase{"answerWithNullCode",
+                 R"({"method":"getIsInit","data":true,"id":"x#1","code":null})", true, false},
+        LineCase{"answerWithErrorCode",
+                 R"({"method":"validateConfig","data":"bad","id":"x#1","code":-1})", true, false},
+        LineCase{"answerWithOtherCode", R"({"method":"getIsInit","id":"x#1","code":1})", false,
+                 false},
+        LineCase{"neverSentMethodAccepted",
+                 R"({"method":"getCurrentProfileName","data":"p","id":"x#1"})", true, false},
         LineCase{"unknownMethod", R"({"method":"GetIsInit","id":"x#1"})", false, false},
         LineCase{"missingMethod", R"({"data":{"type":"log","data":{}}})", false, false},
         LineCase{"idNotText", R"({"method":"message","id":5})", false, false},
-        LineCase{"eventWithoutId", R"({"method":"message","data":{"type":"loaded","data":"p"}})", true, true},
-        LineCase{"eventWithEmptyId", R"({"method":"message","data":{"type":"crash","data":"x"},"id":""})", true, true},
-        LineCase{"eventWithNullId", R"({"method":"message","data":{"type":"log","data":{}},"id":null})", true, true},
+        LineCase{"eventWithoutId", R"({"method":"message","data":{"type":"loaded","data":"p"}})",
+                 true, true},
+        LineCase{"eventWithEmptyId",
+                 R"({"method":"message","data":{"type":"crash","data":"x"},"id":""})", true, true},
+        LineCase{"eventWithNullId",
+                 R"({"method":"message","data":{"type":"log","data":{}},"id":null})", true, true},
         LineCase{"eventDataNotObject", R"({"method":"message","data":"log"})", false, false},
-        LineCase{"eventUnknownType", R"({"method":"message","data":{"type":"Log","data":{}}})", false, false},
-        LineCase{"notJson", "hello", false, false},
-        LineCase{"notAnObject", "[1,2]", false, false}),
+        LineCase{"eventUnknownType", R"({"method":"message","data":{"type":"Log","data":{}}})",
+                 false, false},
+        LineCase{"notJson", "hello", false, false}, LineCase{"notAnObject", "[1,2]", false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IncomingLine, answerKeepsItsDataAndReadsTheCode) {
-    const auto withError = parseCoreLine(QStringLiteral(R"({"method":"validateConfig","data":"bad yaml","id":"v#1","code":-1})"));
+    const auto withError = parseCoreLine(
+        QStringLiteral(R"({"method":"validateConfig","data":"bad yaml","id":"v#1","code":-1})"));
     EXPECT_EQ(withError.result.code, ResultType::error);
     EXPECT_EQ(withError.result.data, Json("bad yaml"));
     EXPECT_EQ(withError.result.id, QStringLiteral("v#1"));
-    const auto event = parseCoreLine(QStringLiteral(R"({"method":"message","data":{"type":"delay","data":{"name":"a"}}})"));
+    const auto event = parseCoreLine(
+        QStringLiteral(R"({"method":"message","data":{"type":"delay","data":{"name":"a"}}})"));
     ASSERT_TRUE(event.event);
     EXPECT_EQ(event.event->type, CoreEventType::delay);
     EXPECT_EQ(event.event->data, Json({{"name", "a"}}));
@@ -129,10 +143,13 @@ TEST(EnumDecoding, namesTheSupportedValues) {
         }
         return QString();
     };
-    EXPECT_EQ(message(Json()),
-              QStringLiteral("A value must be provided. Supported values: log, delay, request, loaded, crash"));
+    EXPECT_EQ(
+        message(Json()),
+        QStringLiteral(
+            "A value must be provided. Supported values: log, delay, request, loaded, crash"));
     EXPECT_EQ(message(Json("Log")),
-              QStringLiteral("`Log` is not one of the supported values: log, delay, request, loaded, crash"));
+              QStringLiteral(
+                  "`Log` is not one of the supported values: log, delay, request, loaded, crash"));
     EXPECT_EQ(enumNames<ActionMethod>().size(), 38);
     EXPECT_EQ(enumNames<ActionMethod>().front(), QStringLiteral("message"));
     EXPECT_EQ(enumNames<ActionMethod>().back(), QStringLiteral("getCurrentProfileName"));
@@ -140,9 +157,11 @@ TEST(EnumDecoding, namesTheSupportedValues) {
 
 TEST(Request, isSerialisedAsMethodDataIdInThatOrder) {
     const Action action{ActionMethod::getProxies, nullptr, QStringLiteral("getProxies#1abc")};
-    EXPECT_EQ(action.toJson().dump(), R"({"method":"getProxies","data":null,"id":"getProxies#1abc"})");
+    EXPECT_EQ(action.toJson().dump(),
+              R"({"method":"getProxies","data":null,"id":"getProxies#1abc"})");
     EXPECT_EQ(Action::fromJson(action.toJson()), action);
-    EXPECT_TRUE(action.toString().startsWith(QStringLiteral("Action(method: ActionMethod.getProxies, data: null")));
+    EXPECT_TRUE(action.toString().startsWith(
+        QStringLiteral("Action(method: ActionMethod.getProxies, data: null")));
 }
 
 TEST(RequestId, namesTheMethodTheTimeAndEightLettersAndDiffersWithinOneMicrosecond) {
@@ -150,7 +169,8 @@ TEST(RequestId, namesTheMethodTheTimeAndEightLettersAndDiffersWithinOneMicroseco
     Clock::Override use(clock);
     const QString a = newRequestId(ActionMethod::getProxies);
     const QString b = newRequestId(ActionMethod::getProxies);
-    const QRegularExpression shape(QStringLiteral("^getProxies#%1[a-z]{8}$").arg(clock.nowMicros()));
+    const QRegularExpression shape(
+        QStringLiteral("^getProxies#%1[a-z]{8}$").arg(clock.nowMicros()));
     EXPECT_TRUE(shape.match(a).hasMatch()) << a.toStdString();
     EXPECT_TRUE(shape.match(b).hasMatch()) << b.toStdString();
     EXPECT_NE(a, b);
@@ -160,7 +180,9 @@ TEST(SocketPath, staysTheSameAndIsBoundInAPrivateDirectory) {
     const QString path = coreSocketPath();
     EXPECT_EQ(coreSocketPath(), path);
     const QFileInfo info(path);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^NorvaneSocket_\\d{1,4}\\.sock$")).match(info.fileName()).hasMatch());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^NorvaneSocket_\\d{1,4}\\.sock$"))
+                    .match(info.fileName())
+                    .hasMatch());
     EXPECT_TRUE(info.path().startsWith(QStringLiteral("/tmp/")));
     CoreServerSocket socket(path);
     ASSERT_NE(socket.ensureBound(), nullptr);
@@ -183,8 +205,10 @@ TEST(SocketPath, aDirectoryOthersCanEnterIsRefused) {
 }
 
 TEST(CoreErrors, timeOutsPrintTheirDuration) {
-    EXPECT_EQ(CoreTimeoutException(std::chrono::seconds(15)).message(), QStringLiteral("timed out after 0:00:15.000000"));
-    EXPECT_EQ(CoreTimeoutException(std::chrono::seconds(180)).message(), QStringLiteral("timed out after 0:03:00.000000"));
+    EXPECT_EQ(CoreTimeoutException(std::chrono::seconds(15)).message(),
+              QStringLiteral("timed out after 0:00:15.000000"));
+    EXPECT_EQ(CoreTimeoutException(std::chrono::seconds(180)).message(),
+              QStringLiteral("timed out after 0:03:00.000000"));
 }
 
 } // namespace

@@ -72,7 +72,8 @@ TEST_F(CoreServiceTest, aLateAnswerIsCountedAndLoggedNeverDelivered) {
     ASSERT_TRUE(request.done());
     EXPECT_FALSE(request.get().has_value());
     ASSERT_TRUE(waitUntil([&] { return core.lateArrivalCount() == 1; }));
-    EXPECT_TRUE(log.contains(QStringLiteral("CoreService: ignoring late/unknown response for request id=getIsInit#")));
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("CoreService: ignoring late/unknown response for request id=getIsInit#")));
     EXPECT_TRUE(log.contains(QStringLiteral(" (lateArrivalCount=1)")));
 }
 
@@ -110,7 +111,8 @@ TEST_F(CoreServiceTest, theStartTimesOutAfterFifteenSecondsAndLeavesNoCoreRunnin
     ASSERT_TRUE(start.failed());
     EXPECT_EQ(errorMessage(start.error()), QStringLiteral("timed out after 0:00:15.000000"));
     EXPECT_EQ(core.state(), CoreConnectionState::failed);
-    EXPECT_TRUE(waitUntil([&] { return !core.hasCoreProcess() && ::kill(static_cast<pid_t>(pid), 0) != 0; }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return !core.hasCoreProcess() && ::kill(static_cast<pid_t>(pid), 0) != 0; }));
 }
 
 TEST_F(CoreServiceTest, shutdownWhileAStartWaitsMakesItFail) {
@@ -119,7 +121,8 @@ TEST_F(CoreServiceTest, shutdownWhileAStartWaitsMakesItFail) {
     ASSERT_TRUE(waitUntil([&] { return core.hasCoreProcess(); }));
     EXPECT_TRUE(await(core.shutdown()));
     ASSERT_TRUE(start.failed());
-    EXPECT_EQ(errorMessage(start.error()), QStringLiteral("Core connection closed before becoming ready"));
+    EXPECT_EQ(errorMessage(start.error()),
+              QStringLiteral("Core connection closed before becoming ready"));
 }
 
 TEST_F(CoreServiceTest, ofTwoQuickStartsOnlyTheLaterOneEndsReady) {
@@ -193,7 +196,8 @@ TEST_F(CoreServiceTest, aConnectionFromAProcessWeDidNotStartIsRefused) {
     ForeignCore intruder(core.socketPath());
     EXPECT_TRUE(intruder.endsSoon()); // the client closed its connection
     EXPECT_NE(core.state(), CoreConnectionState::ready);
-    EXPECT_TRUE(log.contains(QStringLiteral("CoreService: refused a core connection (peer process")));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("CoreService: refused a core connection (peer process")));
     ASSERT_TRUE(waitUntil([&] { return start.done(); }));
     EXPECT_FALSE(start.failed());
     EXPECT_EQ(await(core.invoke(ActionMethod::startListener)), Json(true));
@@ -216,7 +220,8 @@ TEST_F(CoreServiceTest, aCoreThatCannotBeLaunchedFailsTheStartWithItsCause) {
     TaskProbe<void> start(service->start());
     ASSERT_TRUE(waitUntil([&] { return start.done(); }));
     ASSERT_TRUE(start.failed());
-    EXPECT_TRUE(errorMessage(start.error()).startsWith(QStringLiteral("Core start failed: /nonexistent/NorvaneCore")))
+    EXPECT_TRUE(errorMessage(start.error())
+                    .startsWith(QStringLiteral("Core start failed: /nonexistent/NorvaneCore")))
         << errorMessage(start.error()).toStdString();
     EXPECT_EQ(service->state(), CoreConnectionState::failed);
 }

@@ -71,12 +71,15 @@ const QString sidecar = QStringLiteral(".geo-assets-state.json");
 
 TEST_F(GeoAssetsTest, theFirstStartCopiesEveryAssetAndWritesTheSidecarInListOrder) {
     ensure();
-    EXPECT_EQ(writes, (QStringList{sidecar, QStringLiteral("GEOIP.metadb"), QStringLiteral("GEOIP.dat"),
-                                   QStringLiteral("GEOSITE.dat"), QStringLiteral("ASN.mmdb"), sidecar}));
+    EXPECT_EQ(writes,
+              (QStringList{sidecar, QStringLiteral("GEOIP.metadb"), QStringLiteral("GEOIP.dat"),
+                           QStringLiteral("GEOSITE.dat"), QStringLiteral("ASN.mmdb"), sidecar}));
     for (auto it = bundle.cbegin(); it != bundle.cend(); ++it)
         EXPECT_EQ(read(it.key()), it.value());
-    EXPECT_EQ(read(sidecar),
-              QByteArray(R"({"schema":1,"revision":"1.0.0+7","assets":{"GEOIP.metadb":9,"GEOIP.dat":8,"GEOSITE.dat":10,"ASN.mmdb":6}})"));
+    EXPECT_EQ(
+        read(sidecar),
+        QByteArray(
+            R"({"schema":1,"revision":"1.0.0+7","assets":{"GEOIP.metadb":9,"GEOIP.dat":8,"GEOSITE.dat":10,"ASN.mmdb":6}})"));
 }
 
 TEST_F(GeoAssetsTest, theSameRevisionWithTheRightSizesWritesNothing) {
@@ -122,11 +125,13 @@ TEST_F(GeoAssetsTest, theQuickCheckReadsSizesNotContents) {
 
 TEST_F(GeoAssetsTest, verifyFileNeedsTheLengthAndTheDigest) {
     write(QStringLiteral("f"), "abc");
-    const QString digest = QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    const QString digest =
+        QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
     auto subject = installer();
     EXPECT_TRUE(await(subject.verifyFile(home.filePath(QStringLiteral("f")), 3, digest)));
     EXPECT_FALSE(await(subject.verifyFile(home.filePath(QStringLiteral("f")), 4, digest)));
-    EXPECT_FALSE(await(subject.verifyFile(home.filePath(QStringLiteral("f")), 3, QString(64, u'0'))));
+    EXPECT_FALSE(
+        await(subject.verifyFile(home.filePath(QStringLiteral("f")), 3, QString(64, u'0'))));
     EXPECT_FALSE(await(subject.verifyFile(home.filePath(QStringLiteral("missing")), 3, digest)));
 }
 
@@ -149,8 +154,10 @@ TEST_P(GeoAssetFailureTest, raiseTheirCodeAndLeaveTheSidecarInvalid) {
         ADD_FAILURE() << "installed";
     } catch (const GeoAssetException& e) {
         EXPECT_EQ(e.code(), QLatin1String(GetParam().code));
-        EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(GetParam().message))) << e.message().toStdString();
-        EXPECT_TRUE(e.toString().startsWith(QStringLiteral("GeoAssetException(") + e.code() + QStringLiteral("): ")));
+        EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(GetParam().message)))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.toString().startsWith(QStringLiteral("GeoAssetException(") + e.code() +
+                                            QStringLiteral("): ")));
     }
     if (GetParam().leavesInvalidSidecar)
         EXPECT_EQ(world.read(sidecar), QByteArray(R"({"schema":0,"revision":""})"));
@@ -161,15 +168,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"emptyAsset", [](GeoWorld& t) { t.bundle[QStringLiteral("GEOIP.dat")] = {}; },
                     "GEO_ASSET_BUNDLE_READ_FAILED", "bundled Geo asset \"GEOIP.dat\" is empty"},
-        FailureCase{"unreadableAsset", [](GeoWorld& t) { t.failBundle = QStringLiteral("assets/data/GEOSITE.dat"); },
-                    "GEO_ASSET_BUNDLE_READ_FAILED",
-                    "failed to read bundled Geo asset \"GEOSITE.dat\" from the app package: no such asset"},
-        FailureCase{"assetWriteFails", [](GeoWorld& t) { t.failWrite = QStringLiteral("ASN.mmdb"); },
-                    "GEO_ASSET_WRITE_FAILED", "failed to write verified Geo asset \"ASN.mmdb\" to disk: disk full"},
+        FailureCase{
+            "unreadableAsset",
+            [](GeoWorld& t) { t.failBundle = QStringLiteral("assets/data/GEOSITE.dat"); },
+            "GEO_ASSET_BUNDLE_READ_FAILED",
+            "failed to read bundled Geo asset \"GEOSITE.dat\" from the app package: no such asset"},
+        FailureCase{"assetWriteFails",
+                    [](GeoWorld& t) { t.failWrite = QStringLiteral("ASN.mmdb"); },
+                    "GEO_ASSET_WRITE_FAILED",
+                    "failed to write verified Geo asset \"ASN.mmdb\" to disk: disk full"},
         FailureCase{"invalidatingFails", [](GeoWorld& t) { t.failWrite = sidecar; },
                     "GEO_ASSET_WRITE_FAILED",
                     "failed to invalidate Geo asset state sidecar before repair: disk full", false},
-        FailureCase{"noRevision", [](GeoWorld& t) { t.revision.clear(); }, "GEO_ASSET_REVISION_UNAVAILABLE",
+        FailureCase{"noRevision", [](GeoWorld& t) { t.revision.clear(); },
+                    "GEO_ASSET_REVISION_UNAVAILABLE",
                     "failed to resolve the Geo asset revision: no package information", false}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -9,9 +9,9 @@
 
 using namespace norvane::core;
 using norvane::foundation::FakeClock;
+using norvane::test::await;
 using norvane::test::LogCapture;
 using norvane::test::TaskProbe;
-using norvane::test::await;
 using norvane::test::waitUntil;
 using namespace std::chrono_literals;
 
@@ -32,7 +32,8 @@ class ScriptRuns : public ::testing::TestWithParam<ScriptCase> {};
 TEST_P(ScriptRuns, giveTheNewDocumentOrTheEnginesError) {
     const auto& c = GetParam();
     FakeClock clock;
-    TaskProbe<Json> run(OverrideScriptRunner::run(QString::fromUtf8(c.script), kDocument, {.clock = &clock}));
+    TaskProbe<Json> run(
+        OverrideScriptRunner::run(QString::fromUtf8(c.script), kDocument, {.clock = &clock}));
     ASSERT_TRUE(waitUntil([&] { return run.done(); }));
     if (c.expected) {
         EXPECT_EQ(run.get(), *c.expected);
@@ -42,30 +43,38 @@ TEST_P(ScriptRuns, giveTheNewDocumentOrTheEnginesError) {
         run.get();
         ADD_FAILURE() << "the run succeeded";
     } catch (const OverrideScriptException& e) {
-        EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.errorPart))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.errorPart)))
+            << e.message().toStdString();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     OverrideScript, ScriptRuns,
     ::testing::Values(
-        ScriptCase{"editsTheDocument",
-                   "function main(config) { config['mixed-port'] = 7891; config.proxies.push({name: 'b'});"
-                   " config.rules = ['MATCH,DIRECT']; return config; }",
-                   Json::parse(R"({"mixed-port":7891,"proxies":[{"name":"a","port":443},{"name":"b"}],
+        ScriptCase{
+            "editsTheDocument",
+            "function main(config) { config['mixed-port'] = 7891; config.proxies.push({name: 'b'});"
+            " config.rules = ['MATCH,DIRECT']; return config; }",
+            Json::parse(R"({"mixed-port":7891,"proxies":[{"name":"a","port":443},{"name":"b"}],
                        "note":"\"); throw new Error('spliced'); (\"","rules":["MATCH,DIRECT"]})")},
-        ScriptCase{"nullKeepsTheDocument", "function main(config) { config.x = 1; return null; }", kDocument},
+        ScriptCase{"nullKeepsTheDocument", "function main(config) { config.x = 1; return null; }",
+                   kDocument},
         ScriptCase{"nothingKeepsTheDocument", "function main(config) { }", kDocument},
         ScriptCase{"theDocumentIsAValueNotProgramText",
                    "function main(config) { return {note: config.note}; }",
                    Json{{"note", "\"); throw new Error('spliced'); (\""}}},
-        ScriptCase{"throwing", "function main() { throw new TypeError('boom'); }", std::nullopt, "TypeError: boom"},
+        ScriptCase{"throwing", "function main() { throw new TypeError('boom'); }", std::nullopt,
+                   "TypeError: boom"},
         ScriptCase{"throwingAText", "function main() { throw 'plain'; }", std::nullopt, "plain"},
         ScriptCase{"syntaxError", "function main( {", std::nullopt, "SyntaxError"},
         ScriptCase{"noMain", "var x = 1;", std::nullopt, "no function main"},
-        ScriptCase{"aListIsNoDocument", "function main() { return [1, 2]; }", std::nullopt, "must return an object"},
-        ScriptCase{"aNumberIsNoDocument", "function main() { return 3; }", std::nullopt, "must return an object"},
-        ScriptCase{"rejectedPromise", "function main() { return Promise.reject(new Error('later')); }", std::nullopt, "Error: later"}),
+        ScriptCase{"aListIsNoDocument", "function main() { return [1, 2]; }", std::nullopt,
+                   "must return an object"},
+        ScriptCase{"aNumberIsNoDocument", "function main() { return 3; }", std::nullopt,
+                   "must return an object"},
+        ScriptCase{"rejectedPromise",
+                   "function main() { return Promise.reject(new Error('later')); }", std::nullopt,
+                   "Error: later"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OverrideScriptAsync, aPromiseIsAwaitedWithTimersOnTheInjectedClock) {
@@ -79,7 +88,8 @@ TEST(OverrideScriptAsync, aPromiseIsAwaitedWithTimersOnTheInjectedClock) {
             setTimeout(function (value) { config.late = value; resolve(config); }, 5000, 'yes');
         });
     })";
-    TaskProbe<Json> run(OverrideScriptRunner::run(QString::fromUtf8(script), Json{{"a", 1}}, {.clock = &clock}));
+    TaskProbe<Json> run(
+        OverrideScriptRunner::run(QString::fromUtf8(script), Json{{"a", 1}}, {.clock = &clock}));
     QCoreApplication::processEvents();
     clock.advance(4999ms);
     QCoreApplication::processEvents();
@@ -109,14 +119,15 @@ TEST(OverrideScriptAsync, aPromiseThatNeverSettlesEndsAtTheTimeLimit) {
 TEST(OverrideScriptWatchdog, interruptsAScriptThatNeverReturnsAndReportsIt) {
     LogCapture log;
     try {
-        await(OverrideScriptRunner::run(QStringLiteral("function main() { for (;;) {} }"), Json::object(),
-                                        {.timeLimit = 200ms}));
+        await(OverrideScriptRunner::run(QStringLiteral("function main() { for (;;) {} }"),
+                                        Json::object(), {.timeLimit = 200ms}));
         ADD_FAILURE() << "the run succeeded";
     } catch (const OverrideScriptException& e) {
         EXPECT_EQ(e.code(), QStringLiteral("OVERRIDE_SCRIPT_INTERRUPTED"));
         EXPECT_TRUE(e.message().contains(QStringLiteral("200 ms")));
     }
-    EXPECT_TRUE(log.contains(QStringLiteral("OverrideScript: the override script ran longer than 200 ms")));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("OverrideScript: the override script ran longer than 200 ms")));
 }
 
 TEST(OverrideScriptRequests, xmlHttpRequestReachesAServerAndOnlyHttpSchemes) {
@@ -148,9 +159,13 @@ TEST(OverrideScriptRequests, xmlHttpRequestReachesAServerAndOnlyHttpSchemes) {
             local.open('GET', 'file:///etc/passwd');
             local.send();
         });
-    })").arg(port);
+    })")
+                               .arg(port);
     const Json result = await(OverrideScriptRunner::run(script, Json::object()));
-    EXPECT_EQ(result, Json::parse(R"({"fileRefused":true,"status":200,"seen":"t1","rules":["DOMAIN,x.example,DIRECT"]})"));
+    EXPECT_EQ(
+        result,
+        Json::parse(
+            R"({"fileRefused":true,"status":200,"seen":"t1","rules":["DOMAIN,x.example,DIRECT"]})"));
 }
 
 } // namespace

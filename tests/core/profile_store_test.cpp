@@ -48,20 +48,45 @@ TEST_P(UniqueLabels, areGivenOnAddOrUpdate) {
 INSTANTIATE_TEST_SUITE_P(
     ProfileStore, UniqueLabels,
     ::testing::Values(
-        LabelCase{"secondGetsOne", {labelled("1", "Home")}, labelled("2", "Home"), {"1=Home", "2=Home(1)"}},
-        LabelCase{"thirdGetsTwo", {labelled("1", "Home"), labelled("2", "Home(1)")}, labelled("3", "Home"),
+        LabelCase{"secondGetsOne",
+                  {labelled("1", "Home")},
+                  labelled("2", "Home"),
+                  {"1=Home", "2=Home(1)"}},
+        LabelCase{"thirdGetsTwo",
+                  {labelled("1", "Home"), labelled("2", "Home(1)")},
+                  labelled("3", "Home"),
                   {"1=Home", "2=Home(1)", "3=Home(2)"}},
-        LabelCase{"counterGrows", {labelled("1", "Office(9)")}, labelled("2", "Office(9)"), {"1=Office(9)", "2=Office(10)"}},
-        LabelCase{"threeDigitCounter", {labelled("1", "(100)")}, labelled("2", "(100)"), {"1=(100)", "2=(101)"}},
+        LabelCase{"counterGrows",
+                  {labelled("1", "Office(9)")},
+                  labelled("2", "Office(9)"),
+                  {"1=Office(9)", "2=Office(10)"}},
+        LabelCase{"threeDigitCounter",
+                  {labelled("1", "(100)")},
+                  labelled("2", "(100)"),
+                  {"1=(100)", "2=(101)"}},
         LabelCase{"onlyACounter", {labelled("1", "(3)")}, labelled("2", "(3)"), {"1=(3)", "2=(4)"}},
-        LabelCase{"hugeCounterDoesNotOverflow", {labelled("1", "x(99999999999999999999)")}, labelled("2", "x(99999999999999999999)"),
+        LabelCase{"hugeCounterDoesNotOverflow",
+                  {labelled("1", "x(99999999999999999999)")},
+                  labelled("2", "x(99999999999999999999)"),
                   {"1=x(99999999999999999999)", "2=x(100000000000000000000)"}},
-        LabelCase{"updateKeepsItsOwnLabelAndPlace", {labelled("1", "Home"), labelled("2", "Work")},
-                  labelled("1", "Home"), {"1=Home", "2=Work"}},
-        LabelCase{"noLabelStaysNone", {labelled("1", "Home")}, labelled("2", std::nullopt), {"1=Home", "2=<none>"}},
-        LabelCase{"noLabelTakenByItsIdGetsIdOne", {labelled("1", "2")}, labelled("2", std::nullopt), {"1=2", "2=2(1)"}},
-        LabelCase{"caseDiffersNoConflict", {labelled("1", "home")}, labelled("2", "Home"), {"1=home", "2=Home"}},
-        LabelCase{"blanksCount", {labelled("1", "Home ")}, labelled("2", "Home"), {"1=Home ", "2=Home"}}),
+        LabelCase{"updateKeepsItsOwnLabelAndPlace",
+                  {labelled("1", "Home"), labelled("2", "Work")},
+                  labelled("1", "Home"),
+                  {"1=Home", "2=Work"}},
+        LabelCase{"noLabelStaysNone",
+                  {labelled("1", "Home")},
+                  labelled("2", std::nullopt),
+                  {"1=Home", "2=<none>"}},
+        LabelCase{"noLabelTakenByItsIdGetsIdOne",
+                  {labelled("1", "2")},
+                  labelled("2", std::nullopt),
+                  {"1=2", "2=2(1)"}},
+        LabelCase{"caseDiffersNoConflict",
+                  {labelled("1", "home")},
+                  labelled("2", "Home"),
+                  {"1=home", "2=Home"}},
+        LabelCase{
+            "blanksCount", {labelled("1", "Home ")}, labelled("2", "Home"), {"1=Home ", "2=Home"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProfileStoreList, anAddedProfileIsStoredNotUpdatingAndMirroredIntoTheHeldConfig) {
@@ -87,7 +112,8 @@ TEST(ProfileStoreFiles, removingAProfileRemovesItsFileAndOnlyThatProfile) {
     EXPECT_EQ(labelsOf(world), QStringList{QStringLiteral("2=B")});
     EXPECT_FALSE(QFile::exists(world.profilesDir() + QStringLiteral("/1.yaml")));
     EXPECT_TRUE(QFile::exists(world.profilesDir() + QStringLiteral("/2.yaml")));
-    EXPECT_EQ(await(world.store.readProfileText(QStringLiteral("2"))), QStringLiteral("mode: rule\n"));
+    EXPECT_EQ(await(world.store.readProfileText(QStringLiteral("2"))),
+              QStringLiteral("mode: rule\n"));
 }
 
 TEST(ProfileStoreFiles, profileFilesAreSealedCreatedOnDemandAndStampedInMicroseconds) {
@@ -110,10 +136,12 @@ TEST(ProfileStoreFiles, profileFilesAreSealedCreatedOnDemandAndStampedInMicrosec
 
 TEST(ProfileStoreFiles, aFileThatCannotBeDeletedIsLoggedNotRaised) {
     ProfileWorld world;
-    QDir().mkpath(world.profilesDir() + QStringLiteral("/stuck.yaml/inside")); // a directory in its place
+    QDir().mkpath(world.profilesDir() +
+                  QStringLiteral("/stuck.yaml/inside")); // a directory in its place
     LogCapture log;
     await(world.store.deleteProfileById(QStringLiteral("stuck")));
-    EXPECT_TRUE(log.contains(QStringLiteral("deleteProfileById: failed to delete profile file for stuck: ")));
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("deleteProfileById: failed to delete profile file for stuck: ")));
 }
 
 class ShakingStoreTest : public StandinTest {

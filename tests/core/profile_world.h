@@ -27,8 +27,12 @@ struct ProfileWorld {
         return {fixed, fixed, fixed, fixed};
     }
     [[nodiscard]] QString profilesDir() const { return home.path() + QStringLiteral("/profiles"); }
-    [[nodiscard]] QString providersDir() const { return profilesDir() + QStringLiteral("/providers"); }
-    void writeProfile(const QString& id, const QString& yaml) { await(store.writeProfileText(id, yaml)); }
+    [[nodiscard]] QString providersDir() const {
+        return profilesDir() + QStringLiteral("/providers");
+    }
+    void writeProfile(const QString& id, const QString& yaml) {
+        await(store.writeProfileText(id, yaml));
+    }
 };
 
 } // namespace norvane::test

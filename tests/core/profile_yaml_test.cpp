@@ -9,7 +9,9 @@ using norvane::foundation::ScriptProps;
 
 namespace {
 
-Json yaml(const char* text) { return parseProfileYaml(QByteArray(text)); }
+Json yaml(const char* text) {
+    return parseProfileYaml(QByteArray(text));
+}
 
 TEST(ProfileYamlTest, ScalarsKeysAndOrder) {
     const struct {
@@ -18,8 +20,7 @@ TEST(ProfileYamlTest, ScalarsKeysAndOrder) {
     } rows[] = {
         {"a: yes\nb: 'true'\nc: true\nd: 1\ne: 1.0\nf: ~\ng:\nh: \"1\"\n",
          R"({"a":"yes","b":"true","c":true,"d":1,"e":1.0,"f":null,"g":null,"h":"1"})"},
-        {"80: http\n443: 1\ntrue: x\n1.5: y\n",
-         R"({"80":"http","443":1,"true":"x","1.5":"y"})"},
+        {"80: http\n443: 1\ntrue: x\n1.5: y\n", R"({"80":"http","443":1,"true":"x","1.5":"y"})"},
         {"z: 1\na: 2\nm: 3\n", R"({"z":1,"a":2,"m":3})"},
         {"port: 0x1F\nmode: 0o17\nneg: -3\nbig: 123456789012345678901234\nexp: 1e3\nip: 1.1.1.1\n",
          R"({"port":31,"mode":15,"neg":-3,"big":"123456789012345678901234","exp":1000.0,"ip":"1.1.1.1"})"},
@@ -47,7 +48,8 @@ TEST(ProfileYamlTest, Failures) {
         {"- a\n- b\n", "Profile YAML root must be a map", 0, 0},
         {"just text", "Profile YAML root must be a map", 0, 0},
         {"~", "Profile YAML root must be a map", 0, 0},
-        {"a: b\n  c: d\n", "YAML error at line 2, column 4: mapping values are not allowed in this context", 2, 4},
+        {"a: b\n  c: d\n",
+         "YAML error at line 2, column 4: mapping values are not allowed in this context", 2, 4},
         {"a: [1, 2\n", nullptr, 2, 1},
         {"a: *missing\n", "YAML error at line 1, column 4: unknown alias \"missing\"", 1, 4},
     };
@@ -76,8 +78,9 @@ TEST(ProfileYamlTest, HostileDocumentsFailInsteadOfExhaustingTheMachine) {
         bomb += "]\n";
     }
     EXPECT_THROW((void)yaml(bomb.c_str()), ProfileFormatError);
-    EXPECT_THROW((void)yaml((std::string(2000, '[') + std::string(2000, ']')).insert(0, "a: ").c_str()),
-                 ProfileFormatError);
+    EXPECT_THROW(
+        (void)yaml((std::string(2000, '[') + std::string(2000, ']')).insert(0, "a: ").c_str()),
+        ProfileFormatError);
 }
 
 TEST(ProfileYamlTest, RulesKeyNormalisation) {

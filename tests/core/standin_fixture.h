@@ -12,7 +12,9 @@
 
 namespace norvane::test {
 
-inline QString standinProgram() { return QStringLiteral(NORVANE_BINARY_DIR "/bin/NorvaneCore"); }
+inline QString standinProgram() {
+    return QStringLiteral(NORVANE_BINARY_DIR "/bin/NorvaneCore");
+}
 
 // Keeps every event it receives.
 class EventLog final : public core::CoreEventListener {

@@ -14,7 +14,9 @@ using norvane::testing::readTestData;
 
 namespace {
 
-TolvekConfig decode(const char* json) { return fromJson<TolvekConfig>(Json::parse(json)); }
+TolvekConfig decode(const char* json) {
+    return fromJson<TolvekConfig>(Json::parse(json));
+}
 
 TEST(TolvekConfigTest, DefaultEncodesToTheGoldenAndRoundTrips) {
     const std::string golden = readTestData("core/default_tolvek_config.json");
@@ -115,9 +117,9 @@ TEST(TolvekConfigTest, DecodeFailures) {
 }
 
 TEST(TolvekConfigTest, ProxyGroupTravelsByConfigWord) {
-    const Json json = Json::parse(
-        R"({"name":"auto","type":"url-test","proxies":["a","b"],"interval":300.5,)"
-        R"("expected-filter":"HK","expected-status":"200/204","lazy":true})");
+    const Json json =
+        Json::parse(R"({"name":"auto","type":"url-test","proxies":["a","b"],"interval":300.5,)"
+                    R"("expected-filter":"HK","expected-status":"200/204","lazy":true})");
     const ProxyGroup group = fromJson<ProxyGroup>(json);
     EXPECT_EQ(group.type, GroupType::URLTest);
     EXPECT_EQ(group.excludeFilter, "HK");
@@ -183,8 +185,9 @@ TEST(TolvekConfigTest, SetupParamsCarryTheRawDocument) {
     params.selectedMap.insert("g", "n");
     params.testUrl = "https://t";
     params.rawConfig = Json::parse(R"({"z":1,"a":[true]})");
-    EXPECT_EQ(toJson(params).dump(),
-              R"({"selected-map":{"g":"n"},"test-url":"https://t","raw-config":{"z":1,"a":[true]}})");
+    EXPECT_EQ(
+        toJson(params).dump(),
+        R"({"selected-map":{"g":"n"},"test-url":"https://t","raw-config":{"z":1,"a":[true]}})");
     EXPECT_EQ(fromJson<SetupParams>(toJson(params)), params);
 }
 

@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 using namespace norvane::foundation;
+using norvane::test::await;
 using norvane::test::FakeCommandRunner;
 using norvane::test::TaskProbe;
-using norvane::test::await;
 
 namespace {
 
@@ -39,8 +39,8 @@ protected:
 TEST_F(CommandRunnerTest, ArgumentsArriveUnchangedAndOutputsAreSeparate) {
     const QString echo = script("echo-args", "for a in \"$@\"; do printf '<%s>\\n' \"$a\"; done\n"
                                              "printf 'warn\\n' >&2\nexit 3\n");
-    const QStringList arguments{"USB 10/100/1000 LAN", "", "$(touch pwned); echo *", "a\"b'c",
-                                "Wi-Fi;reboot", "ü日本"};
+    const QStringList arguments{"USB 10/100/1000 LAN", "",     "$(touch pwned); echo *", "a\"b'c",
+                                "Wi-Fi;reboot",        "ü日本"};
     const CommandResult result = await(runner.run(echo, arguments));
     EXPECT_EQ(result.exitCode, 3);
     EXPECT_EQ(result.standardOutput, "<USB 10/100/1000 LAN>\n<>\n<$(touch pwned); echo *>\n"

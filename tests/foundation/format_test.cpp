@@ -1,7 +1,7 @@
+#include "foundation/log/log_level.h"
 #include "foundation/util/format.h"
 #include "foundation/util/text_form.h"
 #include "foundation/util/values.h"
-#include "foundation/log/log_level.h"
 #include "support/print_qt.h"
 
 #include <QRegularExpression>
@@ -33,14 +33,15 @@ TEST(FormatTest, TrafficAmounts) {
 }
 
 TEST(FormatTest, ToFixedTrimmed) {
-    const std::pair<double, const char*> rows[] = {
-        {2.0, "2"}, {2.26, "2.3"}, {10.5, "10.5"}, {100.0, "100"}, {0.04, "0"}, {-1.24, "-1.2"}};
+    const std::pair<double, const char*> rows[] = {{2.0, "2"},     {2.26, "2.3"}, {10.5, "10.5"},
+                                                   {100.0, "100"}, {0.04, "0"},   {-1.24, "-1.2"}};
     for (const auto& [value, text] : rows)
         EXPECT_EQ(DoubleFormat::toFixedTrimmed(value), text) << value;
 }
 
 TEST(FormatTest, TimestampsBothWays) {
-    EXPECT_EQ(TimestampConverter::fromJson(0).toUTC(), QDateTime(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC));
+    EXPECT_EQ(TimestampConverter::fromJson(0).toUTC(),
+              QDateTime(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC));
     EXPECT_EQ(TimestampConverter::fromJson(0).timeSpec(), Qt::LocalTime);
     EXPECT_EQ(TimestampConverter::fromJsonNullable(std::nullopt), std::nullopt);
     EXPECT_EQ(TimestampConverter::toJson(QDateTime::fromMSecsSinceEpoch(1900)), 1);
@@ -90,7 +91,8 @@ TEST(TextFormTest, PrintsValuesLikeTheRecords) {
     EXPECT_EQ(toText(std::chrono::milliseconds(1500)), "0:00:01.500000");
     EXPECT_EQ((VM2<int, QString>{1, "x"}).toString(), "VM2<int, QString>(a: 1, b: x)");
     EXPECT_EQ((VM2<int, QString>{1, "x"}), (VM2<int, QString>{1, "x"}));
-    EXPECT_EQ(Result<int>::error("bad").toString(), "Result<int>(data: null, type: ResultType.error, message: bad)");
+    EXPECT_EQ(Result<int>::error("bad").toString(),
+              "Result<int>(data: null, type: ResultType.error, message: bad)");
     EXPECT_EQ(Result<int>::success(3), Result<int>::success(3));
 }
 

@@ -92,10 +92,11 @@ TEST_F(KeyedTaskRunnerTest, DifferentKeysRunTogether) {
 
 TEST_F(KeyedTaskRunnerTest, TicketTurnsStaleWhenNewerWorkArrives) {
     bool sawStale = false;
-    TaskProbe<TaskResult> a(runner.run(QStringLiteral("k"), [&](TaskTicket ticket) -> QCoro::Task<> {
-        co_await clock.sleep(50ms);
-        sawStale = !ticket.isCurrent();
-    }));
+    TaskProbe<TaskResult> a(
+        runner.run(QStringLiteral("k"), [&](TaskTicket ticket) -> QCoro::Task<> {
+            co_await clock.sleep(50ms);
+            sawStale = !ticket.isCurrent();
+        }));
     TaskProbe<TaskResult> b(runner.run(QStringLiteral("k"), step("B").step()));
     clock.advance(200ms);
     EXPECT_TRUE(sawStale);

@@ -62,8 +62,9 @@ TEST_F(KeyedThrottlerTest, AFailingActionIsReportedAndFreesItsTag) {
     QStringList reported;
     auto previous = setUnhandledErrorHandler(
         [&](std::exception_ptr, const QString& context) { reported << context; });
-    throttler.run(FunctionTag::logs, [] { throw AppError(QStringLiteral("X"), QStringLiteral("boom")); },
-                  300ms);
+    throttler.run(
+        FunctionTag::logs, [] { throw AppError(QStringLiteral("X"), QStringLiteral("boom")); },
+        300ms);
     clock.advance(300ms);
     setUnhandledErrorHandler(std::move(previous));
     EXPECT_EQ(reported.size(), 1);

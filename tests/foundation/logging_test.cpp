@@ -23,11 +23,13 @@ TEST(AppLoggerTest, PrintsTheLineAndCollectsOnlyOnceAttached) {
     QList<Collected> buffer;
 
     AppLogger::log(QStringLiteral("CoreService: ignoring late/unknown response for request id=7"));
-    EXPECT_EQ(capture.lines, QStringList{"[APP] CoreService: ignoring late/unknown response for request id=7"});
+    EXPECT_EQ(capture.lines,
+              QStringList{"[APP] CoreService: ignoring late/unknown response for request id=7"});
 
-    auto previous = AppLogger::setCollector([&](LogLevel level, const QString& line, const QString& dt) {
-        buffer.append({level, line, dt});
-    });
+    auto previous =
+        AppLogger::setCollector([&](LogLevel level, const QString& line, const QString& dt) {
+            buffer.append({level, line, dt});
+        });
     AppLogger::log(QStringLiteral("x"), LogLevel::warning);
     AppLogger::setCollector(std::move(previous));
 
@@ -55,7 +57,8 @@ TEST(AppLoggerTest, EmptyErrorMessageIsLoggedButNotShown) {
 TEST(TaggedLoggerTest, BuildsTheTaggedLineAndKeepsItOffTheConsole) {
     LogCapture capture;
     TaggedLogger logger(QStringLiteral("token_manager"));
-    EXPECT_EQ(logger.line(QStringLiteral("[TokenManager] saved")), "[token_manager] [TokenManager] saved");
+    EXPECT_EQ(logger.line(QStringLiteral("[TokenManager] saved")),
+              "[token_manager] [TokenManager] saved");
     const qint64 before = LogOutput::instance().written();
     logger.error(QStringLiteral("failed"));
     logger.debug(QStringLiteral("dropped before the sink"));
@@ -68,7 +71,9 @@ protected:
     FakeClock clock;
     Clock::Override use{clock};
     MessageManagerState state{&clock};
-    QString shown() const { return state.visible().isEmpty() ? QString() : state.visible()[0].text; }
+    QString shown() const {
+        return state.visible().isEmpty() ? QString() : state.visible()[0].text;
+    }
 };
 
 TEST_F(MessageQueueTest, ShowsMessagesOneAfterAnother) {
@@ -111,7 +116,8 @@ TEST_F(MessageQueueTest, GlobalEntryDropsWithoutAWindowAndIgnoresEmptyText) {
     EXPECT_EQ(shown(), "hello");
     EXPECT_EQ(capture.lines, QStringList{"[APP] message: hello"});
     EXPECT_TRUE(state.visible()[0].toString().startsWith("CommonMessage(id: "));
-    EXPECT_TRUE(state.visible()[0].toString().endsWith(", text: hello, duration: 0:00:03.000000, onTap: null)"));
+    EXPECT_TRUE(state.visible()[0].toString().endsWith(
+        ", text: hello, duration: 0:00:03.000000, onTap: null)"));
     MessageManagerState::setActive(nullptr);
 }
 

@@ -57,7 +57,9 @@ struct Sample {
 BOOST_DESCRIBE_STRUCT(Sample, (),
                       (portNumber, ratio, label, names, hosts, speeds, strictSpeed, lenientSpeed,
                        byName, section, renamed, id, scratch))
-inline bool Sample::operator==(const Sample& other) const { return recordEquals(*this, other); }
+inline bool Sample::operator==(const Sample& other) const {
+    return recordEquals(*this, other);
+}
 
 Sample withId(const char* id) {
     Sample sample;
@@ -75,10 +77,12 @@ template <> struct norvane::foundation::EnumWords<fixture::Speed> {
 namespace {
 
 using fixture::Sample;
-using fixture::withId;
 using fixture::Speed;
+using fixture::withId;
 
-Json parse(const char* text) { return Json::parse(text); }
+Json parse(const char* text) {
+    return Json::parse(text);
+}
 
 TEST(RecordToolkitTest, EncodesEveryKeyInFieldOrderWithTheRecordsKeyStyle) {
     Sample sample;
@@ -86,10 +90,11 @@ TEST(RecordToolkitTest, EncodesEveryKeyInFieldOrderWithTheRecordsKeyStyle) {
     sample.hosts.insert(QStringLiteral("z"), QStringLiteral("1"));
     sample.hosts.insert(QStringLiteral("b"), QStringLiteral("2"));
     sample.speeds.insert(Speed::fastPace);
-    EXPECT_EQ(toJson(sample).dump(),
-              R"({"port-number":7,"ratio":850.0,"label":null,"names":[],"hosts":{"z":"1","b":"2"},)"
-              R"("speeds":["fast"],"strict-speed":"slow","lenient-speed":"fast","by-name":"slowPace",)"
-              R"("section":{"on":false,"speed":"fast"},"other-key":"","id":"a"})");
+    EXPECT_EQ(
+        toJson(sample).dump(),
+        R"({"port-number":7,"ratio":850.0,"label":null,"names":[],"hosts":{"z":"1","b":"2"},)"
+        R"("speeds":["fast"],"strict-speed":"slow","lenient-speed":"fast","by-name":"slowPace",)"
+        R"("section":{"on":false,"speed":"fast"},"other-key":"","id":"a"})");
 }
 
 TEST(RecordToolkitTest, DecodeCases) {
@@ -121,9 +126,13 @@ TEST(RecordToolkitTest, DecodeCases) {
          [](const Sample& s) { EXPECT_EQ(s.renamed, "r"); }},
         // A damaged section gives its whole default, never a mix.
         {R"({"id":"x","section":{"on":true,"speed":"warp"}})", "",
-         [](const Sample& s) { EXPECT_EQ(s.section, (fixture::Inner{false, Speed::fastPace})); }},
+         [](const Sample& s) {
+             EXPECT_EQ(s.section, (fixture::Inner{false, Speed::fastPace}));
+         }},
         {R"({"id":"x","section":{"on":true}})", "",
-         [](const Sample& s) { EXPECT_EQ(s.section, (fixture::Inner{true, Speed::slowPace})); }},
+         [](const Sample& s) {
+             EXPECT_EQ(s.section, (fixture::Inner{true, Speed::slowPace}));
+         }},
         {R"({"id":"x","section":[]})", "section: expected an object, got array", nullptr},
         {R"({})", "id: missing", nullptr},
         {R"({"id":null})", "id: missing", nullptr},
@@ -176,7 +185,10 @@ TEST(RecordToolkitTest, EqualityAndHashAgree) {
     EXPECT_EQ(hashValue(a), hashValue(b));
 
     const std::pair<const char*, std::function<void(Sample&)>> changes[] = {
-        {"list order", [](Sample& s) { s.names = {"a", "b"}; }},
+        {"list order",
+         [](Sample& s) {
+             s.names = {"a", "b"};
+         }},
         {"map value", [](Sample& s) { s.hosts.insert("a", "9"); }},
         {"set member", [](Sample& s) { s.speeds.remove(Speed::fastPace); }},
         {"nested", [](Sample& s) { s.section.on = true; }},

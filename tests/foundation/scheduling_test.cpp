@@ -42,9 +42,12 @@ TEST_F(SchedulingTest, DebounceRunsOnceWithTheLastArguments) {
 TEST_F(SchedulingTest, DebounceTagsAreIndependentAndCancellable) {
     Debouncer debouncer;
     QStringList ran;
-    debouncer.call(FunctionTag::updateDelay, [&] { ran << "delay"; }, 5s);
-    debouncer.call(FunctionTag::checkIp, [&] { ran << "ip"; }, 1200ms);
-    debouncer.call(FunctionTag::updateStatus, [&] { ran << "status"; }, 300ms);
+    debouncer.call(
+        FunctionTag::updateDelay, [&] { ran << "delay"; }, 5s);
+    debouncer.call(
+        FunctionTag::checkIp, [&] { ran << "ip"; }, 1200ms);
+    debouncer.call(
+        FunctionTag::updateStatus, [&] { ran << "status"; }, 300ms);
     debouncer.cancel(FunctionTag::updateStatus);
     clock.advance(5s);
     EXPECT_EQ(ran, (QStringList{"ip", "delay"}));

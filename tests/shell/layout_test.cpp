@@ -105,7 +105,9 @@ TEST(LayoutState, BoundToContainersOfTheAppState) {
     ShellStateSlots slots = ShellStateSlots::local();
     slots.viewSize = containerSlot<QSizeF>(
         scope, viewSize, [](const AppViewSize& s) { return QSizeF(s.width, s.height); },
-        [](const QSizeF& s) { return AppViewSize{s.width(), s.height()}; });
+        [](const QSizeF& s) {
+            return AppViewSize{s.width(), s.height()};
+        });
     slots.sideWidth = containerSlot<qreal>(scope, sideWidth);
     LayoutState state(&slots);
     QSignalSpy sized(&state, &LayoutState::viewSizeChanged);

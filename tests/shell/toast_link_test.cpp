@@ -101,10 +101,14 @@ TEST(OpenExternalLink, OnlyAllowedSchemesLeaveTheApp) {
         {QStringLiteral("https://panel.example/notice/1"), true, {}},
         {QStringLiteral("http://panel.example/"), true, {}},
         {QStringLiteral("mailto:support@panel.example"), true, {}},
-        {QStringLiteral("javascript:alert(1)"), false, QStringLiteral("无法打开链接: javascript:alert(1)")},
-        {QStringLiteral("file:///etc/passwd"), false, QStringLiteral("无法打开链接: file:///etc/passwd")},
-        {QStringLiteral("tg://join?invite=x"), false, QStringLiteral("无法打开链接: tg://join?invite=x")},
-        {QStringLiteral("http://exa mple.com"), false, QStringLiteral("链接格式错误: http://exa mple.com")},
+        {QStringLiteral("javascript:alert(1)"), false,
+         QStringLiteral("无法打开链接: javascript:alert(1)")},
+        {QStringLiteral("file:///etc/passwd"), false,
+         QStringLiteral("无法打开链接: file:///etc/passwd")},
+        {QStringLiteral("tg://join?invite=x"), false,
+         QStringLiteral("无法打开链接: tg://join?invite=x")},
+        {QStringLiteral("http://exa mple.com"), false,
+         QStringLiteral("链接格式错误: http://exa mple.com")},
         {QStringLiteral("no scheme"), false, QStringLiteral("链接格式错误: no scheme")},
         {QString(), false, {}},
         {std::nullopt, false, {}},
@@ -125,11 +129,14 @@ TEST(OpenExternalLink, OnlyAllowedSchemesLeaveTheApp) {
     QStringList toasts;
     auto collect = [&](const QString& t) { toasts << t; };
     const QString link = QStringLiteral("https://panel.example/");
-    norvane::test::await(openExternalLink(link, unable, [] { return true; }, collect));
+    norvane::test::await(openExternalLink(
+        link, unable, [] { return true; }, collect));
     FakeLauncher failing;
     failing.throws = true;
-    norvane::test::await(openExternalLink(link, failing, [] { return true; }, collect));
-    norvane::test::await(openExternalLink(link, unable, [] { return false; }, collect));
+    norvane::test::await(openExternalLink(
+        link, failing, [] { return true; }, collect));
+    norvane::test::await(openExternalLink(
+        link, unable, [] { return false; }, collect));
     EXPECT_EQ(toasts, (QStringList{QStringLiteral("无法打开链接: ") + link,
                                    QStringLiteral("链接格式错误: ") + link}));
 }
@@ -181,5 +188,6 @@ TEST(FormatNoticeTime, LocalTimeFromEachForm) {
         {true, "true"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(formatNoticeTime(c.value), QString::fromUtf8(c.text)) << c.value.toString().toStdString();
+        EXPECT_EQ(formatNoticeTime(c.value), QString::fromUtf8(c.text))
+            << c.value.toString().toStdString();
 }

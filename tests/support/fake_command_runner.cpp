@@ -14,8 +14,8 @@ FakeCommandRunner& FakeCommandRunner::answer(QString program, QStringList prefix
 
 FakeCommandRunner& FakeCommandRunner::answerOutput(QString program, QStringList prefix,
                                                    QString standardOutput, int times) {
-    return answer(std::move(program), std::move(prefix), CommandResult{0, std::move(standardOutput), {}},
-                  times);
+    return answer(std::move(program), std::move(prefix),
+                  CommandResult{0, std::move(standardOutput), {}}, times);
 }
 
 FakeCommandRunner& FakeCommandRunner::fail(QString program, QStringList prefix,
@@ -24,7 +24,8 @@ FakeCommandRunner& FakeCommandRunner::fail(QString program, QStringList prefix,
     return *this;
 }
 
-FakeCommandRunner::Rule* FakeCommandRunner::match(const QString& program, const QStringList& arguments) {
+FakeCommandRunner::Rule* FakeCommandRunner::match(const QString& program,
+                                                  const QStringList& arguments) {
     for (auto it = m_rules.rbegin(); it != m_rules.rend(); ++it) {
         if (it->remaining == 0 || (!it->program.isEmpty() && it->program != program))
             continue;

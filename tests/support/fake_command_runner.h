@@ -45,8 +45,9 @@ public:
     }
 
 protected:
-    QCoro::Task<foundation::CommandResult> execute(QString program, QStringList arguments,
-                                                   std::optional<foundation::Micros> timeout) override;
+    QCoro::Task<foundation::CommandResult>
+    execute(QString program, QStringList arguments,
+            std::optional<foundation::Micros> timeout) override;
 
 private:
     struct Rule {

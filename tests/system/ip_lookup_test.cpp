@@ -37,7 +37,8 @@ public:
                         return;
                     heads << buffer.take(socket);
                     const QByteArray body = R"({"ip":"203.0.113.7","country":"NL"})";
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: "
+                                  "application/json\r\nConnection: close\r\nContent-Length: " +
                                   QByteArray::number(body.size()) + "\r\n\r\n" + body);
                     socket->disconnectFromHost();
                 });
@@ -82,7 +83,8 @@ TEST(IpLookupRouting, GoesThroughTheLocalProxyOnlyWhileRunning) {
     ASSERT_EQ(service.heads.size(), 1);
     EXPECT_TRUE(service.heads[0].startsWith("GET /json HTTP/1.1"));
     EXPECT_TRUE(proxy.heads.isEmpty());
-    EXPECT_TRUE(log.contains(QStringLiteral("[APP] find ") + viaName.toString() + QStringLiteral(" proxy:false")));
+    EXPECT_TRUE(log.contains(QStringLiteral("[APP] find ") + viaName.toString() +
+                             QStringLiteral(" proxy:false")));
 
     state->running = true; // started between two lookups
     const QByteArray body = fetch(client, viaName);

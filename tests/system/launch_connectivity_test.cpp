@@ -63,17 +63,20 @@ TEST(LaunchAtStartup, AutostartEntryIsWrittenAndRemovedUnderHome) {
 
 TEST(LaunchAtStartup, EntriesQuoteWhatTheirFormatsReserve) {
     QTemporaryDir dir;
-    auto xdg = xdgAutostartEntry(dir.path(), QStringLiteral("ORVIX"), QStringLiteral("/a\"b$c%d\\e"));
+    auto xdg =
+        xdgAutostartEntry(dir.path(), QStringLiteral("ORVIX"), QStringLiteral("/a\"b$c%d\\e"));
     test::await(xdg->enable());
     EXPECT_TRUE(readAll(xdg->path()).contains("\nExec=\"/a\\\\\"b\\\\$c%%d\\\\\\\\e\"\n"));
 
     auto agent = launchAgentEntry(dir.path(), QStringLiteral("io.orvix.app"),
                                   QStringLiteral("/Apps/A&B <x>.app/Contents/MacOS/norvane"));
     test::await(agent->enable());
-    EXPECT_EQ(agent->path(), dir.filePath(QStringLiteral("Library/LaunchAgents/io.orvix.app.plist")));
+    EXPECT_EQ(agent->path(),
+              dir.filePath(QStringLiteral("Library/LaunchAgents/io.orvix.app.plist")));
     const QByteArray plist = readAll(agent->path());
     EXPECT_TRUE(plist.contains("<key>Label</key>\n    <string>io.orvix.app</string>"));
-    EXPECT_TRUE(plist.contains("<string>/Apps/A&amp;B &lt;x&gt;.app/Contents/MacOS/norvane</string>"));
+    EXPECT_TRUE(
+        plist.contains("<string>/Apps/A&amp;B &lt;x&gt;.app/Contents/MacOS/norvane</string>"));
     EXPECT_TRUE(plist.contains("<key>RunAtLoad</key>\n    <true/>"));
 }
 
@@ -108,9 +111,19 @@ TEST(LaunchAtStartup, ChangesOnlyADifferingEntryAndLogsFailures) {
         {"matching entry: no change", true, true, true, false, {}, nullptr},
         {"enable", false, true, true, false, {"enable"}, nullptr},
         {"disable", true, false, true, false, {"disable"}, nullptr},
-        {"refused change is logged", false, true, false, false, {"enable"},
+        {"refused change is logged",
+         false,
+         true,
+         false,
+         false,
+         {"enable"},
          "[APP] LaunchAtStartup: enable failed"},
-        {"failing change is logged", true, false, true, true, {"disable"},
+        {"failing change is logged",
+         true,
+         false,
+         true,
+         true,
+         {"disable"},
          "[APP] LaunchAtStartup: disable failed: AppError(LAUNCH_FAILED): denied"},
     };
     for (const auto& c : cases) {
@@ -124,7 +137,8 @@ TEST(LaunchAtStartup, ChangesOnlyADifferingEntryAndLogsFailures) {
         test::await(launch.set(c.wanted));
         EXPECT_EQ(facility->calls, c.calls);
         if (c.logged)
-            EXPECT_TRUE(log.contains(QString::fromUtf8(c.logged))) << log.lines.join(u'\n').toStdString();
+            EXPECT_TRUE(log.contains(QString::fromUtf8(c.logged)))
+                << log.lines.join(u'\n').toStdString();
         else
             EXPECT_TRUE(log.lines.isEmpty());
     }
@@ -184,7 +198,8 @@ TEST_F(ConnectivityFixture, AFailingHandlerIsLoggedAndTheNextReportHandled) {
                                 &runner};
     source.report({K::wifi});
     source.report({K::ethernet});
-    EXPECT_TRUE(log.contains(QStringLiteral("[APP] ConnectivityManager: handler failed: core away")));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("[APP] ConnectivityManager: handler failed: core away")));
     EXPECT_EQ(handled.size(), 2);
 }
 
@@ -195,14 +210,22 @@ TEST(Connectivity, KindsFromInterfaces) {
         ConnectivityReport expected;
     };
     const Case cases[] = {
-        {"nothing running", {{"lo", K::other, true, true}, {"en0", K::ethernet, false, false}}, {K::none}},
+        {"nothing running",
+         {{"lo", K::other, true, true}, {"en0", K::ethernet, false, false}},
+         {K::none}},
         {"wifi", {{"wlan0", K::wifi, true, false}}, {K::wifi}},
-        {"tunnels are vpn", {{"en0", K::ethernet, true, false}, {"utun3", K::other, true, false}},
+        {"tunnels are vpn",
+         {{"en0", K::ethernet, true, false}, {"utun3", K::other, true, false}},
          {K::ethernet, K::vpn}},
-        {"wireguard and ppp", {{"wg0", K::other, true, false}, {"ppp0", K::other, true, false}}, {K::vpn}},
-        {"a down tunnel does not count", {{"wlan0", K::wifi, true, false}, {"tun0", K::other, false, false}},
+        {"wireguard and ppp",
+         {{"wg0", K::other, true, false}, {"ppp0", K::other, true, false}},
+         {K::vpn}},
+        {"a down tunnel does not count",
+         {{"wlan0", K::wifi, true, false}, {"tun0", K::other, false, false}},
          {K::wifi}},
-        {"names that only start alike are not tunnels", {{"tunnelbroker", K::other, true, false}}, {K::other}},
+        {"names that only start alike are not tunnels",
+         {{"tunnelbroker", K::other, true, false}},
+         {K::other}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

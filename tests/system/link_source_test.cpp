@@ -27,12 +27,13 @@ TEST_P(LinkArgument, OnlyAUrlWithASchemeAndHostCountsAsALink) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, LinkArgument,
-    ::testing::Values(
-        ArgumentCase{"link", {"norvane", "--x", "orvix://install-config?url=a"}, QUrl("orvix://install-config?url=a")},
-        ArgumentCase{"programOnly", {"orvix://install-config"}, std::nullopt},
-        ArgumentCase{"option", {"norvane", "--verbose"}, std::nullopt},
-        ArgumentCase{"path", {"norvane", "/tmp/a.yaml"}, std::nullopt},
-        ArgumentCase{"localFile", {"norvane", "file:///tmp/a.yaml"}, std::nullopt}),
+    ::testing::Values(ArgumentCase{"link",
+                                   {"norvane", "--x", "orvix://install-config?url=a"},
+                                   QUrl("orvix://install-config?url=a")},
+                      ArgumentCase{"programOnly", {"orvix://install-config"}, std::nullopt},
+                      ArgumentCase{"option", {"norvane", "--verbose"}, std::nullopt},
+                      ArgumentCase{"path", {"norvane", "/tmp/a.yaml"}, std::nullopt},
+                      ArgumentCase{"localFile", {"norvane", "file:///tmp/a.yaml"}, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LinkSourceTest, LinksBeforeTheFirstListenerAreKeptThenTheyFlowAsSignals) {
@@ -62,7 +63,8 @@ TEST(LinkSourceTest, AFileOpenEventWithALinkIsTakenAndALocalFileIsNot) {
 TEST(LinkSourceTest, ALaterLaunchForwardsItsLinkToTheRunningInstance) {
     QTemporaryDir dir;
     const QString path = dir.filePath("links");
-    EXPECT_FALSE(LinkSource::forwardToRunningInstance(QUrl("orvix://a"), path, 200)) << "nobody listens yet";
+    EXPECT_FALSE(LinkSource::forwardToRunningInstance(QUrl("orvix://a"), path, 200))
+        << "nobody listens yet";
 
     LinkSource running;
     ASSERT_TRUE(running.listenForInstances(path));

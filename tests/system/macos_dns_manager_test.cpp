@@ -13,22 +13,21 @@
 
 using namespace norvane::system;
 using norvane::foundation::CommandResult;
-using norvane::foundation::errorCode;
-using norvane::test::FakeCommandRunner;
 using norvane::foundation::ContainerScope;
+using norvane::foundation::errorCode;
 using norvane::foundation::ValueProvider;
+using norvane::test::await;
+using norvane::test::FakeCommandRunner;
 using norvane::test::LogCapture;
 using norvane::test::TaskProbe;
-using norvane::test::await;
 using norvane::test::toolOutput;
 using Runs = std::vector<QStringList>;
 
 namespace {
 
 const QString ns = macos_tools::networksetup;
-const Runs defaultServiceRuns{{"-n", "get", "default"},
-                              {"-listnetworkserviceorder"},
-                              {"-listallnetworkservices"}};
+const Runs defaultServiceRuns{
+    {"-n", "get", "default"}, {"-listnetworkserviceorder"}, {"-listallnetworkservices"}};
 
 class MacOSDnsManagerTest : public ::testing::Test {
 protected:
@@ -58,7 +57,8 @@ protected:
 
     QTemporaryDir dir;
     std::shared_ptr<FakeCommandRunner> runner = std::make_shared<FakeCommandRunner>();
-    std::shared_ptr<MacOSDnsManager> manager = std::make_shared<MacOSDnsManager>(runner, dir.path());
+    std::shared_ptr<MacOSDnsManager> manager =
+        std::make_shared<MacOSDnsManager>(runner, dir.path());
 };
 
 TEST_F(MacOSDnsManagerTest, ApplyRecordsTheServersThenAddsTheResolver) {
@@ -68,7 +68,9 @@ TEST_F(MacOSDnsManagerTest, ApplyRecordsTheServersThenAddsTheResolver) {
         QStringList setArguments;
     };
     const std::vector<Case> cases{
-        {toolOutput("getdnsservers_none.txt"), {"Wi-Fi", "en0", {}}, {"-setdnsservers", "Wi-Fi", "1.1.1.1"}},
+        {toolOutput("getdnsservers_none.txt"),
+         {"Wi-Fi", "en0", {}},
+         {"-setdnsservers", "Wi-Fi", "1.1.1.1"}},
         {toolOutput("getdnsservers_two.txt"),
          {"Wi-Fi", "en0", {"192.168.1.1", "8.8.4.4"}},
          {"-setdnsservers", "Wi-Fi", "192.168.1.1", "8.8.4.4", "1.1.1.1"}},
@@ -78,15 +80,18 @@ TEST_F(MacOSDnsManagerTest, ApplyRecordsTheServersThenAddsTheResolver) {
         runner->answerOutput(ns, {"-getdnsservers", "Wi-Fi"}, c.servers);
         await(manager->update(true));
         EXPECT_EQ(record(), c.record);
-        EXPECT_EQ(runner->argumentLists(),
-                  (Runs{defaultServiceRuns[0], defaultServiceRuns[1], defaultServiceRuns[2],
-                        {"-getdnsservers", "Wi-Fi"}, c.setArguments}));
+        EXPECT_EQ(runner->argumentLists(), (Runs{defaultServiceRuns[0],
+                                                 defaultServiceRuns[1],
+                                                 defaultServiceRuns[2],
+                                                 {"-getdnsservers", "Wi-Fi"},
+                                                 c.setArguments}));
         EXPECT_EQ(runner->calls().front().program, "/sbin/route");
 
         runner->clearCalls();
         await(manager->update(false));
         EXPECT_EQ(runner->argumentLists(),
-                  (Runs{{"-listnetworkserviceorder"}, {"-listallnetworkservices"},
+                  (Runs{{"-listnetworkserviceorder"},
+                        {"-listallnetworkservices"},
                         QStringList{"-setdnsservers", "Wi-Fi"} + (c.record.originalDns.isEmpty()
                                                                       ? QStringList{"Empty"}
                                                                       : c.record.originalDns)}));
@@ -106,7 +111,8 @@ TEST_F(MacOSDnsManagerTest, DefaultServiceIsTheFirstEnabledOneOnTheRouteInterfac
                          "(1) Old Ethernet\n(Hardware Port: Ethernet, Device: en0)\n"
                          "(2) USB 10/100/1000 LAN\n(Hardware Port: USB, Device: en0)\n");
     runner->answerOutput(ns, {"-listallnetworkservices"}, "*Old Ethernet\nUSB 10/100/1000 LAN\n");
-    EXPECT_EQ(await(manager->findDefaultService()), (MacOSNetworkService{"USB 10/100/1000 LAN", "en0"}));
+    EXPECT_EQ(await(manager->findDefaultService()),
+              (MacOSNetworkService{"USB 10/100/1000 LAN", "en0"}));
     await(manager->update(true));
     EXPECT_EQ(setRuns(), (Runs{{"-setdnsservers", "USB 10/100/1000 LAN", "1.1.1.1"}}));
 }
@@ -120,12 +126,26 @@ TEST_F(MacOSDnsManagerTest, ApplyFailuresCarryTheirCodes) {
         QString code;
     };
     const std::vector<Case> cases{
-        {"no default route", macos_tools::route, {}, {1, "", "route: not in table"}, dns_codes::commandFailed},
-        {"route without interface line", macos_tools::route, {}, {0, "gateway: x\n", ""},
+        {"no default route",
+         macos_tools::route,
+         {},
+         {1, "", "route: not in table"},
+         dns_codes::commandFailed},
+        {"route without interface line",
+         macos_tools::route,
+         {},
+         {0, "gateway: x\n", ""},
          dns_codes::defaultServiceUnavailable},
-        {"interface of no enabled service", macos_tools::route, {}, {0, "interface: en9\n", ""},
+        {"interface of no enabled service",
+         macos_tools::route,
+         {},
+         {0, "interface: en9\n", ""},
          dns_codes::defaultServiceUnavailable},
-        {"error text with exit 0", ns, {"-getdnsservers"}, {0, "", "** Error"}, dns_codes::commandFailed},
+        {"error text with exit 0",
+         ns,
+         {"-getdnsservers"},
+         {0, "", "** Error"},
+         dns_codes::commandFailed},
     };
     for (const auto& c : cases) {
         runner->answer(c.program, c.prefix, c.answer, 1);
@@ -163,7 +183,8 @@ TEST_F(MacOSDnsManagerTest, DamagedRecordIsMovedAsideAndNoLongerBlocks) {
     writeRecord(R"({"serviceName":"Wi-Fi","device":"en0","originalDns":[8]})");
     LogCapture log;
     await(manager->recoverAtStartup());
-    EXPECT_TRUE(log.contains("macOS DNS startup recovery failed: MACOS_DNS_RESTORE_RECORD_INVALID"));
+    EXPECT_TRUE(
+        log.contains("macOS DNS startup recovery failed: MACOS_DNS_RESTORE_RECORD_INVALID"));
     EXPECT_TRUE(log.contains("The macOS DNS restore record was damaged; moved it to "));
     EXPECT_TRUE(QFile::exists(dir.filePath("macos_dns_restore.json.damaged")));
 
@@ -184,7 +205,8 @@ TEST_F(MacOSDnsManagerTest, ChainRunsApplyThenTunOffThenTheExitRestoreInOrder) {
         EXPECT_FALSE(tunOff.done() && !apply.done());
         return exitRestore.done();
     }));
-    EXPECT_EQ(setRuns(), (Runs{{"-setdnsservers", "Wi-Fi", "1.1.1.1"}, {"-setdnsservers", "Wi-Fi", "Empty"}}));
+    EXPECT_EQ(setRuns(),
+              (Runs{{"-setdnsservers", "Wi-Fi", "1.1.1.1"}, {"-setdnsservers", "Wi-Fi", "Empty"}}));
     EXPECT_EQ(record(), std::nullopt);
 }
 
@@ -202,8 +224,10 @@ TEST_F(MacOSDnsManagerTest, UpdatesWaitForTheStartupRecovery) {
     await(manager->store().save({"Wi-Fi", "en0", {"10.0.0.1"}})); // left by a crash
     runner->setHolding(true);
     TaskProbe<void> recovery(manager->recoverAtStartup());
-    const ValueProvider<AutoSetDnsState> autoSetState{
-        QStringLiteral("autoSetState"), [](ContainerScope&) { return AutoSetDnsState{false, true}; }};
+    const ValueProvider<AutoSetDnsState> autoSetState{QStringLiteral("autoSetState"),
+                                                      [](ContainerScope&) {
+                                                          return AutoSetDnsState{false, true};
+                                                      }};
     ContainerScope scope;
     auto& state = scope.get(autoSetState);
     DnsAutoSetListener listener(feedOf(scope, autoSetState), manager);

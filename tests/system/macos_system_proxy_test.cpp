@@ -12,10 +12,10 @@
 using namespace norvane::system;
 using norvane::foundation::CommandError;
 using norvane::foundation::CommandResult;
+using norvane::test::await;
 using norvane::test::FakeCommandRunner;
 using norvane::test::LogCapture;
 using norvane::test::TaskProbe;
-using norvane::test::await;
 using norvane::test::toolOutput;
 using Runs = std::vector<QStringList>;
 
@@ -60,7 +60,9 @@ const QStringList listing{"-listallnetworkservices"};
 class MacOSSystemProxyTest : public ::testing::Test {
 protected:
     void SetUp() override { norvane::test::answerListings(*runner); }
-    bool recordExists() const { return QFile::exists(dir.filePath(SystemProxyRestoreStore::fileName)); }
+    bool recordExists() const {
+        return QFile::exists(dir.filePath(SystemProxyRestoreStore::fileName));
+    }
 
     QTemporaryDir dir;
     std::shared_ptr<FakeCommandRunner> runner = std::make_shared<FakeCommandRunner>();
@@ -70,7 +72,9 @@ protected:
 TEST_F(MacOSSystemProxyTest, SetRecordsThenSetsEveryEnabledServiceInOrder) {
     EXPECT_TRUE(await(proxy.set(7890, {"localhost", "*.local"})));
     EXPECT_EQ(runner->argumentLists(ns),
-              concat({{listing}, readRunsFor("Wi-Fi"), readRunsFor("Thunderbolt Bridge"),
+              concat({{listing},
+                      readRunsFor("Wi-Fi"),
+                      readRunsFor("Thunderbolt Bridge"),
                       setRunsFor("Wi-Fi", "7890", "localhost,*.local"),
                       setRunsFor("Thunderbolt Bridge", "7890", "localhost,*.local")}));
     EXPECT_TRUE(recordExists());
@@ -78,7 +82,8 @@ TEST_F(MacOSSystemProxyTest, SetRecordsThenSetsEveryEnabledServiceInOrder) {
     // Setting again (a new port) keeps the user's settings recorded the first time.
     runner->clearCalls();
     EXPECT_TRUE(await(proxy.set(7891, {})));
-    EXPECT_EQ(runner->argumentLists(ns), concat({{listing}, setRunsFor("Wi-Fi", "7891", ""),
+    EXPECT_EQ(runner->argumentLists(ns), concat({{listing},
+                                                 setRunsFor("Wi-Fi", "7891", ""),
                                                  setRunsFor("Thunderbolt Bridge", "7891", "")}));
     EXPECT_EQ(await(proxy.store().load())->services.size(), 2u);
 }
@@ -93,7 +98,8 @@ TEST_F(MacOSSystemProxyTest, ServiceRunsStartTogetherAndTheNextServiceWaits) {
     }));
     // Wi-Fi's seven runs are under way at once; nothing of Thunderbolt Bridge has started.
     EXPECT_EQ(runner->unfinished(), 7);
-    EXPECT_EQ(runner->calls().back().arguments, (QStringList{"-setproxybypassdomains", "Wi-Fi", ""}));
+    EXPECT_EQ(runner->calls().back().arguments,
+              (QStringList{"-setproxybypassdomains", "Wi-Fi", ""}));
     EXPECT_EQ(runner->release(), 7);
     EXPECT_EQ(runner->unfinished(), 7);
     EXPECT_EQ(runner->calls().back().arguments.at(1), "Thunderbolt Bridge");
@@ -104,9 +110,11 @@ TEST_F(MacOSSystemProxyTest, ServiceRunsStartTogetherAndTheNextServiceWaits) {
 TEST_F(MacOSSystemProxyTest, NamesWithBlanksAndSlashesStayOneArgument) {
     runner->answerOutput(ns, listing, toolOutput("listallnetworkservices_mixed.txt"));
     EXPECT_TRUE(await(proxy.clear()));
-    EXPECT_EQ(runner->argumentLists(ns),
-              concat({{listing}, clearRunsFor("USB 10/100/1000 LAN"), clearRunsFor("Wi-Fi"),
-                      clearRunsFor("Corporate VPN"), clearRunsFor("Thunderbolt Bridge")}));
+    EXPECT_EQ(runner->argumentLists(ns), concat({{listing},
+                                                 clearRunsFor("USB 10/100/1000 LAN"),
+                                                 clearRunsFor("Wi-Fi"),
+                                                 clearRunsFor("Corporate VPN"),
+                                                 clearRunsFor("Thunderbolt Bridge")}));
 }
 
 TEST_F(MacOSSystemProxyTest, FailingRunsFailTheOperationAndAreLogged) {
@@ -117,19 +125,34 @@ TEST_F(MacOSSystemProxyTest, FailingRunsFailTheOperationAndAreLogged) {
         std::exception_ptr error;
         Runs expected; // what ran, listing included
     };
-    const auto startError = std::make_exception_ptr(CommandError("COMMAND_START_FAILED", "missing"));
+    const auto startError =
+        std::make_exception_ptr(CommandError("COMMAND_START_FAILED", "missing"));
     const std::vector<Case> cases{
         {"listing exits non-zero", listing, {1, "", ""}, {}, {listing}},
-        {"a set run prints an error", {"-setsecurewebproxy", "Wi-Fi"}, {0, "", "** Error: bad\n"}, {},
-         concat({{listing}, readRunsFor("Wi-Fi"), readRunsFor("Thunderbolt Bridge"),
+        {"a set run prints an error",
+         {"-setsecurewebproxy", "Wi-Fi"},
+         {0, "", "** Error: bad\n"},
+         {},
+         concat({{listing},
+                 readRunsFor("Wi-Fi"),
+                 readRunsFor("Thunderbolt Bridge"),
                  setRunsFor("Wi-Fi", "7890", "")})},
-        {"a set run cannot start", {"-setwebproxystate", "Wi-Fi"}, {}, startError,
-         concat({{listing}, readRunsFor("Wi-Fi"), readRunsFor("Thunderbolt Bridge"),
+        {"a set run cannot start",
+         {"-setwebproxystate", "Wi-Fi"},
+         {},
+         startError,
+         concat({{listing},
+                 readRunsFor("Wi-Fi"),
+                 readRunsFor("Thunderbolt Bridge"),
                  setRunsFor("Wi-Fi", "7890", "")})},
-        {"the user's settings cannot be read", {"-getsecurewebproxy", "Thunderbolt Bridge"},
-         {0, "garbage", ""}, {},
-         concat({{listing}, readRunsFor("Wi-Fi"), {{"-getwebproxy", "Thunderbolt Bridge"},
-                                                   {"-getsecurewebproxy", "Thunderbolt Bridge"}}})},
+        {"the user's settings cannot be read",
+         {"-getsecurewebproxy", "Thunderbolt Bridge"},
+         {0, "garbage", ""},
+         {},
+         concat({{listing},
+                 readRunsFor("Wi-Fi"),
+                 {{"-getwebproxy", "Thunderbolt Bridge"},
+                  {"-getsecurewebproxy", "Thunderbolt Bridge"}}})},
     };
     for (const auto& c : cases) {
         runner->clearCalls();
@@ -149,12 +172,14 @@ TEST_F(MacOSSystemProxyTest, FailingRunsFailTheOperationAndAreLogged) {
     LogCapture log;
     EXPECT_FALSE(await(proxy.clear()));
     EXPECT_EQ(runner->argumentLists(ns), concat({{listing}, clearRunsFor("Wi-Fi")}));
-    EXPECT_TRUE(log.contains("Clearing the system proxy failed: SystemProxyError(SYSTEM_PROXY_COMMAND_FAILED)"));
+    EXPECT_TRUE(log.contains(
+        "Clearing the system proxy failed: SystemProxyError(SYSTEM_PROXY_COMMAND_FAILED)"));
 }
 
 TEST_F(MacOSSystemProxyTest, RestorePutsTheUsersSettingsBackAndDeletesTheRecord) {
     runner->answerOutput(ns, {"-getwebproxy", "Wi-Fi"}, toolOutput("getwebproxy_corp.txt"));
-    runner->answerOutput(ns, {"-getproxybypassdomains", "Wi-Fi"}, toolOutput("getproxybypassdomains_two.txt"));
+    runner->answerOutput(ns, {"-getproxybypassdomains", "Wi-Fi"},
+                         toolOutput("getproxybypassdomains_two.txt"));
     ASSERT_TRUE(await(proxy.set(7890, {"localhost"})));
     runner->clearCalls();
 

@@ -9,7 +9,9 @@ using namespace norvane::system;
 using norvane::test::toolOutput;
 
 namespace norvane::system {
-inline void PrintTo(const MacOSNetworkService& s, std::ostream* os) { *os << s.toString().toStdString(); }
+inline void PrintTo(const MacOSNetworkService& s, std::ostream* os) {
+    *os << s.toString().toStdString();
+}
 } // namespace norvane::system
 
 namespace {
@@ -42,10 +44,12 @@ TEST(ToolOutputParsers, ServiceOrderPairsNamesWithDevices) {
     };
     const std::vector<Case> cases{
         {"a VPN without device does not take the next, disabled, service's device",
-         "(1) VPN\n(Hardware Port: L2TP, Device: )\n(*) Old\n(Hardware Port: Ethernet, Device: en5)\n",
+         "(1) VPN\n(Hardware Port: L2TP, Device: )\n(*) Old\n(Hardware Port: Ethernet, Device: "
+         "en5)\n",
          {}},
         {"a name without device line is replaced by the next one",
-         "(1) First\n(2) Second\n(Hardware Port: Ethernet, Device: en1)\n", {{"Second", "en1"}}},
+         "(1) First\n(2) Second\n(Hardware Port: Ethernet, Device: en1)\n",
+         {{"Second", "en1"}}},
         {"a device line without a pending name is ignored",
          "(Hardware Port: Ethernet, Device: en1)\n(3)   Spaced Name  \n(Device: en2)\n",
          {{"Spaced Name", "en2"}}},
@@ -64,7 +68,8 @@ TEST(ToolOutputParsers, DefaultRouteInterfaceIsTheIndentedInterfaceLine) {
 
 TEST(ToolOutputParsers, DnsServersAndBypassDomains) {
     EXPECT_EQ(parseDnsServers(toolOutput("getdnsservers_none.txt")), QStringList{});
-    EXPECT_EQ(parseDnsServers(toolOutput("getdnsservers_two.txt")), (QStringList{"192.168.1.1", "8.8.4.4"}));
+    EXPECT_EQ(parseDnsServers(toolOutput("getdnsservers_two.txt")),
+              (QStringList{"192.168.1.1", "8.8.4.4"}));
     EXPECT_EQ(parseDnsServers(" \n"), QStringList{});
     EXPECT_EQ(parseBypassDomains(toolOutput("getproxybypassdomains_none.txt")), QStringList{});
     EXPECT_EQ(parseBypassDomains(toolOutput("getproxybypassdomains_two.txt")),
@@ -72,12 +77,13 @@ TEST(ToolOutputParsers, DnsServersAndBypassDomains) {
 }
 
 TEST(ToolOutputParsers, ProxyServerSetting) {
-    EXPECT_EQ(parseProxyServerSetting(toolOutput("getwebproxy_off.txt")), (ProxyServerSetting{false, "", 0}));
+    EXPECT_EQ(parseProxyServerSetting(toolOutput("getwebproxy_off.txt")),
+              (ProxyServerSetting{false, "", 0}));
     EXPECT_EQ(parseProxyServerSetting(toolOutput("getwebproxy_corp.txt")),
               (ProxyServerSetting{true, "proxy.corp.example", 3128}));
     for (const QString& bad : {QString("** Error: The parameters were not valid.\n"),
-                              QString("Enabled: Maybe\nServer: x\nPort: 1\n"),
-                              QString("Enabled: Yes\nServer: x\nPort: many\n"), QString()})
+                               QString("Enabled: Maybe\nServer: x\nPort: 1\n"),
+                               QString("Enabled: Yes\nServer: x\nPort: many\n"), QString()})
         EXPECT_EQ(parseProxyServerSetting(bad), std::nullopt) << bad.toStdString();
 }
 

@@ -3,8 +3,8 @@
 #include "support/print_qt.h"
 #include "support/task_driver.h"
 #include "system/proxy_manager.h"
-#include "system/system_errors.h"
 #include "system/state_feed.h"
+#include "system/system_errors.h"
 #include "system/system_network.h"
 #include "system_test_support.h"
 
@@ -13,20 +13,22 @@
 #include <gtest/gtest.h>
 
 using namespace norvane::system;
-using norvane::foundation::KeyedTaskRunner;
-using norvane::foundation::errorCode;
-using norvane::test::FakeCommandRunner;
 using norvane::foundation::ContainerScope;
+using norvane::foundation::errorCode;
+using norvane::foundation::KeyedTaskRunner;
 using norvane::foundation::ValueProvider;
+using norvane::test::await;
+using norvane::test::FakeCommandRunner;
 using norvane::test::LogCapture;
 using norvane::test::TaskProbe;
-using norvane::test::await;
 
 namespace {
 
 const QString ns = macos_tools::networksetup;
 
-ProxyState running(int port = 7890, bool option = true) { return {true, option, {"localhost"}, port}; }
+ProxyState running(int port = 7890, bool option = true) {
+    return {true, option, {"localhost"}, port};
+}
 const ProxyState stopped{false, true, {"localhost"}, 7890};
 
 // Stands in for the app's proxy state container.
@@ -50,7 +52,9 @@ protected:
                    runner->unfinished() == 0;
         }));
     }
-    bool proxyRecord() const { return QFile::exists(dir.filePath(SystemProxyRestoreStore::fileName)); }
+    bool proxyRecord() const {
+        return QFile::exists(dir.filePath(SystemProxyRestoreStore::fileName));
+    }
     bool dnsRecord() const { return QFile::exists(dir.filePath(DnsRestoreStore::fileName)); }
 
     QTemporaryDir dir;
@@ -83,8 +87,8 @@ TEST_F(ProxyManagerTest, FollowsTheOptionAndPutsTheUsersSettingsBack) {
     settle();
     const auto lists = runner->argumentLists(ns);
     for (const QString service : {"Wi-Fi", "Thunderbolt Bridge"}) {
-        for (const QString option : {"-setwebproxystate", "-setsecurewebproxystate",
-                                     "-setsocksfirewallproxystate"})
+        for (const QString option :
+             {"-setwebproxystate", "-setsecurewebproxystate", "-setsocksfirewallproxystate"})
             EXPECT_NE(std::find(lists.begin(), lists.end(), QStringList{option, service, "off"}),
                       lists.end())
                 << option.toStdString();
@@ -139,8 +143,9 @@ TEST_F(ProxyManagerTest, ExitRestoresDnsFirstThenTheProxyAndNothingSetsAfterIt) 
 
     // DNS first: its restore ran before the first proxy restore run.
     const auto lists = runner->argumentLists();
-    const auto dnsAt = std::find_if(lists.begin(), lists.end(),
-                                    [](const QStringList& a) { return a.value(0) == "-setdnsservers"; });
+    const auto dnsAt = std::find_if(lists.begin(), lists.end(), [](const QStringList& a) {
+        return a.value(0) == "-setdnsservers";
+    });
     const auto proxyAt = std::find_if(lists.begin(), lists.end(), [](const QStringList& a) {
         return a.value(0) == "-setwebproxystate" && a.value(2) == "off";
     });
@@ -205,10 +210,12 @@ TEST_F(ProxyManagerTest, CrashRecoveryRestoresBothFromTheirRecords) {
     EXPECT_FALSE(proxyRecord());
     EXPECT_FALSE(dnsRecord());
     const auto lists = runner->argumentLists(ns);
-    EXPECT_NE(std::find(lists.begin(), lists.end(), QStringList{"-setdnsservers", "Wi-Fi", "Empty"}),
-              lists.end());
-    EXPECT_NE(std::find(lists.begin(), lists.end(), QStringList{"-setwebproxystate", "Wi-Fi", "off"}),
-              lists.end());
+    EXPECT_NE(
+        std::find(lists.begin(), lists.end(), QStringList{"-setdnsservers", "Wi-Fi", "Empty"}),
+        lists.end());
+    EXPECT_NE(
+        std::find(lists.begin(), lists.end(), QStringList{"-setwebproxystate", "Wi-Fi", "off"}),
+        lists.end());
     EXPECT_EQ(setRuns("7890"), 0);
 }
 

@@ -34,8 +34,9 @@ TEST_F(RestoreRecordsTest, DnsRecordFileHasItsKeysInOrderAndReadsBack) {
     EXPECT_EQ(await(store.load()), std::nullopt);
     const DnsRestoreRecord record{"USB 10/100/1000 LAN", "en7", {"192.168.1.1", "8.8.4.4"}};
     await(store.save(record));
-    EXPECT_EQ(readFile("macos_dns_restore.json"),
-              R"({"serviceName":"USB 10/100/1000 LAN","device":"en7","originalDns":["192.168.1.1","8.8.4.4"]})");
+    EXPECT_EQ(
+        readFile("macos_dns_restore.json"),
+        R"({"serviceName":"USB 10/100/1000 LAN","device":"en7","originalDns":["192.168.1.1","8.8.4.4"]})");
     EXPECT_EQ(await(store.load()), record);
     await(store.save(DnsRestoreRecord{"Wi-Fi", "en0", {}}));
     EXPECT_EQ(await(store.load()), (DnsRestoreRecord{"Wi-Fi", "en0", {}}));
@@ -75,7 +76,8 @@ TEST_F(RestoreRecordsTest, DamagedDnsRecordsAreInvalid) {
 TEST(DnsRestoreRecordTest, HashFollowsEquality) {
     QStringList servers{"10.0.0.1", "10.0.0.2"};
     const DnsRestoreRecord a{"Wi-Fi", "en0", servers};
-    const DnsRestoreRecord b{QString("Wi-") + "Fi", QString("en0"), QStringList{"10.0.0.1"} << "10.0.0.2"};
+    const DnsRestoreRecord b{QString("Wi-") + "Fi", QString("en0"),
+                             QStringList{"10.0.0.1"} << "10.0.0.2"};
     const DnsRestoreRecord reordered{"Wi-Fi", "en0", {"10.0.0.2", "10.0.0.1"}};
     EXPECT_EQ(a, b);
     EXPECT_EQ(qHash(a), qHash(b));
@@ -86,19 +88,26 @@ TEST(DnsRestoreRecordTest, HashFollowsEquality) {
     EXPECT_NE(qHash(DnsRestoreRecord{"ab", "c", {}}), qHash(DnsRestoreRecord{"a", "bc", {}}));
     const QSet<DnsRestoreRecord> set{a, b, reordered};
     EXPECT_EQ(set.size(), 2);
-    EXPECT_EQ(a.toString(), "DnsRestoreRecord(serviceName: Wi-Fi, device: en0, originalDns: [10.0.0.1, 10.0.0.2])");
+    EXPECT_EQ(
+        a.toString(),
+        "DnsRestoreRecord(serviceName: Wi-Fi, device: en0, originalDns: [10.0.0.1, 10.0.0.2])");
 }
 
 TEST_F(RestoreRecordsTest, ProxyRecordReadsBackAndRejectsDamage) {
     SystemProxyRestoreStore store(dir.path());
     const SystemProxyRestoreRecord record{{
-        {"Wi-Fi", {true, "proxy.corp.example", 3128}, {}, {false, "socks.example", 1080}, {"*.local"}},
+        {"Wi-Fi",
+         {true, "proxy.corp.example", 3128},
+         {},
+         {false, "socks.example", 1080},
+         {"*.local"}},
         {"USB 10/100/1000 LAN", {}, {}, {}, {}},
     }};
     await(store.save(record));
     EXPECT_EQ(await(store.load()), record);
-    for (const QByteArray& bytes : {QByteArray("{"), QByteArray(R"({"services":[{"serviceName":"x"}]})"),
-                                   QByteArray(R"({"services":{}})")}) {
+    for (const QByteArray& bytes :
+         {QByteArray("{"), QByteArray(R"({"services":[{"serviceName":"x"}]})"),
+          QByteArray(R"({"services":{}})")}) {
         writeFile(SystemProxyRestoreStore::fileName, bytes);
         try {
             await(store.load());

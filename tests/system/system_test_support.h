@@ -23,7 +23,8 @@ inline QString toolOutput(const QString& name) {
 // A settable value with change listeners, standing in for a state container.
 template <typename T> class FeedValue {
 public:
-    explicit FeedValue(T value) : m_state(std::make_shared<State>(State{std::move(value), {}, 0})) {}
+    explicit FeedValue(T value)
+        : m_state(std::make_shared<State>(State{std::move(value), {}, 0})) {}
 
     void set(T next) {
         if (next == m_state->value)
@@ -57,7 +58,8 @@ private:
 
 // Finishes held runs as they come, while record files are written on their worker, until the
 // predicate holds (real time, generous limit).
-template <typename Pred> bool releaseUntil(FakeCommandRunner& runner, Pred pred, int timeoutMs = 5000) {
+template <typename Pred>
+bool releaseUntil(FakeCommandRunner& runner, Pred pred, int timeoutMs = 5000) {
     return waitUntil(
         [&] {
             runner.release();
@@ -67,13 +69,15 @@ template <typename Pred> bool releaseUntil(FakeCommandRunner& runner, Pred pred,
 }
 
 // Scripts the macOS tools' usual answers on a fake runner.
-inline void answerListings(FakeCommandRunner& runner,
-                           const QString& all = toolOutput(QStringLiteral("listallnetworkservices.txt"))) {
+inline void
+answerListings(FakeCommandRunner& runner,
+               const QString& all = toolOutput(QStringLiteral("listallnetworkservices.txt"))) {
     using system::macos_tools::networksetup;
     runner.answerOutput(networksetup, {QStringLiteral("-listallnetworkservices")}, all);
     runner.answerOutput(networksetup, {QStringLiteral("-listnetworkserviceorder")},
                         toolOutput(QStringLiteral("listnetworkserviceorder.txt")));
-    runner.answerOutput(system::macos_tools::route, {}, toolOutput(QStringLiteral("route_get_default.txt")));
+    runner.answerOutput(system::macos_tools::route, {},
+                        toolOutput(QStringLiteral("route_get_default.txt")));
     for (const char* option : {"-getwebproxy", "-getsecurewebproxy", "-getsocksfirewallproxy"})
         runner.answerOutput(networksetup, {QString::fromLatin1(option)},
                             toolOutput(QStringLiteral("getwebproxy_off.txt")));

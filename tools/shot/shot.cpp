@@ -59,7 +59,8 @@ int main(int argc, char* argv[]) {
     QTimer::singleShot(settleMs > 0 ? settleMs : 800, [&] {
         const QImage image = window->grabWindow();
         const bool ok = image.save(out);
-        std::fprintf(ok ? stdout : stderr, "%s %s\n", ok ? "wrote" : "could not write", qPrintable(out));
+        std::fprintf(ok ? stdout : stderr, "%s %s\n", ok ? "wrote" : "could not write",
+                     qPrintable(out));
         QCoreApplication::exit(ok ? 0 : 1);
     });
     return QApplication::exec();

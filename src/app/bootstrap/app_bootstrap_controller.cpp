@@ -36,7 +36,9 @@ struct AppBootstrapController::Core {
     std::map<AppBootstrapStage, RetryingMemo<void>> operations;
 
     Clock& now() const { return clock ? *clock : Clock::current(); }
-    QString build() const { return version ? QString::number(*version) : QStringLiteral("unknown"); }
+    QString build() const {
+        return version ? QString::number(*version) : QStringLiteral("unknown");
+    }
 };
 
 namespace {
@@ -56,11 +58,11 @@ void setState(const std::shared_ptr<Core>& core, AppBootstrapState state) {
         core->notify();
 }
 
-void record(const std::shared_ptr<Core>& core, AppBootstrapStage stage,
-            BootstrapEventStatus status, std::optional<QString> code = std::nullopt,
+void record(const std::shared_ptr<Core>& core, AppBootstrapStage stage, BootstrapEventStatus status,
+            std::optional<QString> code = std::nullopt,
             std::optional<qint64> durationMs = std::nullopt) {
-    BootstrapEvent event{core->now().nowMicros(), stage, status, std::move(code), durationMs,
-                         core->build()};
+    BootstrapEvent event{core->now().nowMicros(), stage,      status,
+                         std::move(code),         durationMs, core->build()};
     foundation::runDetached(core->log->record(std::move(event)),
                             QStringLiteral("BootstrapEventLog.record"));
 }
@@ -270,16 +272,24 @@ void AppBootstrapController::firstFrame() {
     retry();
 }
 
-const AppBootstrapState& AppBootstrapController::state() const { return m_core->state; }
+const AppBootstrapState& AppBootstrapController::state() const {
+    return m_core->state;
+}
 
 const std::set<AppBootstrapStage>& AppBootstrapController::completedStages() const {
     return m_core->completed;
 }
 
-std::optional<int> AppBootstrapController::osMajorVersion() const { return m_core->version; }
+std::optional<int> AppBootstrapController::osMajorVersion() const {
+    return m_core->version;
+}
 
-QString AppBootstrapController::phaseName() const { return memberName(m_core->state.phase); }
+QString AppBootstrapController::phaseName() const {
+    return memberName(m_core->state.phase);
+}
 
-QString AppBootstrapController::stageName() const { return memberName(m_core->state.stage); }
+QString AppBootstrapController::stageName() const {
+    return memberName(m_core->state.stage);
+}
 
 } // namespace norvane::app

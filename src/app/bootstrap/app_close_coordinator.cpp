@@ -74,10 +74,10 @@ QCoro::Task<> runSteps(std::shared_ptr<AppCloseCoordinator::State> state) {
                 ? QStringLiteral("timed out after ") + foundation::formatDuration(step.timeout)
                 : QStringLiteral("failed: ") + foundation::describeError(result.error);
         foundation::guarded(QStringLiteral("AppCloseCoordinator.report"), [&] {
-            state->report(QStringLiteral("App shutdown: critical step \"") + step.name +
-                          QStringLiteral("\" ") + detail +
-                          QStringLiteral(
-                              " -- system network settings may not have been fully restored."));
+            state->report(
+                QStringLiteral("App shutdown: critical step \"") + step.name +
+                QStringLiteral("\" ") + detail +
+                QStringLiteral(" -- system network settings may not have been fully restored."));
         });
     }
 }
@@ -117,7 +117,9 @@ QCoro::Task<> AppCloseCoordinator::close() {
     co_await std::move(waiting);
 }
 
-bool AppCloseCoordinator::isClosing() const { return m_state->closing; }
+bool AppCloseCoordinator::isClosing() const {
+    return m_state->closing;
+}
 
 AppCloseCoordinator& AppCloseCoordinator::instance() {
     auto& coordinator = installed();

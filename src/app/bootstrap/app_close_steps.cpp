@@ -9,7 +9,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QCoro::Task<> nothing() { co_return; }
+QCoro::Task<> nothing() {
+    co_return;
+}
 
 QCoro::Task<> savePreferences(std::function<QCoro::Task<bool>()> save) {
     if (!save)
@@ -17,8 +19,9 @@ QCoro::Task<> savePreferences(std::function<QCoro::Task<bool>()> save) {
     auto saving = save();
     // A save the store refused is a failure, logged like one, not a quiet success.
     if (!co_await std::move(saving))
-        throw foundation::AppError(QStringLiteral("PREFERENCES_SAVE_FAILED"),
-                                   QStringLiteral("The preferences store did not save the configuration"));
+        throw foundation::AppError(
+            QStringLiteral("PREFERENCES_SAVE_FAILED"),
+            QStringLiteral("The preferences store did not save the configuration"));
 }
 
 QCoro::Task<> stopCore(QPointer<core::CoreService> service) {
@@ -65,13 +68,19 @@ QList<CloseStep> closeSteps(CloseServices s) {
     return {
         // The closing flag, raised before this step, already stops new operations.
         {close_steps::stopNewOperations, false, 2s, nothing},
-        {close_steps::savePreferences, false, 5s, [save = s.savePreferences] { return savePreferences(save); }},
+        {close_steps::savePreferences, false, 5s,
+         [save = s.savePreferences] { return savePreferences(save); }},
         {close_steps::stopVpnCore, true, 15s, [core] { return stopCore(core); }},
-        {close_steps::restoreProxyDns, true, 10s, [network = s.network] { return restoreNetwork(network); }},
-        {close_steps::closeSocketHttp, false, 5s, [close = s.closeHttpClients] { return closeHttpClients(close); }},
+        {close_steps::restoreProxyDns, true, 10s,
+         [network = s.network] { return restoreNetwork(network); }},
+        {close_steps::closeSocketHttp, false, 5s,
+         [close = s.closeHttpClients] { return closeHttpClients(close); }},
         {close_steps::releaseLock, false, 3s,
-         [exists = s.windowServiceExists, release = s.releaseLock] { return releaseLock(exists, release); }},
-        {close_steps::allowNativeTerminate, false, 5s, [channel = s.channel] { return terminate(channel); }},
+         [exists = s.windowServiceExists, release = s.releaseLock] {
+             return releaseLock(exists, release);
+         }},
+        {close_steps::allowNativeTerminate, false, 5s,
+         [channel = s.channel] { return terminate(channel); }},
     };
 }
 

@@ -6,12 +6,12 @@
 #include "app/bootstrap/single_instance_lock.h"
 #include "app/bootstrap/window_setup.h"
 #include "app/controllers/app_controller.h"
+#include "app/managers/app_state_manager.h"
+#include "app/managers/tray_manager.h"
 #include "app/state/app_state_providers.h"
 #include "app/state/global_state_holder.h"
 #include "app/state/settings_providers.h"
 #include "app/state/watched_providers.h"
-#include "app/managers/app_state_manager.h"
-#include "app/managers/tray_manager.h"
 #include "core/core_config_generator.h"
 #include "core/core_controller.h"
 #include "core/core_service.h"
@@ -20,17 +20,17 @@
 #include "core/prefs/config_migrations.h"
 #include "core/prefs/core_preferences.h"
 #include "core/profile_store.h"
+#include "foundation/async/task_util.h"
 #include "foundation/errors/app_error.h"
 #include "foundation/files/app_path.h"
 #include "foundation/log/app_logger.h"
 #include "foundation/prefs/privacy_reset_service.h"
 #include "l10n/app_texts.h"
+#include "shell/router/connectivity_handler.h"
+#include "system/connectivity_manager.h"
 #include "system/hotkey_manager.h"
 #include "system/link_source.h"
 #include "system/tray_operations.h"
-#include "system/connectivity_manager.h"
-#include "shell/router/connectivity_handler.h"
-#include "foundation/async/task_util.h"
 
 #include <QCoreApplication>
 #include <QOperatingSystemVersion>
@@ -40,9 +40,13 @@ namespace norvane::app::wiring {
 
 namespace {
 
-core::Config heldConfig() { return globalState().config(); }
+core::Config heldConfig() {
+    return globalState().config();
+}
 
-void holdConfig(core::Config config) { globalState().setConfig(std::move(config)); }
+void holdConfig(core::Config config) {
+    globalState().setConfig(std::move(config));
+}
 
 std::optional<int> leadingNumber(const QString& text) {
     bool ok = false;
@@ -92,7 +96,8 @@ QCoro::Task<std::optional<core::Config>> loadStoredConfig() {
 }
 
 QCoro::Task<> migrateOldData() {
-    auto migrating = core::migrateOldData(holdConfig, heldConfig(), core::CorePreferences::instance());
+    auto migrating =
+        core::migrateOldData(holdConfig, heldConfig(), core::CorePreferences::instance());
     co_await std::move(migrating);
 }
 
@@ -228,7 +233,8 @@ namespace {
 
 class AppConnectivityActions final : public shell::ConnectivityActions {
 public:
-    explicit AppConnectivityActions(std::shared_ptr<SystemStateLink> link) : m_link(std::move(link)) {}
+    explicit AppConnectivityActions(std::shared_ptr<SystemStateLink> link)
+        : m_link(std::move(link)) {}
 
     // While the proxy is stopped the core has no connections, and may not be up to be asked.
     void closeConnections() override {
@@ -317,8 +323,8 @@ shell::ReadyLayers::Factory appStateLayer(foundation::ContainerScope& scope) {
         };
         // The detection itself belongs to the dashboard; the request is debounced here.
         calls.scheduleIpCheck = [] {
-            foundation::Debouncer::instance().call(foundation::FunctionTag::checkIp, [] {},
-                                                   std::chrono::milliseconds(1200));
+            foundation::Debouncer::instance().call(
+                foundation::FunctionTag::checkIp, [] {}, std::chrono::milliseconds(1200));
         };
         auto manager = std::make_shared<AppStateManager>(scope, std::move(calls), systemNetwork());
         manager->mount();
@@ -329,7 +335,8 @@ shell::ReadyLayers::Factory appStateLayer(foundation::ContainerScope& scope) {
 shell::ReadyLayers::Factory
 hotkeyLayer(std::shared_ptr<SystemStateLink> link, QPointer<system::WindowService> window,
             std::function<std::shared_ptr<system::GlobalHotkeys>()> facility) {
-    return [link = std::move(link), window, facility = std::move(facility)]() -> std::shared_ptr<void> {
+    return [link = std::move(link), window,
+            facility = std::move(facility)]() -> std::shared_ptr<void> {
         auto manager = std::make_shared<system::HotkeyManager>(
             facility(), std::make_shared<system::TrayOperations>(link, window));
         manager->watch(link->hotKeyBindings());

@@ -35,8 +35,9 @@ struct WindowAccess {
 
 [[nodiscard]] LocalStateSteps localStateSteps();
 // `globalStateReady` runs each time the global-state stage has passed.
-[[nodiscard]] BootstrapDependencies bootstrapDependencies(std::shared_ptr<WindowAccess> window,
-                                                          std::function<void()> globalStateReady = {});
+[[nodiscard]] BootstrapDependencies
+bootstrapDependencies(std::shared_ptr<WindowAccess> window,
+                      std::function<void()> globalStateReady = {});
 [[nodiscard]] CloseServices closeServices(std::shared_ptr<WindowAccess> window);
 // The system proxy and DNS services of this process: none until the paths stage has found the
 // data directory, where they keep their restore records.
@@ -52,10 +53,9 @@ QCoro::Task<> closeApp();
 
 // The ready app's hot keys: the stored bindings stay registered with the system while the
 // ready app lives, and a press runs its operation through the state link.
-[[nodiscard]] shell::ReadyLayers::Factory
-hotkeyLayer(std::shared_ptr<SystemStateLink> link, QPointer<system::WindowService> window,
-            std::function<std::shared_ptr<system::GlobalHotkeys>()> facility =
-                system::createGlobalHotkeys);
+[[nodiscard]] shell::ReadyLayers::Factory hotkeyLayer(
+    std::shared_ptr<SystemStateLink> link, QPointer<system::WindowService> window,
+    std::function<std::shared_ptr<system::GlobalHotkeys>()> facility = system::createGlobalHotkeys);
 
 // The platform's tray for `actions` and the window, or none.
 using TrayFactory = std::function<std::unique_ptr<system::TrayService>(
@@ -77,8 +77,8 @@ trayLayer(foundation::ContainerScope& scope, std::shared_ptr<SystemStateLink> li
 // connections (without a VPN among them), refreshes the local address and checks the public IP
 // again. Refreshing the local address waits for the app controller.
 using ConnectivitySourceFactory = std::function<std::unique_ptr<system::ConnectivitySource>()>;
-[[nodiscard]] shell::ReadyLayers::Factory
-connectivityLayer(std::shared_ptr<SystemStateLink> link, ConnectivitySourceFactory source = {});
+[[nodiscard]] shell::ReadyLayers::Factory connectivityLayer(std::shared_ptr<SystemStateLink> link,
+                                                            ConnectivitySourceFactory source = {});
 
 // The lifecycle's save: logs "save preferences", then saves the configuration held now.
 QCoro::Task<> savePreferencesInBackground();

@@ -18,7 +18,8 @@ QCoro::Task<> setUpCore(BackgroundServiceSteps steps) {
     auto setUp = steps.setupConfig(config);
     const QString answer = co_await std::move(setUp);
     if (!answer.isEmpty())
-        foundation::AppLogger::log(QStringLiteral("background service setupConfig failed: ") + answer,
+        foundation::AppLogger::log(QStringLiteral("background service setupConfig failed: ") +
+                                       answer,
                                    foundation::LogLevel::error);
 }
 

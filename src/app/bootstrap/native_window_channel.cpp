@@ -2,7 +2,6 @@
 
 #include "foundation/errors/app_error.h"
 
-
 namespace norvane::app {
 
 void NativeWindowChannel::addListener(std::shared_ptr<Listener> listener) {
@@ -13,7 +12,9 @@ void NativeWindowChannel::removeListener(const std::shared_ptr<Listener>& listen
     m_listeners.removeAll(listener);
 }
 
-void NativeWindowChannel::setHost(Host host) { m_host = std::move(host); }
+void NativeWindowChannel::setHost(Host host) {
+    m_host = std::move(host);
+}
 
 QCoro::Task<> NativeWindowChannel::dispatch(QString method) {
     if (method != shouldTerminate)

@@ -10,7 +10,9 @@
 namespace norvane::app {
 
 namespace {
-QSize whole(QSizeF size) { return QSize(int(std::lround(size.width())), int(std::lround(size.height()))); }
+QSize whole(QSizeF size) {
+    return QSize(int(std::lround(size.width())), int(std::lround(size.height())));
+}
 } // namespace
 
 QuickWindowSetupHost::QuickWindowSetupHost(QQuickWindow* window, system::WindowService* service)
@@ -18,7 +20,8 @@ QuickWindowSetupHost::QuickWindowSetupHost(QQuickWindow* window, system::WindowS
 
 QQuickWindow& QuickWindowSetupHost::window() {
     if (!m_window)
-        throw foundation::AppError(bootstrap_codes::windowUnavailable, QStringLiteral("The window is gone"));
+        throw foundation::AppError(bootstrap_codes::windowUnavailable,
+                                   QStringLiteral("The window is gone"));
     return *m_window;
 }
 

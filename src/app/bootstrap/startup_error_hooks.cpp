@@ -40,12 +40,13 @@ void StartupErrorHooks::recordUiError(BootstrapEventLog& log) {
 
 void StartupErrorHooks::installUnhandledHook(BootstrapEventLog& log) {
     BootstrapEventLog* target = &log;
-    foundation::setUnhandledErrorHandler([target](std::exception_ptr error, const QString& context) {
-        recordZoneError(*target);
-        foundation::AppLogger::log(QStringLiteral("Unhandled error in ") + context +
-                                       QStringLiteral(": ") + foundation::describeError(error),
-                                   foundation::LogLevel::error);
-    });
+    foundation::setUnhandledErrorHandler(
+        [target](std::exception_ptr error, const QString& context) {
+            recordZoneError(*target);
+            foundation::AppLogger::log(QStringLiteral("Unhandled error in ") + context +
+                                           QStringLiteral(": ") + foundation::describeError(error),
+                                       foundation::LogLevel::error);
+        });
 }
 
 void StartupErrorHooks::installUiHook(QQmlEngine& engine, BootstrapEventLog& log) {

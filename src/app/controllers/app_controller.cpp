@@ -23,9 +23,13 @@ namespace runner_keys = foundation::runner_keys;
 
 namespace {
 
-QString describe(const std::exception_ptr& error) { return foundation::describeError(error); }
+QString describe(const std::exception_ptr& error) {
+    return foundation::describeError(error);
+}
 
-void warn(const QString& text) { AppLogger::log(text, LogLevel::warning); }
+void warn(const QString& text) {
+    AppLogger::log(text, LogLevel::warning);
+}
 
 // A task's failure, empty once it succeeded (a task cannot carry an exception_ptr itself).
 struct Failure {
@@ -54,7 +58,9 @@ AppController::AppController(AppControllerServices services)
 
 AppController::~AppController() = default;
 
-bool AppController::isClosing() const { return m_services.isClosing && m_services.isClosing(); }
+bool AppController::isClosing() const {
+    return m_services.isClosing && m_services.isClosing();
+}
 
 foundation::Clock& AppController::clock() const {
     return m_services.clock ? *m_services.clock : foundation::Clock::current();
@@ -341,7 +347,8 @@ void AppController::clearCurrentSelection() {
         profile.selectedMap = {};
         profile.isUpdating = false;
     }
-    scope.set(profilesProvider, SharedList<core::Profile>(std::make_shared<const QList<core::Profile>>(std::move(next))));
+    scope.set(profilesProvider, SharedList<core::Profile>(
+                                    std::make_shared<const QList<core::Profile>>(std::move(next))));
 }
 
 std::optional<core::Profile> AppController::currentProfile() {
@@ -378,8 +385,9 @@ QCoro::Task<foundation::Result<bool>> AppController::updateTun(bool enable) {
 
 void AppController::updateTolvekConfig() {
     m_services.debouncer.call(FunctionTag::updateTolvekConfig, weakly([](AppController& self) {
-                                  foundation::runDetached(self.liveUpdate(),
-                                                          QStringLiteral("AppController.updateTolvekConfig"));
+                                  foundation::runDetached(
+                                      self.liveUpdate(),
+                                      QStringLiteral("AppController.updateTolvekConfig"));
                               }));
 }
 
@@ -418,7 +426,9 @@ QCoro::Task<> AppController::updateGroups() {
     auto self = shared_from_this();
     QList<core::Group> groups;
     try {
-        std::function<QCoro::Task<QList<core::Group>>()> attempt = [self] { return self->fetchGroups(); };
+        std::function<QCoro::Task<QList<core::Group>>()> attempt = [self] {
+            return self->fetchGroups();
+        };
         std::function<bool(const QList<core::Group>&)> empty = [](const QList<core::Group>& list) {
             return list.isEmpty();
         };
@@ -428,7 +438,9 @@ QCoro::Task<> AppController::updateGroups() {
         warn(QStringLiteral("updateGroups: ") + describe(std::current_exception()));
         groups.clear();
     }
-    m_services.scope.set(groupsProvider, SharedList<core::Group>(std::make_shared<const QList<core::Group>>(std::move(groups))));
+    m_services.scope.set(
+        groupsProvider,
+        SharedList<core::Group>(std::make_shared<const QList<core::Group>>(std::move(groups))));
 }
 
 QCoro::Task<QList<core::Group>> AppController::fetchGroups() {
@@ -455,8 +467,10 @@ QCoro::Task<QList<core::Group>> AppController::fetchGroups() {
 QCoro::Task<> AppController::updateProviders() {
     auto asking = m_services.core.getExternalProviders();
     QList<core::ExternalProvider> providers = co_await std::move(asking);
-    m_services.scope.set(providersProvider, SharedList<core::ExternalProvider>(
-                                                std::make_shared<const QList<core::ExternalProvider>>(std::move(providers))));
+    m_services.scope.set(
+        providersProvider,
+        SharedList<core::ExternalProvider>(
+            std::make_shared<const QList<core::ExternalProvider>>(std::move(providers))));
 }
 
 // ---------------------------------------------------------------- proxy selection
@@ -465,10 +479,12 @@ QCoro::Task<> AppController::changeProxy(QString groupName, QString proxyName) {
     if (isClosing())
         co_return;
     auto self = shared_from_this();
-    foundation::KeyedTaskRunner::Step body = [self, groupName, proxyName](TaskTicket ticket) -> QCoro::Task<> {
+    foundation::KeyedTaskRunner::Step body = [self, groupName,
+                                              proxyName](TaskTicket ticket) -> QCoro::Task<> {
         if (self->isClosing())
             co_return;
-        auto changing = self->m_services.core.changeProxy(core::ChangeProxyParams{groupName, proxyName});
+        auto changing =
+            self->m_services.core.changeProxy(core::ChangeProxyParams{groupName, proxyName});
         co_await std::move(changing);
         if (ticket.isCurrent() && !self->isClosing() &&
             self->m_services.scope.read(appSettingProvider).closeConnections)
@@ -481,19 +497,23 @@ QCoro::Task<> AppController::changeProxy(QString groupName, QString proxyName) {
 
 // ---------------------------------------------------------------- debounced requests
 
-void AppController::addCheckIpNum() { app::addCheckIpNum(m_services.scope, m_services.debouncer); }
+void AppController::addCheckIpNum() {
+    app::addCheckIpNum(m_services.scope, m_services.debouncer);
+}
 
 void AppController::updateGroupsDebounced() {
     m_services.debouncer.call(FunctionTag::updateGroups, weakly([](AppController& self) {
-                                  foundation::runDetached(self.updateGroups(),
-                                                          QStringLiteral("AppController.updateGroups"));
+                                  foundation::runDetached(
+                                      self.updateGroups(),
+                                      QStringLiteral("AppController.updateGroups"));
                               }));
 }
 
 void AppController::applyProfileDebounced(bool silence) {
     m_services.debouncer.call(FunctionTag::applyProfile, weakly([silence](AppController& self) {
-                                  foundation::runDetached(self.debouncedApply(silence),
-                                                          QStringLiteral("AppController.applyProfile"));
+                                  foundation::runDetached(
+                                      self.debouncedApply(silence),
+                                      QStringLiteral("AppController.applyProfile"));
                               }));
 }
 
@@ -505,11 +525,11 @@ QCoro::Task<> AppController::debouncedApply(bool silence) {
 }
 
 void AppController::changeProxyDebounced(QString groupName, QString proxyName) {
-    m_services.debouncer.call(FunctionTag::changeProxy,
-                              weakly([groupName, proxyName](AppController& self) {
-                                  foundation::runDetached(self.debouncedChangeProxy(groupName, proxyName),
-                                                          QStringLiteral("AppController.changeProxy"));
-                              }));
+    m_services.debouncer.call(
+        FunctionTag::changeProxy, weakly([groupName, proxyName](AppController& self) {
+            foundation::runDetached(self.debouncedChangeProxy(groupName, proxyName),
+                                    QStringLiteral("AppController.changeProxy"));
+        }));
 }
 
 QCoro::Task<> AppController::debouncedChangeProxy(QString groupName, QString proxyName) {
@@ -535,7 +555,8 @@ QCoro::Task<> AppController::startUpdateTasks(std::optional<QList<UpdateTask>> t
         co_return;
 
     const auto onError = [](std::exception_ptr error, const QString&) {
-        warn(QStringLiteral("startUpdateTasks: periodic task failed, continuing schedule: ") + describe(error));
+        warn(QStringLiteral("startUpdateTasks: periodic task failed, continuing schedule: ") +
+             describe(error));
     };
     // The first pass fails like any later one: the ticks are armed either way, so a proxy
     // that shows a run time always has its ticks.
@@ -619,7 +640,9 @@ QCoro::Task<> AppController::updateTraffic() {
     scope.set(totalTrafficProvider, total);
 }
 
-void AppController::clearTraffics() { app::clearTraffics(m_services.scope); }
+void AppController::clearTraffics() {
+    app::clearTraffics(m_services.scope);
+}
 
 // ---------------------------------------------------------------- core events
 
@@ -663,7 +686,8 @@ QCoro::Task<> AppController::recoverCore() {
         const std::exception_ptr failure = (co_await std::move(guarded)).error;
         if (failure)
             warn(QStringLiteral("AppController: core restart failed: ") + describe(failure));
-        recovered = !failure && m_services.core.service().state() == core::CoreConnectionState::ready;
+        recovered =
+            !failure && m_services.core.service().state() == core::CoreConnectionState::ready;
         // A core that died during its restart is not connected, whatever the restart set.
         if (!recovered && scope.read(coreStatusProvider) == CoreStatus::connected)
             scope.set(coreStatusProvider, CoreStatus::disconnected);
@@ -687,8 +711,7 @@ QCoro::Task<bool> AppController::safeRun(std::function<QCoro::Task<>()> action, 
                                          bool loading, QString title) {
     // The app's one guard: one loading count for every run, failures shown as the dialogs do.
     auto guarded = m_guard.run<void>(
-        std::move(action),
-        {.title = std::move(title), .needLoading = loading, .silence = silence});
+        std::move(action), {.title = std::move(title), .needLoading = loading, .silence = silence});
     co_return co_await guarded;
 }
 

@@ -116,7 +116,9 @@ public:
     QCoro::Task<bool> safeRun(std::function<QCoro::Task<>()> action, bool silence = true,
                               bool loading = false, QString title = {});
 
-    [[nodiscard]] std::optional<qint64> lastAppliedProfileTime() const { return m_lastAppliedProfileTime; }
+    [[nodiscard]] std::optional<qint64> lastAppliedProfileTime() const {
+        return m_lastAppliedProfileTime;
+    }
     [[nodiscard]] bool restartPending() const { return m_restartPending; }
     [[nodiscard]] bool isClosing() const;
 

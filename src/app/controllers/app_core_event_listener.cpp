@@ -12,7 +12,8 @@ QCoro::Task<> AppCoreEventListener::handleEvent(core::CoreEvent event) {
     if (event.type == core::CoreEventType::crash) {
         if (!event.data.is_string())
             throw foundation::DecodeError(QStringLiteral("a crash event carries a text"));
-        auto handling = controller->onCoreDisconnected(QString::fromStdString(event.data.get<std::string>()));
+        auto handling =
+            controller->onCoreDisconnected(QString::fromStdString(event.data.get<std::string>()));
         co_await std::move(handling);
     }
 }

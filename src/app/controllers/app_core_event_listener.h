@@ -16,7 +16,9 @@ public:
         : m_controller(std::move(controller)) {}
 
     QCoro::Task<> handleEvent(core::CoreEvent event) override;
-    [[nodiscard]] QString listenerName() const override { return QStringLiteral("AppCoreEventListener"); }
+    [[nodiscard]] QString listenerName() const override {
+        return QStringLiteral("AppCoreEventListener");
+    }
 
 private:
     std::weak_ptr<AppController> m_controller;

@@ -66,7 +66,8 @@ QCoro::Task<> closeApp() {
 QCoro::Task<> showRelogin(foundation::ContainerScope& scope) {
     const auto texts = l10n::AppTexts::placeholder();
     auto asking = shell::Dialogs::instance().tipDialog(texts->xboardTokenExpiredContent(),
-                                                       texts->xboardTokenExpiredTitle(), texts->xboardRelogin());
+                                                       texts->xboardTokenExpiredTitle(),
+                                                       texts->xboardRelogin());
     co_await std::move(asking);
     scope.update(xboardAuthStateProvider, [](PanelSignInState state) {
         state.authenticated = false;
@@ -91,7 +92,8 @@ public:
         m_scope.set(localIpProvider, std::optional<QString>{});
         auto pause = foundation::Clock::current().sleep(std::chrono::milliseconds(300));
         co_await std::move(pause);
-        m_scope.set(localIpProvider, std::optional<QString>(chooseLocalAddress(currentInterfaces())));
+        m_scope.set(localIpProvider,
+                    std::optional<QString>(chooseLocalAddress(currentInterfaces())));
     }
     void addCheckIpNum() override {
         if (auto controller = m_controller())
@@ -148,20 +150,23 @@ void AppRoot::Parts::build() {
         core::GeoAssets::Options{core::GeoAssetOptions::standard(), {}, geodataRevision});
     tunInstaller = std::make_unique<core::CoreHelperInstaller>(commands);
     configLink = std::make_unique<ProfileConfigLink>(core, *store, *generator, *geodata);
-    controller = AppController::create(AppControllerServices{
-        scope(), globalState(), core, *tunInstaller, *configLink, KeyedTaskRunner::instance(),
-        Debouncer::instance(), nullptr, [] { return AppCloseCoordinator::instance().isClosing(); }});
+    controller = AppController::create(
+        AppControllerServices{scope(), globalState(), core, *tunInstaller, *configLink,
+                              KeyedTaskRunner::instance(), Debouncer::instance(), nullptr,
+                              [] { return AppCloseCoordinator::instance().isClosing(); }});
     globalState().attachController(controller.get());
     eventListener = std::make_shared<AppCoreEventListener>(controller);
 
-    launchAtStartup = system::LaunchAtStartup::createForPlatform(QCoreApplication::applicationFilePath());
+    launchAtStartup =
+        system::LaunchAtStartup::createForPlatform(QCoreApplication::applicationFilePath());
     connectivity = std::make_unique<system::QtConnectivitySource>();
 
     linkSource = system::LinkSource::createForPlatform(inputs.arguments);
     links = std::make_unique<AppLinkService>(linkSource.get());
     network = std::make_unique<QNetworkAccessManager>();
     auto downloader = std::make_shared<DirectSubscriptionDownloader>(network.get(), core, store);
-    auto linkUi = std::make_shared<ShellProfileLinkUi>(controller, inputs.shell, inputs.primaryColor);
+    auto linkUi =
+        std::make_shared<ShellProfileLinkUi>(controller, inputs.shell, inputs.primaryColor);
     linkInstaller = std::make_shared<ProfileLinkInstaller>(scope(), store, linkUi, downloader);
     panel = std::make_shared<NoPanelStartup>(scope());
     dialogs = std::make_shared<ShellStartupDialogs>();
@@ -171,8 +176,8 @@ void AppRoot::Parts::build() {
         StartupErrorHooks::setUiErrorHandler([](const QList<QQmlError>& errors) {
             for (const QQmlError& error : errors)
                 foundation::AppLogger::log(QStringLiteral("exception: ") + error.description() +
-                                               QStringLiteral(" stack: ") + error.url().toString() + u':' +
-                                               QString::number(error.line()),
+                                               QStringLiteral(" stack: ") + error.url().toString() +
+                                               u':' + QString::number(error.line()),
                                            foundation::LogLevel::warning);
         });
     };
@@ -180,7 +185,9 @@ void AppRoot::Parts::build() {
         startup.setLaunchAtStartup = [this](bool enabled) { return launchAtStartup->set(enabled); };
     startup.window = inputs.windowService;
     startup.isStoreAvailable = [] { return core::CorePreferences::instance().isStoreAvailable(); };
-    startup.sharedPreferencesFile = [] { return foundation::AppPath::instance().sharedPreferencesFilePath(); };
+    startup.sharedPreferencesFile = [] {
+        return foundation::AppPath::instance().sharedPreferencesFilePath();
+    };
     startup.closeApp = closeApp;
     startup.cleanUpStore = [this]() -> QCoro::Task<> {
         QList<QString> ids;
@@ -202,7 +209,9 @@ void AppRoot::Parts::build() {
     rootWork = RootAppWork::create(std::move(root));
 
     GlobalListenerCalls listenerCalls;
-    listenerCalls.showRelogin = [this] { foundation::runDetached(showRelogin(scope()), QStringLiteral("ReloginDialog")); };
+    listenerCalls.showRelogin = [this] {
+        foundation::runDetached(showRelogin(scope()), QStringLiteral("ReloginDialog"));
+    };
     globalListener = std::make_unique<GlobalListener>(scope(), listenerCalls);
 }
 
@@ -233,7 +242,8 @@ void AppRoot::Parts::setLayers() {
         };
         calls.startLog = [] { core::CoreController::instance().startLog(); };
         calls.stopLog = [] { core::CoreController::instance().stopLog(); };
-        auto manager = std::make_shared<CoreManager>(s, calls, eventListener, core::CoreEventManager::instance());
+        auto manager = std::make_shared<CoreManager>(s, calls, eventListener,
+                                                     core::CoreEventManager::instance());
         manager->mount();
         return manager;
     });
@@ -242,7 +252,8 @@ void AppRoot::Parts::setLayers() {
         std::function<void(bool)> setLaunch;
         if (launchAtStartup)
             setLaunch = [this](bool enabled) {
-                foundation::runDetached(launchAtStartup->set(enabled), QStringLiteral("LaunchAtStartup.set"));
+                foundation::runDetached(launchAtStartup->set(enabled),
+                                        QStringLiteral("LaunchAtStartup.set"));
             };
         auto manager = std::make_shared<WindowEventsManager>(s, Debouncer::instance(), setLaunch);
         manager->mount();
@@ -258,7 +269,8 @@ void AppRoot::Parts::followShellInputs() {
         initializationStatusProvider,
         [shell](const auto&, InitializationStatus status) {
             if (shell)
-                shell->setInitializationStatus(QString::fromLatin1(boost::describe::enum_to_string(status, "")));
+                shell->setInitializationStatus(
+                    QString::fromLatin1(boost::describe::enum_to_string(status, "")));
         },
         true));
     shellInputs.push_back(scope().listen(
@@ -286,15 +298,19 @@ void AppRoot::Parts::onReady() {
         globalListener->afterFirstFrame();
         return;
     }
-    firstFrame = QObject::connect(inputs.window, &QQuickWindow::frameSwapped, inputs.window, [this] {
-        // Several frames may be queued before the first call arrives.
-        if (!firstFrame)
-            return;
-        QObject::disconnect(firstFrame);
-        firstFrame = {};
-        foundation::runDetached(rootWork->runFirstFrameWork(), QStringLiteral("first-frame work"));
-        globalListener->afterFirstFrame();
-    }, Qt::QueuedConnection);
+    firstFrame = QObject::connect(
+        inputs.window, &QQuickWindow::frameSwapped, inputs.window,
+        [this] {
+            // Several frames may be queued before the first call arrives.
+            if (!firstFrame)
+                return;
+            QObject::disconnect(firstFrame);
+            firstFrame = {};
+            foundation::runDetached(rootWork->runFirstFrameWork(),
+                                    QStringLiteral("first-frame work"));
+            globalListener->afterFirstFrame();
+        },
+        Qt::QueuedConnection);
     inputs.window->update();
 }
 
@@ -320,12 +336,13 @@ void AppRoot::start() {
         m->onReady();
         return;
     }
-    m->readyWatch = QObject::connect(m->inputs.shell, &shell::AppShell::bootstrapPhaseChanged, m->inputs.shell, [this] {
-        if (!m->inputs.shell->ready())
-            return;
-        QObject::disconnect(m->readyWatch);
-        m->onReady();
-    });
+    m->readyWatch = QObject::connect(m->inputs.shell, &shell::AppShell::bootstrapPhaseChanged,
+                                     m->inputs.shell, [this] {
+                                         if (!m->inputs.shell->ready())
+                                             return;
+                                         QObject::disconnect(m->readyWatch);
+                                         m->onReady();
+                                     });
 }
 
 } // namespace norvane::app

@@ -19,7 +19,8 @@ QList<core::Profile> dueProfiles(const QList<core::Profile>& profiles, const QDa
         if (!profile.autoUpdate || !profile.lastUpdateDate)
             continue;
         const qint64 intervalMs =
-            std::chrono::duration_cast<std::chrono::milliseconds>(profile.autoUpdateDuration).count();
+            std::chrono::duration_cast<std::chrono::milliseconds>(profile.autoUpdateDuration)
+                .count();
         if (profile.lastUpdateDate->addMSecs(intervalMs) < now)
             due << profile;
     }
@@ -55,14 +56,17 @@ QCoro::Task<> AppStartupWork::init() {
 
     // Started one after the other; none of them holds up the start-up.
     if (m_services.updateTray)
-        foundation::runDetached(m_services.updateTray(), QStringLiteral("AppController.updateTray"));
-    foundation::runDetached(checkAutoUpdateProfiles(), QStringLiteral("AppController.checkAutoUpdateProfiles"));
+        foundation::runDetached(m_services.updateTray(),
+                                QStringLiteral("AppController.updateTray"));
+    foundation::runDetached(checkAutoUpdateProfiles(),
+                            QStringLiteral("AppController.checkAutoUpdateProfiles"));
     const foundation::AppSettingProps settings = scope.read(appSettingProvider);
     if (m_services.setLaunchAtStartup)
         foundation::runDetached(m_services.setLaunchAtStartup(settings.autoLaunch),
                                 QStringLiteral("LaunchAtStartup.set"));
     if (m_services.window)
-        foundation::runDetached(settings.silentLaunch ? m_services.window->hide() : m_services.window->show(),
+        foundation::runDetached(settings.silentLaunch ? m_services.window->hide()
+                                                      : m_services.window->show(),
                                 QStringLiteral("WindowService"));
 
     auto store = checkPreferencesStore();

@@ -47,7 +47,8 @@ struct StartupServices {
 
 // The profiles whose automatic update is due: the flag on, the last update known, and that
 // date plus the interval before now.
-[[nodiscard]] QList<core::Profile> dueProfiles(const QList<core::Profile>& profiles, const QDateTime& now);
+[[nodiscard]] QList<core::Profile> dueProfiles(const QList<core::Profile>& profiles,
+                                               const QDateTime& now);
 
 // The app controller's start-up sequence (AppController.init) and its steps. A failure stops
 // the remaining steps and reaches the caller; an unusable preferences store or a declined

@@ -31,15 +31,18 @@ const Group* findGroup(const QList<Group>& groups, const QString& name) {
     return nullptr;
 }
 
-bool present(const std::optional<QString>& text) { return text && !text->isEmpty(); }
+bool present(const std::optional<QString>& text) {
+    return text && !text->isEmpty();
+}
 
 void sortMembers(const QList<Group>& groups, Group& group, const GroupInputs& inputs) {
     switch (inputs.sortType) {
     case foundation::ProxiesSortType::none:
         return;
     case foundation::ProxiesSortType::name:
-        std::stable_sort(group.all.begin(), group.all.end(),
-                         [](const core::Proxy& a, const core::Proxy& b) { return a.name < b.name; });
+        std::stable_sort(
+            group.all.begin(), group.all.end(),
+            [](const core::Proxy& a, const core::Proxy& b) { return a.name < b.name; });
         return;
     case foundation::ProxiesSortType::delay: {
         QList<std::pair<int, core::Proxy>> keyed;

@@ -11,7 +11,8 @@
 namespace norvane::app {
 
 // Test URL -> proxy name -> measured delay (none: untested).
-using DelayMap = foundation::OrderedMap<QString, foundation::OrderedMap<QString, std::optional<int>>>;
+using DelayMap =
+    foundation::OrderedMap<QString, foundation::OrderedMap<QString, std::optional<int>>>;
 // Group name -> the member the user selected.
 using SelectedMap = foundation::OrderedMap<QString, QString>;
 

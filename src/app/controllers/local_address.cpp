@@ -6,11 +6,14 @@
 namespace norvane::app {
 
 namespace {
-bool isIpv4(const QHostAddress& address) { return address.protocol() == QAbstractSocket::IPv4Protocol; }
+bool isIpv4(const QHostAddress& address) {
+    return address.protocol() == QAbstractSocket::IPv4Protocol;
+}
 
 bool preferredName(const QString& name) {
     const QString lower = name.toLower();
-    return lower.contains(u"wlan") || lower.contains(u"wi-fi") || lower == u"en0" || lower == u"eth0";
+    return lower.contains(u"wlan") || lower.contains(u"wi-fi") || lower == u"en0" ||
+           lower == u"eth0";
 }
 
 int rank(const InterfaceAddresses& interface) {
@@ -21,8 +24,9 @@ int rank(const InterfaceAddresses& interface) {
 } // namespace
 
 QString chooseLocalAddress(QList<InterfaceAddresses> interfaces) {
-    std::stable_sort(interfaces.begin(), interfaces.end(),
-                     [](const InterfaceAddresses& a, const InterfaceAddresses& b) { return rank(a) < rank(b); });
+    std::stable_sort(
+        interfaces.begin(), interfaces.end(),
+        [](const InterfaceAddresses& a, const InterfaceAddresses& b) { return rank(a) < rank(b); });
     for (InterfaceAddresses& interface : interfaces) {
         if (interface.addresses.isEmpty())
             continue;
@@ -36,7 +40,8 @@ QList<InterfaceAddresses> currentInterfaces() {
     QList<InterfaceAddresses> result;
     for (const QNetworkInterface& interface : QNetworkInterface::allInterfaces()) {
         const auto flags = interface.flags();
-        if (flags.testFlag(QNetworkInterface::IsLoopBack) || !flags.testFlag(QNetworkInterface::IsUp))
+        if (flags.testFlag(QNetworkInterface::IsLoopBack) ||
+            !flags.testFlag(QNetworkInterface::IsUp))
             continue;
         InterfaceAddresses entry{interface.name(), {}};
         for (const QNetworkAddressEntry& address : interface.addressEntries())

@@ -14,7 +14,8 @@ public:
     QCoro::Task<bool> hasToken() override { co_return false; }
     QCoro::Task<std::optional<QString>> cachedEmail() override { co_return std::nullopt; }
     QCoro::Task<> fetchUserInfo() override {
-        throw foundation::AppError(QStringLiteral("XB_NOT_INITIALIZED"), QStringLiteral("no panel module"));
+        throw foundation::AppError(QStringLiteral("XB_NOT_INITIALIZED"),
+                                   QStringLiteral("no panel module"));
         co_return;
     }
     QCoro::Task<> refreshSilently() override { co_return; }
@@ -22,7 +23,8 @@ public:
 } // namespace
 
 NoPanelStartup::NoPanelStartup(foundation::ContainerScope& scope)
-    : m_scope(scope), m_authCheck(StartupAuthCheck::create(scope, std::make_shared<NoSignInBackend>())) {}
+    : m_scope(scope),
+      m_authCheck(StartupAuthCheck::create(scope, std::make_shared<NoSignInBackend>())) {}
 
 QCoro::Task<> NoPanelStartup::ensureInitialized() {
     m_scope.set(initializationStatusProvider, InitializationStatus::initializing);

@@ -11,8 +11,11 @@ namespace norvane::app {
 // Every attempt asked for another one.
 class RetryExhaustedError : public foundation::AppError {
 public:
-    RetryExhaustedError() : AppError(QStringLiteral("RETRY_EXHAUSTED"), QStringLiteral("unknown error")) {}
-    [[nodiscard]] QString typeName() const override { return QStringLiteral("RetryExhaustedError"); }
+    RetryExhaustedError()
+        : AppError(QStringLiteral("RETRY_EXHAUSTED"), QStringLiteral("unknown error")) {}
+    [[nodiscard]] QString typeName() const override {
+        return QStringLiteral("RetryExhaustedError");
+    }
 };
 
 // Runs the action up to `attempts` times and returns the first result the test accepts. A

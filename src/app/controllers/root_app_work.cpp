@@ -16,7 +16,9 @@ std::shared_ptr<RootAppWork> RootAppWork::create(RootAppServices services) {
     return std::shared_ptr<RootAppWork>(new RootAppWork(std::move(services)));
 }
 
-RootAppWork::~RootAppWork() { unmount(); }
+RootAppWork::~RootAppWork() {
+    unmount();
+}
 
 foundation::Clock& RootAppWork::clock() const {
     return m_services.clock ? *m_services.clock : foundation::Clock::current();
@@ -48,7 +50,8 @@ void RootAppWork::mount() {
         },
         [weak](std::exception_ptr error, const QString&) {
             if (auto self = weak.lock())
-                self->print(QStringLiteral("autoUpdateProfiles periodic task failed, continuing schedule: ") +
+                self->print(QStringLiteral(
+                                "autoUpdateProfiles periodic task failed, continuing schedule: ") +
                             foundation::describeError(error));
         },
         m_services.clock);
@@ -60,7 +63,8 @@ void RootAppWork::mount() {
             if (m_signInCheckStarted || !isReady(next) || !m_services.panel)
                 return;
             m_signInCheckStarted = true;
-            foundation::runDetached(m_services.panel->quickAuthCheck(), QStringLiteral("StartupAuthController"));
+            foundation::runDetached(m_services.panel->quickAuthCheck(),
+                                    QStringLiteral("StartupAuthController"));
         });
 }
 
@@ -100,7 +104,8 @@ QCoro::Task<> RootAppWork::runFirstFrameWork() {
     std::weak_ptr<RootAppWork> weak = weak_from_this();
     m_updateCheck = clock().singleShot(updateCheckDelay, [weak] {
         if (auto self = weak.lock())
-            foundation::runDetached(self->runStartupUpdateCheck(), QStringLiteral("start-up update check"));
+            foundation::runDetached(self->runStartupUpdateCheck(),
+                                    QStringLiteral("start-up update check"));
     });
 }
 
@@ -122,7 +127,8 @@ QCoro::Task<> RootAppWork::runStartupUpdateCheck() {
         print(QStringLiteral("发现新版本，显示更新弹窗"));
         m_services.dialogs->showUpdate(state, !state.forceUpdate);
     } catch (...) {
-        print(QStringLiteral("自动更新检查异常: ") + foundation::describeError(std::current_exception()));
+        print(QStringLiteral("自动更新检查异常: ") +
+              foundation::describeError(std::current_exception()));
     }
 }
 

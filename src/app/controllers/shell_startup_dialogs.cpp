@@ -15,7 +15,9 @@ namespace norvane::app {
 
 namespace {
 
-std::shared_ptr<l10n::AppTexts> texts() { return l10n::AppTexts::placeholder(); }
+std::shared_ptr<l10n::AppTexts> texts() {
+    return l10n::AppTexts::placeholder();
+}
 
 // A component of the app's or the shell's module, made in the engine of the dialogs' root.
 QQmlComponent* componentFor(const QByteArray& source) {
@@ -48,38 +50,41 @@ QCoro::Task<bool> ShellStartupDialogs::showDisclaimer() {
 void ShellStartupDialogs::showUpdate(UpdateCheckState state, bool dismissible) {
     const auto t = texts();
     const QString version = state.latestVersion.value_or(QString());
-    const QString title =
-        state.forceUpdate ? t->updateCheckForceUpdate(version) : t->updateCheckNewVersionFound(version);
-    QString message = t->updateCheckCurrentVersion(state.currentVersion.value_or(QString())).toHtmlEscaped();
+    const QString title = state.forceUpdate ? t->updateCheckForceUpdate(version)
+                                            : t->updateCheckNewVersionFound(version);
+    QString message =
+        t->updateCheckCurrentVersion(state.currentVersion.value_or(QString())).toHtmlEscaped();
     if (state.releaseNotes && !state.releaseNotes->isEmpty())
         message += QStringLiteral("<br><br>") + t->updateCheckReleaseNotes().toHtmlEscaped() +
                    QStringLiteral("<br>") + state.releaseNotes->toHtmlEscaped();
     QQmlComponent* component = componentFor("import Norvane.Shell\nTipDialog {}\n");
     if (!component)
         return;
-    const QVariantMap properties{
-        {QStringLiteral("title"), title},
-        {QStringLiteral("message"), message},
-        {QStringLiteral("confirmText"),
-         state.forceUpdate ? t->updateCheckMustUpdate() : t->updateCheckUpdateNow()}};
+    const QVariantMap properties{{QStringLiteral("title"), title},
+                                 {QStringLiteral("message"), message},
+                                 {QStringLiteral("confirmText"), state.forceUpdate
+                                                                     ? t->updateCheckMustUpdate()
+                                                                     : t->updateCheckUpdateNow()}};
     const std::optional<QString> url = state.updateUrl;
     auto show = [](QQmlComponent* component, QVariantMap properties, bool dismissible,
                    std::optional<QString> url) -> QCoro::Task<> {
-        auto asking = shell::Dialogs::instance().commonDialog(component, properties, nullptr, dismissible);
+        auto asking =
+            shell::Dialogs::instance().commonDialog(component, properties, nullptr, dismissible);
         const std::optional<QVariant> answer = co_await std::move(asking);
         component->deleteLater();
         const QUrl target(url.value_or(QString()));
         if (answer && answer->toBool() && target.scheme() == u"https")
             QDesktopServices::openUrl(target);
     };
-    foundation::runDetached(show(component, properties, dismissible, url), QStringLiteral("UpdateCheckDialog"));
+    foundation::runDetached(show(component, properties, dismissible, url),
+                            QStringLiteral("UpdateCheckDialog"));
 }
 
 QString ShellProfileLinkUi::confirmMessage(const QString& url, const QColor& primary) {
     const auto t = texts();
-    return t->doYouWantToPass().toHtmlEscaped() + QStringLiteral(" <u><font color=\"") + primary.name() +
-           QStringLiteral("\">") + url.toHtmlEscaped() + QStringLiteral("</font></u> ") +
-           (t->create() + t->profile()).toHtmlEscaped();
+    return t->doYouWantToPass().toHtmlEscaped() + QStringLiteral(" <u><font color=\"") +
+           primary.name() + QStringLiteral("\">") + url.toHtmlEscaped() +
+           QStringLiteral("</font></u> ") + (t->create() + t->profile()).toHtmlEscaped();
 }
 
 QCoro::Task<bool> ShellProfileLinkUi::confirmInstall(QString title, QString url) {
@@ -94,7 +99,8 @@ void ShellProfileLinkUi::popToFirstPage() {
         router->pop();
 }
 
-QCoro::Task<bool> ShellProfileLinkUi::runWithLoading(std::function<QCoro::Task<>()> action, QString title) {
+QCoro::Task<bool> ShellProfileLinkUi::runWithLoading(std::function<QCoro::Task<>()> action,
+                                                     QString title) {
     const std::shared_ptr<AppController> controller = m_controller.lock();
     if (!controller)
         co_return false;

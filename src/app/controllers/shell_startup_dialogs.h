@@ -32,7 +32,8 @@ class ShellProfileLinkUi final : public ProfileLinkUi {
 public:
     ShellProfileLinkUi(std::weak_ptr<AppController> controller, QPointer<shell::AppShell> shell,
                        std::function<QColor()> primary)
-        : m_controller(std::move(controller)), m_shell(std::move(shell)), m_primary(std::move(primary)) {}
+        : m_controller(std::move(controller)), m_shell(std::move(shell)),
+          m_primary(std::move(primary)) {}
 
     QCoro::Task<bool> confirmInstall(QString title, QString url) override;
     void popToFirstPage() override;

@@ -19,7 +19,8 @@ std::optional<int> statusCodeOf(const foundation::XBoardException& error) {
     return found->get<int>();
 }
 
-template <typename T> QCoro::Task<T> bounded(QCoro::Task<T> task, foundation::Micros limit, foundation::Clock& clock) {
+template <typename T>
+QCoro::Task<T> bounded(QCoro::Task<T> task, foundation::Micros limit, foundation::Clock& clock) {
     auto limited = foundation::withTimeout(std::move(task), limit, {}, &clock);
     co_return co_await std::move(limited);
 }
@@ -41,10 +42,11 @@ ValidationFailure classifyValidationFailure(const std::exception_ptr& error) {
     return ValidationFailure::keepSession;
 }
 
-std::shared_ptr<StartupAuthCheck> StartupAuthCheck::create(foundation::ContainerScope& scope,
-                                                           std::shared_ptr<StartupAuthBackend> backend,
-                                                           foundation::Clock* clock) {
-    return std::shared_ptr<StartupAuthCheck>(new StartupAuthCheck(scope, std::move(backend), clock));
+std::shared_ptr<StartupAuthCheck>
+StartupAuthCheck::create(foundation::ContainerScope& scope,
+                         std::shared_ptr<StartupAuthBackend> backend, foundation::Clock* clock) {
+    return std::shared_ptr<StartupAuthCheck>(
+        new StartupAuthCheck(scope, std::move(backend), clock));
 }
 
 StartupAuthCheck::~StartupAuthCheck() {
@@ -91,7 +93,8 @@ void StartupAuthCheck::validateLater() {
     std::weak_ptr<StartupAuthCheck> weak = weak_from_this();
     m_pendingValidation = clock().singleShot(validationDelay, [weak] {
         if (auto self = weak.lock())
-            foundation::runDetached(self->validateInBackground(), QStringLiteral("StartupAuthCheck.validate"));
+            foundation::runDetached(self->validateInBackground(),
+                                    QStringLiteral("StartupAuthCheck.validate"));
     });
 }
 

@@ -63,7 +63,9 @@ private:
                      foundation::Clock* clock)
         : m_scope(scope), m_backend(std::move(backend)), m_clock(clock) {}
 
-    [[nodiscard]] foundation::Clock& clock() const { return m_clock ? *m_clock : foundation::Clock::current(); }
+    [[nodiscard]] foundation::Clock& clock() const {
+        return m_clock ? *m_clock : foundation::Clock::current();
+    }
     void validateLater();
     void armRecheck();
     void markSubscriptionUpdating();

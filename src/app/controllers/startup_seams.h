@@ -24,8 +24,8 @@ struct UpdateCheckState {
     bool operator==(const UpdateCheckState&) const = default;
 };
 BOOST_DESCRIBE_STRUCT(UpdateCheckState, (),
-                      (isChecking, hasUpdate, currentVersion, latestVersion, updateUrl, releaseNotes,
-                       forceUpdate, error))
+                      (isChecking, hasUpdate, currentVersion, latestVersion, updateUrl,
+                       releaseNotes, forceUpdate, error))
 
 // The panel steps of the start-up work.
 class PanelStartup {

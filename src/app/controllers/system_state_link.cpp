@@ -13,11 +13,17 @@ SystemStateLink::SystemStateLink(foundation::ContainerScope& scope,
                                  foundation::Debouncer& debouncer, SystemControllerCalls calls)
     : m_scope(scope), m_debouncer(debouncer), m_calls(std::move(calls)) {}
 
-bool SystemStateLink::isStart() const { return m_scope.read(isStartProvider); }
+bool SystemStateLink::isStart() const {
+    return m_scope.read(isStartProvider);
+}
 
-QCoro::Task<> SystemStateLink::updateStatus(bool start) { return m_calls.updateStatus(start); }
+QCoro::Task<> SystemStateLink::updateStatus(bool start) {
+    return m_calls.updateStatus(start);
+}
 
-system::Mode SystemStateLink::mode() const { return m_scope.read(patchTolvekConfigProvider).mode; }
+system::Mode SystemStateLink::mode() const {
+    return m_scope.read(patchTolvekConfigProvider).mode;
+}
 
 void SystemStateLink::setMode(system::Mode mode) {
     m_scope.update(patchTolvekConfigProvider, [mode](core::TolvekConfig patch) {
@@ -48,7 +54,9 @@ void SystemStateLink::setSystemProxy(bool enable) {
     });
 }
 
-bool SystemStateLink::autoLaunch() const { return m_scope.read(appSettingProvider).autoLaunch; }
+bool SystemStateLink::autoLaunch() const {
+    return m_scope.read(appSettingProvider).autoLaunch;
+}
 
 void SystemStateLink::setAutoLaunch(bool enable) {
     m_scope.update(appSettingProvider, [enable](AppSettingProps props) {
@@ -75,25 +83,34 @@ void SystemStateLink::storeProfile(const core::Profile& profile) {
         *same = profile;
     else
         next << profile;
-    m_scope.set(profilesProvider, SharedList<core::Profile>(
-                                      std::make_shared<const QList<core::Profile>>(std::move(next))));
+    m_scope.set(
+        profilesProvider,
+        SharedList<core::Profile>(std::make_shared<const QList<core::Profile>>(std::move(next))));
 }
 
-void SystemStateLink::addCheckIpNum() { app::addCheckIpNum(m_scope, m_debouncer); }
+void SystemStateLink::addCheckIpNum() {
+    app::addCheckIpNum(m_scope, m_debouncer);
+}
 
 QCoro::Task<> SystemStateLink::changeProxy(QString group, QString proxy) {
     return m_calls.changeProxy(std::move(group), std::move(proxy));
 }
 
-QCoro::Task<> SystemStateLink::closeApp() { return m_calls.closeApp(); }
+QCoro::Task<> SystemStateLink::closeApp() {
+    return m_calls.closeApp();
+}
 
-bool SystemStateLink::backBlock() const { return m_scope.read(backBlockProvider); }
+bool SystemStateLink::backBlock() const {
+    return m_scope.read(backBlockProvider);
+}
 
 bool SystemStateLink::minimizeOnExit() const {
     return m_scope.read(appSettingProvider).minimizeOnExit;
 }
 
-QCoro::Task<> SystemStateLink::savePreferences() { return m_calls.savePreferences(); }
+QCoro::Task<> SystemStateLink::savePreferences() {
+    return m_calls.savePreferences();
+}
 
 void SystemStateLink::recordWindowSize(double width, double height) {
     m_scope.update(windowSettingProvider, [width, height](WindowProps props) {
@@ -111,7 +128,9 @@ void SystemStateLink::recordWindowPosition(double top, double left) {
     });
 }
 
-bool SystemStateLink::isRunning() const { return isStart(); }
+bool SystemStateLink::isRunning() const {
+    return isStart();
+}
 
 int SystemStateLink::mixedPort() const {
     return static_cast<int>(m_scope.read(patchTolvekConfigProvider).mixedPort);

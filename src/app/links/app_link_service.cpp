@@ -48,7 +48,8 @@ std::optional<QString> AppLinkService::installConfigUrl(const QUrl& link) {
 }
 
 QString AppLinkService::loggedForm(const QUrl& link) {
-    return link.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString();
+    return link.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
+        .toString();
 }
 
 } // namespace norvane::app

@@ -45,16 +45,19 @@ QCoro::Task<core::Profile> DirectSubscriptionDownloader::download(QString url) {
     const QUrl target(url, QUrl::StrictMode);
     const QString scheme = target.scheme().toLower();
     if (!target.isValid() || target.host().isEmpty() || (scheme != u"https" && scheme != u"http"))
-        throw SubscriptionDownloadError(downloadFailed,
-                                        QStringLiteral("Subscription download failed: only http and https links can be added"));
+        throw SubscriptionDownloadError(
+            downloadFailed,
+            QStringLiteral("Subscription download failed: only http and https links can be added"));
     if (!m_network)
-        throw SubscriptionDownloadError(downloadFailed, QStringLiteral("Subscription download failed: no network"));
+        throw SubscriptionDownloadError(downloadFailed,
+                                        QStringLiteral("Subscription download failed: no network"));
 
     QNetworkRequest request(target);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(transferTimeoutMs);
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(m_network->get(request),
-                                                                    [](QNetworkReply* r) { r->deleteLater(); });
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
+        m_network->get(request), [](QNetworkReply* r) { r->deleteLater(); });
     if (!reply->isFinished()) {
         auto finished = qCoro(reply.get(), &QNetworkReply::finished);
         co_await std::move(finished);
@@ -62,10 +65,13 @@ QCoro::Task<core::Profile> DirectSubscriptionDownloader::download(QString url) {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300) {
         // The reply's own error text names the URL; say what failed without it.
-        const QString reason = status ? QStringLiteral("HTTP %1").arg(status)
-                                      : QString::fromLatin1(QMetaEnum::fromType<QNetworkReply::NetworkError>()
-                                                                .valueToKey(reply->error()));
-        throw SubscriptionDownloadError(downloadFailed, QStringLiteral("Subscription download failed: ") + reason);
+        const QString reason =
+            status
+                ? QStringLiteral("HTTP %1").arg(status)
+                : QString::fromLatin1(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(
+                      reply->error()));
+        throw SubscriptionDownloadError(downloadFailed,
+                                        QStringLiteral("Subscription download failed: ") + reason);
     }
     const QString text = QString::fromUtf8(reply->readAll());
     const QString userInfo = QString::fromLatin1(reply->rawHeader("subscription-userinfo"));

@@ -20,7 +20,9 @@ namespace norvane::app {
 class SubscriptionDownloadError : public foundation::AppError {
 public:
     using AppError::AppError;
-    [[nodiscard]] QString typeName() const override { return QStringLiteral("SubscriptionDownloadError"); }
+    [[nodiscard]] QString typeName() const override {
+        return QStringLiteral("SubscriptionDownloadError");
+    }
 };
 
 // The least download of a subscription: one direct GET over http or https (redirects only to

@@ -32,7 +32,8 @@ public:
     virtual void popToFirstPage() = 0;
     // The guarded run behind the loading indicator: a failure is logged under the title and
     // shown, never raised; false after a failure.
-    virtual QCoro::Task<bool> runWithLoading(std::function<QCoro::Task<>()> action, QString title) = 0;
+    virtual QCoro::Task<bool> runWithLoading(std::function<QCoro::Task<>()> action,
+                                             QString title) = 0;
 };
 
 // The handler of an install-config link: asks first; confirmed, shows the profiles page,
@@ -40,9 +41,12 @@ public:
 // current when none is. Declined, nothing changes.
 class ProfileLinkInstaller : public std::enable_shared_from_this<ProfileLinkInstaller> {
 public:
-    ProfileLinkInstaller(foundation::ContainerScope& scope, std::shared_ptr<core::ProfileStore> store,
-                         std::shared_ptr<ProfileLinkUi> ui, std::shared_ptr<SubscriptionDownloader> downloader)
-        : m_scope(scope), m_store(std::move(store)), m_ui(std::move(ui)), m_downloader(std::move(downloader)) {}
+    ProfileLinkInstaller(foundation::ContainerScope& scope,
+                         std::shared_ptr<core::ProfileStore> store,
+                         std::shared_ptr<ProfileLinkUi> ui,
+                         std::shared_ptr<SubscriptionDownloader> downloader)
+        : m_scope(scope), m_store(std::move(store)), m_ui(std::move(ui)),
+          m_downloader(std::move(downloader)) {}
 
     QCoro::Task<> install(QString url);
     // "AddProfile" in the current language.

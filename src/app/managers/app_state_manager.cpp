@@ -20,10 +20,11 @@ system::StateFeed<system::AutoSetDnsState> autoSetDnsFeed(foundation::ContainerS
     system::StateFeed<system::AutoSetDnsState> feed;
     feed.current = [source, pair] { return pair(source.current()); };
     feed.subscribe = [source, pair](system::StateFeed<system::AutoSetDnsState>::Listener listener) {
-        return source.subscribe([listener = std::move(listener), pair](const AutoSetSystemDnsState& previous,
-                                                                       const AutoSetSystemDnsState& next) {
-            listener(pair(previous), pair(next));
-        });
+        return source.subscribe(
+            [listener = std::move(listener), pair](const AutoSetSystemDnsState& previous,
+                                                   const AutoSetSystemDnsState& next) {
+                listener(pair(previous), pair(next));
+            });
     };
     return feed;
 }
@@ -42,9 +43,11 @@ void AppStateManager::mount() {
     // The recovery starts first; the DNS listener's changes wait for it inside the manager.
     const std::shared_ptr<system::MacOSDnsManager> dns = m_network ? m_network->dns : nullptr;
     if (dns)
-        foundation::runDetached(dns->recoverAtStartup(), QStringLiteral("MacOSDnsManager.recoverAtStartup"));
+        foundation::runDetached(dns->recoverAtStartup(),
+                                QStringLiteral("MacOSDnsManager.recoverAtStartup"));
 
-    m_subscriptions.push_back(onChange(m_scope, layoutChangeProvider, [](const auto&, const auto&) {}));
+    m_subscriptions.push_back(
+        onChange(m_scope, layoutChangeProvider, [](const auto&, const auto&) {}));
     m_subscriptions.push_back(onChange(
         m_scope, checkIpProvider,
         [this](const auto&, const CheckIpState& next) {
@@ -52,18 +55,20 @@ void AppStateManager::mount() {
                 m_calls.scheduleIpCheck();
         },
         true));
-    m_subscriptions.push_back(onChange(m_scope, configStateProvider, [this](const auto&, const auto&) {
-        if (m_calls.savePreferencesDebounced)
-            m_calls.savePreferencesDebounced();
-    }));
-    m_subscriptions.push_back(onChange(m_scope, needUpdateGroupsProvider, [this](const auto&, const auto&) {
-        if (m_calls.updateGroupsDebounced)
-            m_calls.updateGroupsDebounced();
-    }));
+    m_subscriptions.push_back(
+        onChange(m_scope, configStateProvider, [this](const auto&, const auto&) {
+            if (m_calls.savePreferencesDebounced)
+                m_calls.savePreferencesDebounced();
+        }));
+    m_subscriptions.push_back(
+        onChange(m_scope, needUpdateGroupsProvider, [this](const auto&, const auto&) {
+            if (m_calls.updateGroupsDebounced)
+                m_calls.updateGroupsDebounced();
+        }));
 
     if (m_network && m_network->proxy) {
-        m_proxyManager = std::make_unique<system::ProxyManager>(system::feedOf(m_scope, proxyStateProvider),
-                                                                m_network->proxy);
+        m_proxyManager = std::make_unique<system::ProxyManager>(
+            system::feedOf(m_scope, proxyStateProvider), m_network->proxy);
         m_proxyManager->start();
     }
     if (dns) {

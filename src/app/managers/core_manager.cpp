@@ -8,9 +8,12 @@
 namespace norvane::app {
 
 namespace {
-const DerivedProvider<bool> openLogsProvider{QStringLiteral("openLogsProvider"), [](foundation::Watch& watch) {
-    return watch.select(appSettingProvider, [](const foundation::AppSettingProps& props) { return props.openLogs; });
-}};
+const DerivedProvider<bool> openLogsProvider{
+    QStringLiteral("openLogsProvider"), [](foundation::Watch& watch) {
+        return watch.select(appSettingProvider, [](const foundation::AppSettingProps& props) {
+            return props.openLogs;
+        });
+    }};
 } // namespace
 
 void handleNeedSetup(foundation::ContainerScope& scope, const std::function<void()>& applyProfile) {
@@ -22,8 +25,10 @@ void handleNeedSetup(foundation::ContainerScope& scope, const std::function<void
 }
 
 CoreManager::CoreManager(foundation::ContainerScope& scope, CoreManagerCalls calls,
-                         std::shared_ptr<core::CoreEventListener> listener, core::CoreEventManager& events)
-    : m_scope(scope), m_calls(std::move(calls)), m_listener(std::move(listener)), m_events(events) {}
+                         std::shared_ptr<core::CoreEventListener> listener,
+                         core::CoreEventManager& events)
+    : m_scope(scope), m_calls(std::move(calls)), m_listener(std::move(listener)), m_events(events) {
+}
 
 CoreManager::~CoreManager() {
     if (m_registered)
@@ -43,13 +48,15 @@ void CoreManager::mount() {
         m_events.addListener(m_listener);
         m_registered = true;
     }
-    m_subscriptions.push_back(onChange(m_scope, needSetupProvider, [this](const auto&, const auto&) {
-        handleNeedSetup(m_scope, m_calls.applyProfile);
-    }));
-    m_subscriptions.push_back(onChange(m_scope, updateParamsProvider, [this](const auto&, const auto&) {
-        if (m_calls.updateTolvekConfig)
-            m_calls.updateTolvekConfig();
-    }));
+    m_subscriptions.push_back(
+        onChange(m_scope, needSetupProvider, [this](const auto&, const auto&) {
+            handleNeedSetup(m_scope, m_calls.applyProfile);
+        }));
+    m_subscriptions.push_back(
+        onChange(m_scope, updateParamsProvider, [this](const auto&, const auto&) {
+            if (m_calls.updateTolvekConfig)
+                m_calls.updateTolvekConfig();
+        }));
     // Only a connected core is asked: a request before the start-up work connects it would start
     // the core early and race that start. A core that connects later (the first one, or one
     // restarted) starts with its log stream off and hears the setting then.
@@ -60,10 +67,11 @@ void CoreManager::mount() {
                 sendLogRequest(open);
         },
         true));
-    m_subscriptions.push_back(onChange(m_scope, coreStatusProvider, [this](const auto&, CoreStatus status) {
-        if (status == CoreStatus::connected)
-            sendLogRequest(m_scope.read(openLogsProvider));
-    }));
+    m_subscriptions.push_back(
+        onChange(m_scope, coreStatusProvider, [this](const auto&, CoreStatus status) {
+            if (status == CoreStatus::connected)
+                sendLogRequest(m_scope.read(openLogsProvider));
+        }));
 }
 
 } // namespace norvane::app

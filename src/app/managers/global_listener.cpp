@@ -3,13 +3,15 @@
 #include "app/managers/manager_listen.h"
 #include "app/state/panel_states.h"
 #include "app/state/settings_providers.h"
-#include "foundation/log/app_logger.h"
 #include "foundation/errors/app_error.h"
+#include "foundation/log/app_logger.h"
 
 namespace norvane::app {
 
 namespace {
-bool nonEmpty(const SharedList<core::Group>& groups) { return groups && !groups->isEmpty(); }
+bool nonEmpty(const SharedList<core::Group>& groups) {
+    return groups && !groups->isEmpty();
+}
 
 void call(const std::function<void()>& action) {
     if (action)
@@ -23,7 +25,9 @@ GlobalListener::~GlobalListener() {
         timer.cancel();
 }
 
-bool GlobalListener::signedIn() { return m_scope.read(xboardAuthStateProvider).authenticated; }
+bool GlobalListener::signedIn() {
+    return m_scope.read(xboardAuthStateProvider).authenticated;
+}
 
 void GlobalListener::later(foundation::Micros delay, std::function<void()> action) {
     std::erase_if(m_timers, [](const foundation::TimerHandle& timer) { return !timer.isActive(); });
@@ -33,37 +37,41 @@ void GlobalListener::later(foundation::Micros delay, std::function<void()> actio
 void GlobalListener::mount() {
     if (!m_subscriptions.empty())
         return;
-    m_subscriptions.push_back(m_scope.listen(xboardAuthStateProvider, [this](const auto&, const PanelSignInState& next) {
-        if (next.errorCode != tokenExpiredCode)
-            return;
-        // After the next frame, so the dialog opens over a settled view.
-        later(foundation::Micros{0}, [this] { call(m_calls.showRelogin); });
-    }));
-    m_subscriptions.push_back(onChange(m_scope, subscriptionImportStateProvider,
-                                       [this](const auto& previous, const SubscriptionImportState& next) {
-        if (!previous || !previous->isImporting || next.isImporting || m_importFinishedOnce)
-            return;
-        m_importFinishedOnce = true;
-        later(importCheckDelay, [this] { call(m_calls.checkSubscriptionStatus); });
-    }));
-    m_subscriptions.push_back(onChange(m_scope, core::currentProfileProvider,
-                                       [this](const auto& previous, const std::optional<core::Profile>& next) {
-        // Only a switch from an existing profile to one with another label.
-        if (!previous || !*previous)
-            return;
-        const auto label = next ? next->label : std::nullopt;
-        if ((*previous)->label == label)
-            return;
-        later(profileTestDelay, [this] {
-            if (m_calls.testCurrentProxy)
-                m_calls.testCurrentProxy(true);
-        });
-    }));
-    m_subscriptions.push_back(onChange(m_scope, groupsProvider, [this](const auto& previous, const SharedList<core::Group>& next) {
-        if ((previous && nonEmpty(*previous)) || !nonEmpty(next) || m_groupsSeen)
-            return;
-        onGroupsSeen();
-    }));
+    m_subscriptions.push_back(
+        m_scope.listen(xboardAuthStateProvider, [this](const auto&, const PanelSignInState& next) {
+            if (next.errorCode != tokenExpiredCode)
+                return;
+            // After the next frame, so the dialog opens over a settled view.
+            later(foundation::Micros{0}, [this] { call(m_calls.showRelogin); });
+        }));
+    m_subscriptions.push_back(onChange(
+        m_scope, subscriptionImportStateProvider,
+        [this](const auto& previous, const SubscriptionImportState& next) {
+            if (!previous || !previous->isImporting || next.isImporting || m_importFinishedOnce)
+                return;
+            m_importFinishedOnce = true;
+            later(importCheckDelay, [this] { call(m_calls.checkSubscriptionStatus); });
+        }));
+    m_subscriptions.push_back(
+        onChange(m_scope, core::currentProfileProvider,
+                 [this](const auto& previous, const std::optional<core::Profile>& next) {
+                     // Only a switch from an existing profile to one with another label.
+                     if (!previous || !*previous)
+                         return;
+                     const auto label = next ? next->label : std::nullopt;
+                     if ((*previous)->label == label)
+                         return;
+                     later(profileTestDelay, [this] {
+                         if (m_calls.testCurrentProxy)
+                             m_calls.testCurrentProxy(true);
+                     });
+                 }));
+    m_subscriptions.push_back(onChange(
+        m_scope, groupsProvider, [this](const auto& previous, const SharedList<core::Group>& next) {
+            if ((previous && nonEmpty(*previous)) || !nonEmpty(next) || m_groupsSeen)
+                return;
+            onGroupsSeen();
+        }));
 }
 
 void GlobalListener::afterFirstFrame() {

@@ -45,7 +45,9 @@ public:
     [[nodiscard]] bool groupsSeen() const { return m_groupsSeen; }
 
 private:
-    [[nodiscard]] foundation::Clock& clock() const { return m_clock ? *m_clock : foundation::Clock::current(); }
+    [[nodiscard]] foundation::Clock& clock() const {
+        return m_clock ? *m_clock : foundation::Clock::current();
+    }
     [[nodiscard]] bool signedIn();
     void later(foundation::Micros delay, std::function<void()> action);
     void pollGroups();

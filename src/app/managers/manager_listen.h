@@ -12,8 +12,9 @@ namespace norvane::app {
 // A manager view's listener: called with (previous, next) only when the value changed under
 // value equality; with fireImmediately also once now, without a previous value.
 template <typename P, typename F>
-[[nodiscard]] foundation::Subscription onChange(foundation::ContainerScope& scope, const P& provider,
-                                                F reaction, bool fireImmediately = false) {
+[[nodiscard]] foundation::Subscription onChange(foundation::ContainerScope& scope,
+                                                const P& provider, F reaction,
+                                                bool fireImmediately = false) {
     return scope.listen(
         provider,
         [reaction = std::move(reaction)](const auto& previous, const auto& next) mutable {

@@ -5,9 +5,12 @@
 namespace norvane::app {
 
 namespace {
-const DerivedProvider<bool> autoLaunchProvider{QStringLiteral("autoLaunchProvider"), [](foundation::Watch& watch) {
-    return watch.select(appSettingProvider, [](const foundation::AppSettingProps& props) { return props.autoLaunch; });
-}};
+const DerivedProvider<bool> autoLaunchProvider{
+    QStringLiteral("autoLaunchProvider"), [](foundation::Watch& watch) {
+        return watch.select(appSettingProvider, [](const foundation::AppSettingProps& props) {
+            return props.autoLaunch;
+        });
+    }};
 } // namespace
 
 WindowEventsManager::~WindowEventsManager() {

@@ -18,7 +18,8 @@ public:
     WindowEventsManager(foundation::ContainerScope& scope, foundation::Debouncer& debouncer,
                         std::function<void(bool enabled)> setLaunchAtStartup,
                         std::vector<ListenerRegistration> registrations = {})
-        : m_scope(scope), m_debouncer(debouncer), m_setLaunchAtStartup(std::move(setLaunchAtStartup)),
+        : m_scope(scope), m_debouncer(debouncer),
+          m_setLaunchAtStartup(std::move(setLaunchAtStartup)),
           m_pendingRegistrations(std::move(registrations)) {}
     ~WindowEventsManager();
     WindowEventsManager(const WindowEventsManager&) = delete;

@@ -95,8 +95,9 @@ const DerivedProvider<NeedUpdateGroupsState> needUpdateGroupsProvider{
 
 const DerivedProvider<core::UpdateParams> updateParamsProvider{
     QStringLiteral("updateParamsProvider"), [](Watch& watch) {
-        const auto routeMode = watch.select(
-            networkSettingProvider, [](const foundation::NetworkProps& props) { return props.routeMode; });
+        const auto routeMode =
+            watch.select(networkSettingProvider,
+                         [](const foundation::NetworkProps& props) { return props.routeMode; });
         return core::UpdateParams::fromConfig(watch(patchTolvekConfigProvider), routeMode);
     }};
 

@@ -63,10 +63,10 @@ public:
 
     // What init runs besides building the state; every step is optional.
     struct InitSteps {
-        std::function<Brightness()> brightness;                 // default: the platform's
-        std::shared_ptr<DynamicColorSource> colors;             // default: none available
-        std::function<QCoro::Task<>()> loadLocalState;          // sets config and packageInfo
-        std::function<QCoro::Task<>()> shakingStore;            // started, not awaited
+        std::function<Brightness()> brightness;        // default: the platform's
+        std::shared_ptr<DynamicColorSource> colors;    // default: none available
+        std::function<QCoro::Task<>()> loadLocalState; // sets config and packageInfo
+        std::function<QCoro::Task<>()> shakingStore;   // started, not awaited
     };
     // Builds the initial state, loads the system colours and the local state, then starts the
     // store clean-up. Completes once the clean-up has been started.
@@ -146,6 +146,8 @@ private:
 };
 
 // The process's holder.
-[[nodiscard]] inline GlobalStateHolder& globalState() { return GlobalStateHolder::instance(); }
+[[nodiscard]] inline GlobalStateHolder& globalState() {
+    return GlobalStateHolder::instance();
+}
 
 } // namespace norvane::app

@@ -4,13 +4,19 @@ namespace norvane::app {
 
 // They live for the process, as the panel's own containers do.
 const foundation::ValueProvider<PanelSignInState> xboardAuthStateProvider{
-    QStringLiteral("xboardAuthStateProvider"), [](foundation::ContainerScope&) { return PanelSignInState{}; },
-    {}, true};
+    QStringLiteral("xboardAuthStateProvider"),
+    [](foundation::ContainerScope&) { return PanelSignInState{}; },
+    {},
+    true};
 const foundation::ValueProvider<SubscriptionImportState> subscriptionImportStateProvider{
     QStringLiteral("subscriptionImportStateProvider"),
-    [](foundation::ContainerScope&) { return SubscriptionImportState{}; }, {}, true};
+    [](foundation::ContainerScope&) { return SubscriptionImportState{}; },
+    {},
+    true};
 const foundation::ValueProvider<InitializationStatus> initializationStatusProvider{
     QStringLiteral("initializationStatusProvider"),
-    [](foundation::ContainerScope&) { return InitializationStatus::idle; }, {}, true};
+    [](foundation::ContainerScope&) { return InitializationStatus::idle; },
+    {},
+    true};
 
 } // namespace norvane::app

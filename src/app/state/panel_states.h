@@ -26,7 +26,8 @@ BOOST_DESCRIBE_STRUCT(PanelSignInState, (), (authenticated, initialized, cachedE
 inline const QString tokenExpiredCode = QStringLiteral("TOKEN_EXPIRED");
 
 enum class SubscriptionImportStatus { idle, downloading, validating, saving, success, failed };
-BOOST_DESCRIBE_ENUM(SubscriptionImportStatus, idle, downloading, validating, saving, success, failed)
+BOOST_DESCRIBE_ENUM(SubscriptionImportStatus, idle, downloading, validating, saving, success,
+                    failed)
 
 // Whether a subscription import or update is in progress, with its message and status.
 struct SubscriptionImportState {
@@ -39,7 +40,13 @@ struct SubscriptionImportState {
 BOOST_DESCRIBE_STRUCT(SubscriptionImportState, (), (isImporting, message, status))
 
 // Where the panel initialisation run stands.
-enum class InitializationStatus { idle, initializing, readyGuest, readyAuthenticated, recoverableError };
+enum class InitializationStatus {
+    idle,
+    initializing,
+    readyGuest,
+    readyAuthenticated,
+    recoverableError
+};
 BOOST_DESCRIBE_ENUM(InitializationStatus, idle, initializing, readyGuest, readyAuthenticated,
                     recoverableError)
 

@@ -35,7 +35,9 @@ foundation::ValueProvider<HeldType<F>> appStateField(const char* name, F AppStat
             [field](foundation::ContainerScope&) -> HeldType<F> {
                 return Held<F>::out(globalState().appState().*field);
             },
-            [field](const HeldType<F>& value) { globalState().mirrorAppState(field, Held<F>::in(value)); }};
+            [field](const HeldType<F>& value) {
+                globalState().mirrorAppState(field, Held<F>::in(value));
+            }};
 }
 
 template <typename F>
@@ -44,7 +46,9 @@ foundation::ValueProvider<HeldType<F>> configField(const char* name, F core::Con
             [field](foundation::ContainerScope&) -> HeldType<F> {
                 return Held<F>::out(globalState().config().*field);
             },
-            [field](const HeldType<F>& value) { globalState().mirrorConfig(field, Held<F>::in(value)); }};
+            [field](const HeldType<F>& value) {
+                globalState().mirrorConfig(field, Held<F>::in(value));
+            }};
 }
 
 } // namespace norvane::app::detail

@@ -8,15 +8,18 @@ namespace norvane::app {
 using foundation::Watch;
 
 const DerivedProvider<CheckIpState> checkIpProvider{
-    QStringLiteral("checkIpProvider"),
-    [](Watch& watch) { return CheckIpState{watch(checkIpNumProvider), true}; }};
+    QStringLiteral("checkIpProvider"), [](Watch& watch) {
+        return CheckIpState{watch(checkIpNumProvider), true};
+    }};
 
 const DerivedProvider<LayoutChange> layoutChangeProvider{
     QStringLiteral("layoutChangeProvider"), [](Watch& watch) {
         LayoutChange change;
-        change.viewWidth = watch.select(viewSizeProvider, [](const ViewSize& size) { return size.width; });
-        change.textScale = watch.select(themeSettingProvider,
-                                        [](const foundation::ThemeProps& theme) { return theme.textScale; });
+        change.viewWidth =
+            watch.select(viewSizeProvider, [](const ViewSize& size) { return size.width; });
+        change.textScale =
+            watch.select(themeSettingProvider,
+                         [](const foundation::ThemeProps& theme) { return theme.textScale; });
         return change;
     }};
 
@@ -27,15 +30,16 @@ const DerivedProvider<system::ProxyState> proxyStateProvider{
         const foundation::NetworkProps network = watch(networkSettingProvider);
         state.systemProxy = network.systemProxy;
         state.bassDomain = network.bypassDomain;
-        state.port = static_cast<int>(watch.select(
-            patchTolvekConfigProvider, [](const core::TolvekConfig& patch) { return patch.mixedPort; }));
+        state.port = static_cast<int>(
+            watch.select(patchTolvekConfigProvider,
+                         [](const core::TolvekConfig& patch) { return patch.mixedPort; }));
         return state;
     }};
 
 const DerivedProvider<SharedList<core::Group>> currentGroupsStateProvider{
     QStringLiteral("currentGroupsStateProvider"), [](Watch& watch) -> SharedList<core::Group> {
-        const core::Mode mode =
-            watch.select(patchTolvekConfigProvider, [](const core::TolvekConfig& patch) { return patch.mode; });
+        const core::Mode mode = watch.select(
+            patchTolvekConfigProvider, [](const core::TolvekConfig& patch) { return patch.mode; });
         const SharedList<core::Group> groups = watch(groupsProvider);
         switch (mode) {
         case core::Mode::global:
@@ -69,8 +73,9 @@ const DerivedProvider<system::TrayState> trayStateProvider{
         const foundation::AppSettingProps app = watch(appSettingProvider);
         state.autoLaunch = app.autoLaunch;
         state.locale = app.locale;
-        state.systemProxy = watch.select(
-            networkSettingProvider, [](const foundation::NetworkProps& props) { return props.systemProxy; });
+        state.systemProxy =
+            watch.select(networkSettingProvider,
+                         [](const foundation::NetworkProps& props) { return props.systemProxy; });
         state.isStart = watch(isStartProvider);
         state.brightness = watch(systemBrightnessProvider) == Brightness::dark
                                ? system::Brightness::dark

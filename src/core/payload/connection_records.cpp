@@ -11,18 +11,23 @@ QString nowDisplayText() {
         .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-Log Log::app(QString payload) { return Log{LogLevel::info, std::move(payload), nowDisplayText()}; }
+Log Log::app(QString payload) {
+    return Log{LogLevel::info, std::move(payload), nowDisplayText()};
+}
 
-Json Log::toJson() const { return foundation::encodeRecord(*this); }
+Json Log::toJson() const {
+    return foundation::encodeRecord(*this);
+}
 
 Log Log::fromJson(const Json& json) {
     if (!json.is_object())
         throw foundation::DecodeError(QStringLiteral("expected an object"));
     Log out{LogLevel::info, {}, nowDisplayText()};
     if (const auto level = json.find("LogLevel"); level != json.end() && !level->is_null()) {
-        const auto member = level->is_string()
-                                ? foundation::enumFromWord<LogLevel>(level->get_ref<const std::string&>())
-                                : std::nullopt;
+        const auto member =
+            level->is_string()
+                ? foundation::enumFromWord<LogLevel>(level->get_ref<const std::string&>())
+                : std::nullopt;
         if (!member) {
             const QString shown = level->is_string()
                                       ? QString::fromStdString(level->get<std::string>())

@@ -113,5 +113,7 @@ BOOST_DESCRIBE_ENUM(QueryTag, proxies)
 
 template <> struct norvane::foundation::JsonCodec<norvane::core::Log> {
     static Json encode(const norvane::core::Log& value) { return value.toJson(); }
-    static norvane::core::Log decode(const Json& json) { return norvane::core::Log::fromJson(json); }
+    static norvane::core::Log decode(const Json& json) {
+        return norvane::core::Log::fromJson(json);
+    }
 };

@@ -18,8 +18,9 @@ ExternalProvider ExternalProvider::fromJson(const Json& json) {
     Json adapted = json;
     if (const auto info = json.find("subscription-info"); info != json.end() && info->is_object()) {
         Json figures = Json::object();
-        for (const auto& [from, to] : {std::pair{"Upload", "upload"}, std::pair{"Download", "download"},
-                                       std::pair{"Total", "total"}, std::pair{"Expire", "expire"}})
+        for (const auto& [from, to] :
+             {std::pair{"Upload", "upload"}, std::pair{"Download", "download"},
+              std::pair{"Total", "total"}, std::pair{"Expire", "expire"}})
             if (const auto value = info->find(from); value != info->end())
                 figures[to] = *value;
         adapted["subscription-info"] = figures;
@@ -27,7 +28,9 @@ ExternalProvider ExternalProvider::fromJson(const Json& json) {
     return foundation::decodeRecord<ExternalProvider>(adapted);
 }
 
-Json ExternalProvider::toJson() const { return foundation::encodeRecord(*this); }
+Json ExternalProvider::toJson() const {
+    return foundation::encodeRecord(*this);
+}
 
 bool ExternalProvider::operator==(const ExternalProvider& other) const {
     return name == other.name && type == other.type && path == other.path && count == other.count &&

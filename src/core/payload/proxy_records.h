@@ -97,7 +97,8 @@ struct ExternalProvider {
     bool operator==(const ExternalProvider& other) const;
 };
 BOOST_DESCRIBE_STRUCT(ExternalProvider, (),
-                      (name, type, path, count, subscriptionInfo, isUpdating, vehicleType, updateAt))
+                      (name, type, path, count, subscriptionInfo, isUpdating, vehicleType,
+                       updateAt))
 
 // The list answer of the core, a JSON list of provider objects.
 [[nodiscard]] QList<ExternalProvider> decodeExternalProviders(const Json& json);

@@ -48,9 +48,13 @@ void TimerHandle::cancel() {
     }
 }
 
-QDateTime Clock::now() const { return QDateTime::fromMSecsSinceEpoch(nowMicros() / 1000); }
+QDateTime Clock::now() const {
+    return QDateTime::fromMSecsSinceEpoch(nowMicros() / 1000);
+}
 
-QCoro::Task<> Clock::sleep(Micros delay) { co_await SleepAwaiter{*this, delay}; }
+QCoro::Task<> Clock::sleep(Micros delay) {
+    co_await SleepAwaiter{*this, delay};
+}
 
 Clock& Clock::current() {
     if (auto* clock = currentSlot())
@@ -58,10 +62,16 @@ Clock& Clock::current() {
     return SystemClock::instance();
 }
 
-void Clock::setCurrent(Clock* clock) { currentSlot() = clock; }
+void Clock::setCurrent(Clock* clock) {
+    currentSlot() = clock;
+}
 
-Clock::Override::Override(Clock& clock) : m_previous(currentSlot()) { currentSlot() = &clock; }
-Clock::Override::~Override() { currentSlot() = m_previous; }
+Clock::Override::Override(Clock& clock) : m_previous(currentSlot()) {
+    currentSlot() = &clock;
+}
+Clock::Override::~Override() {
+    currentSlot() = m_previous;
+}
 
 SystemClock& SystemClock::instance() {
     static SystemClock clock;

@@ -12,9 +12,7 @@
 namespace norvane::foundation {
 
 namespace detail {
-template <typename T> struct CompleterValue {
-    std::optional<T> value;
-};
+template <typename T> struct CompleterValue { std::optional<T> value; };
 template <> struct CompleterValue<void> {};
 
 template <typename T> struct CompleterState : CompleterValue<T> {
@@ -43,8 +41,7 @@ public:
     [[nodiscard]] bool isCompleted() const { return m_state->completed; }
 
     template <typename U = T>
-        requires(!std::is_void_v<U>)
-    bool complete(U value) {
+    requires(!std::is_void_v<U>) bool complete(U value) {
         if (m_state->completed)
             return false;
         m_state->value.emplace(std::move(value));
@@ -52,7 +49,7 @@ public:
     }
 
     template <typename U = T>
-        requires std::is_void_v<U>
+    requires std::is_void_v<U>
     bool complete() {
         if (m_state->completed)
             return false;

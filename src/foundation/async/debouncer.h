@@ -22,8 +22,8 @@ enum class FunctionTag {
     logs,
 };
 BOOST_DESCRIBE_ENUM(FunctionTag, applyProfile, savePreferences, updateGroups, addCheckIpNum,
-                    checkIp, updateStatus, updateTolvekConfig, autoLaunch, updateDelay,
-                    changeProxy, logs)
+                    checkIp, updateStatus, updateTolvekConfig, autoLaunch, updateDelay, changeProxy,
+                    logs)
 
 // Delays an action under a tag; a newer call under the same tag replaces the pending one, so a
 // burst leads to one run after it ends. Bind the call's arguments into the action.

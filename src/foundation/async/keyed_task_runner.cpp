@@ -9,7 +9,9 @@ void TaskResult::rethrowIfFailure() const {
         std::rethrow_exception(error);
 }
 
-bool TaskTicket::isCurrent() const { return m_runner && m_runner->generation(m_key) == m_generation; }
+bool TaskTicket::isCurrent() const {
+    return m_runner && m_runner->generation(m_key) == m_generation;
+}
 
 KeyedTaskRunner& KeyedTaskRunner::instance() {
     static KeyedTaskRunner runner;
@@ -32,7 +34,8 @@ QCoro::Task<TaskResult> KeyedTaskRunner::run(const QString& key, Step step) {
     Completer<TaskResult> result;
     if (state.pending)
         state.pending->result.complete(TaskResult::superseded());
-    state.pending.emplace(Pending{TaskTicket(key, state.generation, this), std::move(step), result});
+    state.pending.emplace(
+        Pending{TaskTicket(key, state.generation, this), std::move(step), result});
     if (!state.running) {
         state.running = true;
         runDetached(drain(key), QStringLiteral("KeyedTaskRunner ") + key);

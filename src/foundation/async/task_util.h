@@ -37,7 +37,8 @@ template <typename T> QCoro::Task<> completeFrom(QCoro::Task<T> task, Completer<
 } // namespace detail
 
 // Lets a started task run on by itself; a failure goes to the unhandled-error sink.
-template <typename T> void runDetached(QCoro::Task<T>&& task, const QString& context = QStringLiteral("detached task")) {
+template <typename T>
+void runDetached(QCoro::Task<T>&& task, const QString& context = QStringLiteral("detached task")) {
     detail::detachedRunner<T>(std::move(task), context);
 }
 
@@ -46,7 +47,9 @@ template <typename T> void runDetached(QCoro::Task<T>&& task, const QString& con
 template <typename T> class SharedTask {
 public:
     SharedTask() = default;
-    explicit SharedTask(QCoro::Task<T>&& task) { detail::completeFrom<T>(std::move(task), m_completer); }
+    explicit SharedTask(QCoro::Task<T>&& task) {
+        detail::completeFrom<T>(std::move(task), m_completer);
+    }
 
     [[nodiscard]] bool isDone() const { return m_completer.isCompleted(); }
     [[nodiscard]] QCoro::Task<T> get() const { return m_completer.wait(); }
@@ -66,16 +69,20 @@ QCoro::Task<T> withTimeout(QCoro::Task<T> task, Micros limit,
     detail::completeFrom<T>(std::move(task), completer);
     TimerHandle timer;
     if (!completer.isCompleted()) {
-        timer = (clock ? *clock : Clock::current())
-                    .singleShot(limit, [completer, onTimeout, limit]() mutable {
-                        if (completer.isCompleted())
-                            return;
-                        completer.completeError(
-                            onTimeout ? onTimeout()
-                                      : std::make_exception_ptr(TimeoutError(
-                                            QStringLiteral("Timed out after %1 ms")
-                                                .arg(std::chrono::duration_cast<std::chrono::milliseconds>(limit).count()))));
-                    });
+        timer =
+            (clock ? *clock : Clock::current())
+                .singleShot(limit, [completer, onTimeout, limit]() mutable {
+                    if (completer.isCompleted())
+                        return;
+                    completer.completeError(
+                        onTimeout
+                            ? onTimeout()
+                            : std::make_exception_ptr(TimeoutError(
+                                  QStringLiteral("Timed out after %1 ms")
+                                      .arg(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               limit)
+                                               .count()))));
+                });
     }
     try {
         if constexpr (std::is_void_v<T>) {

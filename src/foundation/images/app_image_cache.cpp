@@ -5,9 +5,9 @@
 #include "foundation/files/file_system_error.h"
 #include "foundation/protection/crypto.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -57,9 +57,8 @@ public:
         return false;
     }
     [[nodiscard]] QString text(int column) const {
-        return QString::fromUtf8(
-            reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column)),
-            sqlite3_column_bytes(m_stmt, column));
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column)),
+                                 sqlite3_column_bytes(m_stmt, column));
     }
     [[nodiscard]] qint64 integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
 
@@ -89,8 +88,8 @@ struct AppImageCache::Index {
 
 AppImageCache::AppImageCache(ImageCacheSettings settings, DirectoryProvider parent,
                              Download download, Clock& clock)
-    : m_settings(std::move(settings)), m_parent(std::move(parent)),
-      m_download(std::move(download)), m_clock(clock) {}
+    : m_settings(std::move(settings)), m_parent(std::move(parent)), m_download(std::move(download)),
+      m_clock(clock) {}
 
 AppImageCache::~AppImageCache() = default;
 
@@ -101,8 +100,8 @@ QCoro::Task<void> AppImageCache::open() {
         throw FileSystemError(QStringLiteral("Creation failed"), dir);
     auto index = std::make_unique<Index>();
     const QByteArray dbPath = (dir + u'/' + m_settings.cacheKey + QStringLiteral(".db")).toUtf8();
-    if (sqlite3_open_v2(dbPath.constData(), &index->db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(dbPath.constData(), &index->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK)
         throw StateError(QStringLiteral("image cache index cannot be opened: ") +
                          QString::fromUtf8(sqlite3_errmsg(index->db)));
     Statement(index->db, "CREATE TABLE IF NOT EXISTS cacheObject ("
@@ -225,25 +224,26 @@ void AppImageCache::releaseSlot() {
 }
 
 AppImageCache::Download AppImageCache::networkDownload(QNetworkAccessManager* network) {
-    return [network = QPointer<QNetworkAccessManager>(network)](QUrl url) -> QCoro::Task<QByteArray> {
-        if (!network)
-            throw ImageDownloadError(QStringLiteral("image download failed: no network"));
-        QNetworkRequest request(url);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                             QNetworkRequest::NoLessSafeRedirectPolicy);
-        std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
-            network->get(request), [](QNetworkReply* r) { r->deleteLater(); });
-        if (!reply->isFinished()) {
-            auto finished = qCoro(reply.get(), &QNetworkReply::finished);
-            co_await std::move(finished);
-        }
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300)
-            throw ImageDownloadError(
-                status ? QStringLiteral("image download failed: HTTP %1").arg(status)
-                       : QStringLiteral("image download failed: ") + reply->errorString());
-        co_return reply->readAll();
-    };
+    return
+        [network = QPointer<QNetworkAccessManager>(network)](QUrl url) -> QCoro::Task<QByteArray> {
+            if (!network)
+                throw ImageDownloadError(QStringLiteral("image download failed: no network"));
+            QNetworkRequest request(url);
+            request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                 QNetworkRequest::NoLessSafeRedirectPolicy);
+            std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
+                network->get(request), [](QNetworkReply* r) { r->deleteLater(); });
+            if (!reply->isFinished()) {
+                auto finished = qCoro(reply.get(), &QNetworkReply::finished);
+                co_await std::move(finished);
+            }
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300)
+                throw ImageDownloadError(
+                    status ? QStringLiteral("image download failed: HTTP %1").arg(status)
+                           : QStringLiteral("image download failed: ") + reply->errorString());
+            co_return reply->readAll();
+        };
 }
 
 AppImageCache& AppImageCache::instance() {

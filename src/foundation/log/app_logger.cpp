@@ -30,8 +30,8 @@ void AppLogger::log(const QString& message, LogLevel level) noexcept {
             std::fflush(stdout);
         }
         if (auto& collector = collectorSlot()) {
-            const QString dateTime =
-                Clock::current().now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            const QString dateTime = Clock::current().now().toLocalTime().toString(
+                QStringLiteral("yyyy-MM-dd HH:mm:ss"));
             collector(level, line, dateTime);
         }
     } catch (...) {
@@ -47,7 +47,9 @@ AppLogger::Collector AppLogger::setCollector(Collector collector) {
     return std::exchange(collectorSlot(), std::move(collector));
 }
 
-bool AppLogger::collecting() { return static_cast<bool>(collectorSlot()); }
+bool AppLogger::collecting() {
+    return static_cast<bool>(collectorSlot());
+}
 
 AppLogger::LogFn AppLogger::logFn() {
     return [](const QString& message, LogLevel level) { AppLogger::log(message, level); };

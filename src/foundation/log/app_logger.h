@@ -13,7 +13,8 @@ namespace norvane::foundation {
 class AppLogger {
 public:
     using ConsoleSink = std::function<void(const QString& line)>;
-    using Collector = std::function<void(LogLevel level, const QString& line, const QString& dateTime)>;
+    using Collector =
+        std::function<void(LogLevel level, const QString& line, const QString& dateTime)>;
 
     static void log(const QString& message, LogLevel level = LogLevel::info) noexcept;
 

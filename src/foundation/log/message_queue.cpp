@@ -28,8 +28,12 @@ MessageManagerState::~MessageManagerState() {
         activeSlot() = nullptr;
 }
 
-MessageManagerState* MessageManagerState::active() { return activeSlot(); }
-void MessageManagerState::setActive(MessageManagerState* state) { activeSlot() = state; }
+MessageManagerState* MessageManagerState::active() {
+    return activeSlot();
+}
+void MessageManagerState::setActive(MessageManagerState* state) {
+    activeSlot() = state;
+}
 
 void MessageManagerState::message(const QString& text) {
     m_pending.push_back(CommonMessage{newUuidV4(), text, messageDuration, {}});

@@ -39,19 +39,20 @@ QCoro::Task<CommandResult> ProcessCommandRunner::execute(QString program, QStrin
     Completer<CommandResult> done;
     QObject::connect(raw, &QProcess::finished, raw,
                      [raw, done](int exitCode, QProcess::ExitStatus status) mutable {
-                         done.complete(CommandResult{
-                             status == QProcess::NormalExit ? exitCode : -1,
-                             QString::fromUtf8(raw->readAllStandardOutput()),
-                             QString::fromUtf8(raw->readAllStandardError())});
+                         done.complete(
+                             CommandResult{status == QProcess::NormalExit ? exitCode : -1,
+                                           QString::fromUtf8(raw->readAllStandardOutput()),
+                                           QString::fromUtf8(raw->readAllStandardError())});
                      });
-    QObject::connect(raw, &QProcess::errorOccurred, raw,
-                     [raw, done, program](QProcess::ProcessError error) mutable {
-                         if (error != QProcess::FailedToStart)
-                             return; // a crash still ends in finished()
-                         done.completeError(std::make_exception_ptr(CommandError(
-                             command_errors::startFailed,
-                             QStringLiteral("Cannot start %1: %2").arg(program, raw->errorString()))));
-                     });
+    QObject::connect(
+        raw, &QProcess::errorOccurred, raw,
+        [raw, done, program](QProcess::ProcessError error) mutable {
+            if (error != QProcess::FailedToStart)
+                return; // a crash still ends in finished()
+            done.completeError(std::make_exception_ptr(CommandError(
+                command_errors::startFailed,
+                QStringLiteral("Cannot start %1: %2").arg(program, raw->errorString()))));
+        });
 
     TimerHandle timer;
     if (timeout) {
@@ -59,9 +60,9 @@ QCoro::Task<CommandResult> ProcessCommandRunner::execute(QString program, QStrin
         timer = Clock::current().singleShot(*timeout, [raw, done, program, ms]() mutable {
             if (done.isCompleted())
                 return;
-            done.completeError(std::make_exception_ptr(TimeoutError(
-                QStringLiteral("%1 did not finish within %2 ms").arg(program).arg(ms),
-                command_errors::timedOut)));
+            done.completeError(std::make_exception_ptr(
+                TimeoutError(QStringLiteral("%1 did not finish within %2 ms").arg(program).arg(ms),
+                             command_errors::timedOut)));
             raw->kill();
         });
     }

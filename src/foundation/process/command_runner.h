@@ -18,7 +18,9 @@ struct CommandResult {
     QString standardError;
 
     // The usual reading of a tool's run: a non-zero exit or any error text means it failed.
-    [[nodiscard]] bool failed() const { return exitCode != 0 || !standardError.trimmed().isEmpty(); }
+    [[nodiscard]] bool failed() const {
+        return exitCode != 0 || !standardError.trimmed().isEmpty();
+    }
     bool operator==(const CommandResult&) const = default;
 };
 

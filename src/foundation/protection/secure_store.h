@@ -17,7 +17,8 @@ public:
     [[nodiscard]] QString typeName() const override { return QStringLiteral("SecureStoreError"); }
 
 protected:
-    SecureStoreError(QString code, QString message) : AppError(std::move(code), std::move(message)) {}
+    SecureStoreError(QString code, QString message)
+        : AppError(std::move(code), std::move(message)) {}
 };
 
 // There is no keychain to ask at all (no backend on this system), so it cannot be holding an

@@ -52,7 +52,9 @@ template <typename T> struct JsonCodec;
 
 namespace detail {
 template <typename E>
-concept HasEnumWords = requires { EnumWords<E>::words; };
+concept HasEnumWords = requires {
+    EnumWords<E>::words;
+};
 template <typename T>
 concept HasJsonCodec = requires(const T& v, const Json& j) {
     { JsonCodec<T>::encode(v) } -> std::convertible_to<Json>;
@@ -90,13 +92,15 @@ template <typename E> QString enumSupported(bool memberNames = false) {
         if (!out.isEmpty())
             out += QStringLiteral(", ");
         const std::string_view word = enumWord<E>(d.value, memberNames);
-        out += word.empty() ? QStringLiteral("\"\"") : QString::fromUtf8(word.data(), qsizetype(word.size()));
+        out += word.empty() ? QStringLiteral("\"\"")
+                            : QString::fromUtf8(word.data(), qsizetype(word.size()));
     });
     return out;
 }
 
 // Exact, case-sensitive match against the members' words.
-template <typename E> std::optional<E> enumFromWord(std::string_view word, bool memberNames = false) {
+template <typename E>
+std::optional<E> enumFromWord(std::string_view word, bool memberNames = false) {
     std::optional<E> found;
     boost::mp11::mp_for_each<boost::describe::describe_enumerators<E>>([&](auto d) {
         if (!found && enumWord<E>(d.value, memberNames) == word)
@@ -109,7 +113,8 @@ template <typename E> E enumFromWordOrThrow(std::string_view word, bool memberNa
     if (auto value = enumFromWord<E>(word, memberNames))
         return *value;
     throw DecodeError::unknownWord(QStringLiteral("unknown %1 \"%2\"; supported: %3")
-                                       .arg(typeShortName<E>(), QString::fromUtf8(word.data(), qsizetype(word.size())),
+                                       .arg(typeShortName<E>(),
+                                            QString::fromUtf8(word.data(), qsizetype(word.size())),
                                             enumSupported<E>(memberNames)));
 }
 
@@ -151,7 +156,8 @@ template <Record T> T decodeRecord(const Json& json) {
                 if constexpr (options.required) {
                     QString reason = QStringLiteral("missing");
                     if constexpr (std::is_enum_v<M>)
-                        reason += QStringLiteral("; supported: ") + enumSupported<M>(options.memberNames);
+                        reason +=
+                            QStringLiteral("; supported: ") + enumSupported<M>(options.memberNames);
                     throw DecodeError(reason, qkey);
                 }
                 return;
@@ -296,9 +302,13 @@ template <typename T> T decodeValue(const Json& json, bool memberNames) {
 }
 
 // The JSON object of a record, every stored field in declaration order, nulls included.
-template <Record T> [[nodiscard]] Json toJson(const T& record) { return encodeRecord(record); }
+template <Record T> [[nodiscard]] Json toJson(const T& record) {
+    return encodeRecord(record);
+}
 // Decodes a record; throws DecodeError and never yields a partial record.
-template <Record T> [[nodiscard]] T fromJson(const Json& json) { return decodeRecord<T>(json); }
+template <Record T> [[nodiscard]] T fromJson(const Json& json) {
+    return decodeRecord<T>(json);
+}
 // The tolerant reader of a section: null, a non-object or any failure inside gives `fallback`.
 template <Record T> [[nodiscard]] T fromJsonOrDefault(const Json& json, T fallback) {
     if (!json.is_object())

@@ -76,7 +76,6 @@ template <Record T> bool recordEquals(const T& a, const T& b) {
     return equal;
 }
 
-
 // A hash consistent with the records' equality: collections by contents, maps and sets
 // independent of order, shared pointers by identity, records by type and compared fields.
 template <typename T> size_t hashValue(const T& value) {

@@ -58,7 +58,6 @@ struct ThemeProps {
     bool operator==(const ThemeProps&) const = default;
 };
 BOOST_DESCRIBE_STRUCT(ThemeProps, (),
-                      (primaryColor, primaryColors, themeMode, schemeVariant, pureBlack,
-                       textScale))
+                      (primaryColor, primaryColors, themeMode, schemeVariant, pureBlack, textScale))
 
 } // namespace norvane::foundation

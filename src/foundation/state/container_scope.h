@@ -72,7 +72,8 @@ private:
 
 class ContainerBase {
 public:
-    explicit ContainerBase(QString name, bool keepAlive) : m_name(std::move(name)), m_keepAlive(keepAlive) {}
+    explicit ContainerBase(QString name, bool keepAlive)
+        : m_name(std::move(name)), m_keepAlive(keepAlive) {}
     virtual ~ContainerBase() {
         for (auto& action : m_releaseActions)
             guarded(m_name, action);
@@ -121,7 +122,9 @@ public:
             m_writeBack(next);
         this->m_value.setValue(std::move(next));
     }
-    template <typename F> void update(F&& change) { set(std::forward<F>(change)(this->m_value.value())); }
+    template <typename F> void update(F&& change) {
+        set(std::forward<F>(change)(this->m_value.value()));
+    }
     // The change may return nothing, leaving the value as it is.
     template <typename F> void updateIfSet(F&& change) {
         if (std::optional<T> next = std::forward<F>(change)(this->m_value.value()))
@@ -194,8 +197,8 @@ public:
                 return *std::static_pointer_cast<T>(found->second);
             return provider.build(*this);
         }();
-        auto container = std::make_unique<ValueContainer<T>>(provider.name, provider.keepAlive,
-                                                              std::move(initial), provider.writeBack);
+        auto container = std::make_unique<ValueContainer<T>>(
+            provider.name, provider.keepAlive, std::move(initial), provider.writeBack);
         return static_cast<ValueContainer<T>&>(insert(&provider, std::move(container)));
     }
 
@@ -333,11 +336,13 @@ private:
         using R = std::invoke_result_t<F, decltype(source.value())>;
         if (auto* existing = find<DerivedContainer<R>>(&provider, typeid(F), &reader))
             return *existing;
-        auto owned = std::make_unique<DerivedContainer<R>>(source.name() + QStringLiteral(".select"), false);
+        auto owned =
+            std::make_unique<DerivedContainer<R>>(source.name() + QStringLiteral(".select"), false);
         auto& container = static_cast<DerivedContainer<R>&>(
             insert(&provider, std::move(owned), typeid(F), &reader));
         dependOn(container, source);
-        container.bindTo([&source, selector = std::move(selector)]() { return selector(source.value()); });
+        container.bindTo(
+            [&source, selector = std::move(selector)]() { return selector(source.value()); });
         return container;
     }
 

@@ -19,18 +19,19 @@ class QmlStateValue final : public QObject {
 public:
     // toVariant turns the container's value into what QML reads (QVariant::fromValue by default).
     template <typename P, typename F>
-        requires(!std::is_convertible_v<F, QObject*>)
-    static QmlStateValue* create(ContainerScope& scope, const P& provider, F toVariant,
-                                 QObject* parent = nullptr) {
+    requires(!std::is_convertible_v<F, QObject*>) static QmlStateValue* create(
+        ContainerScope& scope, const P& provider, F toVariant, QObject* parent = nullptr) {
         auto* state = new QmlStateValue(parent);
         auto& container = scope.get(provider);
         state->m_hold = scope.hold(provider);
-        state->m_value.setBinding(
-            [&container, toVariant = std::move(toVariant)]() { return QVariant(toVariant(container.value())); });
+        state->m_value.setBinding([&container, toVariant = std::move(toVariant)]() {
+            return QVariant(toVariant(container.value()));
+        });
         return state;
     }
     template <typename P>
-    static QmlStateValue* create(ContainerScope& scope, const P& provider, QObject* parent = nullptr) {
+    static QmlStateValue* create(ContainerScope& scope, const P& provider,
+                                 QObject* parent = nullptr) {
         return create(
             scope, provider, [](const auto& value) { return QVariant::fromValue(value); }, parent);
     }

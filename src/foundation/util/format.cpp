@@ -15,12 +15,11 @@ QString formatDuration(Micros duration) {
     const qint64 minutes = (us / 60'000'000LL) % 60;
     const qint64 seconds = (us / 1'000'000LL) % 60;
     const qint64 micros = us % 1'000'000LL;
-    return (negative ? QStringLiteral("-") : QString()) +
-           QStringLiteral("%1:%2:%3.%4")
-               .arg(hours)
-               .arg(minutes, 2, 10, QLatin1Char('0'))
-               .arg(seconds, 2, 10, QLatin1Char('0'))
-               .arg(micros, 6, 10, QLatin1Char('0'));
+    return (negative ? QStringLiteral("-") : QString()) + QStringLiteral("%1:%2:%3.%4")
+                                                              .arg(hours)
+                                                              .arg(minutes, 2, 10, QLatin1Char('0'))
+                                                              .arg(seconds, 2, 10, QLatin1Char('0'))
+                                                              .arg(micros, 6, 10, QLatin1Char('0'));
 }
 
 QDateTime TimestampConverter::fromJson(qint64 seconds) {

@@ -11,9 +11,9 @@
 #include <boost/describe/enum_to_string.hpp>
 #include <boost/describe/members.hpp>
 #include <boost/mp11/algorithm.hpp>
-#include <memory>
 #include <chrono>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -41,15 +41,22 @@ struct IsMap<std::map<K, V, C, A>> : std::true_type {};
 template <typename T> struct IsShared : std::false_type {};
 template <typename T> struct IsShared<std::shared_ptr<T>> : std::true_type {};
 template <typename T> struct IsDuration : std::false_type {};
-template <typename R, typename P> struct IsDuration<std::chrono::duration<R, P>> : std::true_type {};
+template <typename R, typename P>
+struct IsDuration<std::chrono::duration<R, P>> : std::true_type {};
 template <typename T>
 concept HasToString = requires(const T& v) {
     { v.toString() } -> std::convertible_to<QString>;
 };
 // Insertion-ordered maps of our own iterate pairs like std::map.
 template <typename T>
-concept MapLike = requires { typename T::key_type; typename T::mapped_type; } &&
-                  requires(const T& v) { v.begin()->first; v.begin()->second; };
+concept MapLike = requires {
+    typename T::key_type;
+    typename T::mapped_type;
+}
+&&requires(const T& v) {
+    v.begin()->first;
+    v.begin()->second;
+};
 template <typename T>
 concept Described = std::is_class_v<T> && boost::describe::has_describe_members<T>::value;
 template <typename T>
@@ -87,13 +94,14 @@ template <typename T> QString toText(const T& value) {
     } else if constexpr (detail::Described<V>) {
         QString out = typeShortName<V>() + u'(';
         bool first = true;
-        boost::mp11::mp_for_each<
-            boost::describe::describe_members<V, boost::describe::mod_public>>([&](auto member) {
-            if (!first)
-                out += QStringLiteral(", ");
-            first = false;
-            out += QLatin1String(member.name) + QStringLiteral(": ") + toText(value.*member.pointer);
-        });
+        boost::mp11::mp_for_each<boost::describe::describe_members<V, boost::describe::mod_public>>(
+            [&](auto member) {
+                if (!first)
+                    out += QStringLiteral(", ");
+                first = false;
+                out += QLatin1String(member.name) + QStringLiteral(": ") +
+                       toText(value.*member.pointer);
+            });
         return out + u')';
     } else if constexpr (detail::IsShared<V>::value) {
         return value ? toText(*value) : QStringLiteral("null");

@@ -77,7 +77,8 @@ struct Field {
     [[nodiscard]] QString toString() const {
         return QStringLiteral("Field(label: ") + label + QStringLiteral(", value: ") + value +
                QStringLiteral(", validator: ") +
-               (validator ? QStringLiteral("Closure: (String) => String?") : QStringLiteral("null")) +
+               (validator ? QStringLiteral("Closure: (String) => String?")
+                          : QStringLiteral("null")) +
                u')';
     }
 };
@@ -92,7 +93,9 @@ template <typename T> struct Result {
     QString message;
 
     static Result success(T value) { return {std::move(value), ResultType::success, {}}; }
-    static Result error(QString message) { return {std::nullopt, ResultType::error, std::move(message)}; }
+    static Result error(QString message) {
+        return {std::nullopt, ResultType::error, std::move(message)};
+    }
     [[nodiscard]] bool isSuccess() const { return type == ResultType::success; }
     bool operator==(const Result&) const = default;
     [[nodiscard]] QString toString() const {

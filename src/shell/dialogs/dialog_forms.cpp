@@ -48,8 +48,8 @@ std::optional<QString> requiredFieldError(const FieldValidator& validator, const
 }
 
 FieldValidator listDuplicateCheck(QStringList items, std::optional<QString> edited) {
-    return [items = std::move(items), edited = std::move(edited)](
-               const QString& text) -> std::optional<QString> {
+    return [items = std::move(items),
+            edited = std::move(edited)](const QString& text) -> std::optional<QString> {
         if (editor::duplicates(items, edited, text))
             return texts()->existsTip(texts()->value());
         return std::nullopt;
@@ -57,8 +57,8 @@ FieldValidator listDuplicateCheck(QStringList items, std::optional<QString> edit
 }
 
 FieldValidator mapKeyDuplicateCheck(editor::MapEntries entries, std::optional<QString> editedKey) {
-    return [entries = std::move(entries), editedKey = std::move(editedKey)](
-               const QString& key) -> std::optional<QString> {
+    return [entries = std::move(entries),
+            editedKey = std::move(editedKey)](const QString& key) -> std::optional<QString> {
         if (editor::duplicates(entries, editedKey, key))
             return texts()->existsTip(texts()->key());
         return std::nullopt;

@@ -28,9 +28,8 @@ using FieldValidator = std::function<std::optional<QString>(const QString&)>;
 
 // A key/value dialog field: the field's own check first, then an empty text is refused with
 // the empty-field message for `emptyName` (the text of key or value).
-[[nodiscard]] std::optional<QString> requiredFieldError(const FieldValidator& validator,
-                                                        const QString& text,
-                                                        const QString& emptyName);
+[[nodiscard]] std::optional<QString>
+requiredFieldError(const FieldValidator& validator, const QString& text, const QString& emptyName);
 
 // The editors' duplicate checks as field checks: the exists message for the value (list) or
 // the key (map).

@@ -38,8 +38,7 @@ std::optional<QString> text(const QVariantMap& options, const char* name) {
 }
 } // namespace
 
-Dialogs::Dialogs(QObject* parent)
-    : QObject(parent), m_loadingSlot(StateSlot<bool>::local(false)) {
+Dialogs::Dialogs(QObject* parent) : QObject(parent), m_loadingSlot(StateSlot<bool>::local(false)) {
     m_loading.setBinding([this] { return m_loadingSlot.read(); });
 }
 
@@ -225,8 +224,8 @@ DialogRoute* Dialogs::showSheet(QQmlComponent* builder, const QVariantMap& prope
                  .content = builder,
                  .properties = built,
                  .context = context,
-                 .view = {{QStringLiteral("sheetMaxWidth"), sheet.maxWidth ? *sheet.maxWidth
-                                                                           : defaultSideSheetMaxWidth},
+                 .view = {{QStringLiteral("sheetMaxWidth"),
+                           sheet.maxWidth ? *sheet.maxWidth : defaultSideSheetMaxWidth},
                           {QStringLiteral("blur"), sheet.blur}}});
 }
 
@@ -247,10 +246,10 @@ DialogRoute* Dialogs::openPage(QQmlComponent* content, const QVariantMap& proper
 QCoro::Task<std::optional<QVariant>> Dialogs::commonDialog(QQmlComponent* content,
                                                            QVariantMap properties,
                                                            QQuickItem* context, bool dismissible) {
-    QPointer<DialogRoute> route = showCommonDialog(
-        content, properties,
-        {{QStringLiteral("context"), QVariant::fromValue<QObject*>(context)},
-         {QStringLiteral("dismissible"), dismissible}});
+    QPointer<DialogRoute> route =
+        showCommonDialog(content, properties,
+                         {{QStringLiteral("context"), QVariant::fromValue<QObject*>(context)},
+                          {QStringLiteral("dismissible"), dismissible}});
     if (!route || route->isFinished())
         co_return route ? route->value() : std::nullopt;
     auto waiting = route->result();

@@ -31,9 +31,9 @@ struct SheetOptions {
     bool forcePage = false;
 };
 
-// The one way the app shows modal dialogs, sheets and pages. Every route is pushed over the root view that attached itself (the root navigator), or over
-// the window of the view given as context. Without either nothing is shown and the route ends
-// at once with nothing.
+// The one way the app shows modal dialogs, sheets and pages. Every route is pushed over the root
+// view that attached itself (the root navigator), or over the window of the view given as context.
+// Without either nothing is shown and the route ends at once with nothing.
 class Dialogs final : public QObject {
     Q_OBJECT
     QML_ELEMENT

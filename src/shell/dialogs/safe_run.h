@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/log/app_logger.h"
 #include "foundation/errors/app_error.h"
+#include "foundation/log/app_logger.h"
 
 #include <QString>
 #include <exception>

@@ -24,8 +24,7 @@ class LayoutState final : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(qreal viewWidth READ viewWidth NOTIFY viewSizeChanged BINDABLE bindableViewWidth)
-    Q_PROPERTY(
-        qreal viewHeight READ viewHeight NOTIFY viewSizeChanged BINDABLE bindableViewHeight)
+    Q_PROPERTY(qreal viewHeight READ viewHeight NOTIFY viewSizeChanged BINDABLE bindableViewHeight)
     Q_PROPERTY(qreal sideWidth READ sideWidth NOTIFY sideWidthChanged BINDABLE bindableSideWidth)
     Q_PROPERTY(qreal contentWidth READ contentWidth NOTIFY contentWidthChanged BINDABLE
                    bindableContentWidth)

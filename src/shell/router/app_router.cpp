@@ -8,8 +8,7 @@ using namespace Qt::StringLiterals;
 
 namespace norvane::shell {
 
-AppRouter::AppRouter(bool authenticated, bool initialized, const QString& location,
-                     QObject* parent)
+AppRouter::AppRouter(bool authenticated, bool initialized, const QString& location, QObject* parent)
     : QObject(parent), m_authenticated(authenticated), m_initialized(initialized) {
     const QString start = resolve(location).value_or(location);
     m_stack = {entryFor(location, start, {})};
@@ -82,8 +81,8 @@ QVariantMap AppRouter::entryAt(int index) const {
         {u"name"_s, entry.route ? entry.route->name : QString()},
         {u"page"_s, entry.valid ? entry.route->page : u"InvalidRoutePage"_s},
         {u"titleKey"_s, entry.route ? entry.route->titleKey : QString()},
-        {u"place"_s, entry.route && entry.route->place == RoutePlace::shell ? u"shell"_s
-                                                                             : u"topLevel"_s},
+        {u"place"_s,
+         entry.route && entry.route->place == RoutePlace::shell ? u"shell"_s : u"topLevel"_s},
         {u"extra"_s, entry.extra},
         {u"valid"_s, entry.valid},
     };

@@ -40,7 +40,9 @@ public:
     [[nodiscard]] bool authenticated() const { return m_authenticated; }
     [[nodiscard]] bool initialized() const { return m_initialized; }
     [[nodiscard]] const QList<RouteEntry>& stack() const { return m_stack; }
-    [[nodiscard]] QString location() const { return m_stack.isEmpty() ? QString() : m_stack.last().path; }
+    [[nodiscard]] QString location() const {
+        return m_stack.isEmpty() ? QString() : m_stack.last().path;
+    }
     [[nodiscard]] int depth() const { return int(m_stack.size()); }
     [[nodiscard]] bool canPop() const { return m_stack.size() > 1; }
 

@@ -13,13 +13,15 @@ const QList<RouteDef>& appRoutes() {
         {u"plans"_s, u"/plans"_s, P::shell, u"PlanListPage"_s, u"xboardPlans"_s},
         {u"account"_s, u"/account"_s, P::shell, u"AccountPage"_s, u"xboardMyAccount"_s},
         {u"support"_s, u"/support"_s, P::topLevel, u"OnlineSupportPage"_s, u"onlineSupportTitle"_s},
-        {u"plan_purchase"_s, u"/plans/purchase"_s, P::topLevel, u"PlanPurchasePage"_s, u"xboardPurchasePlan"_s,
-         RouteExtra::plan},
+        {u"plan_purchase"_s, u"/plans/purchase"_s, P::topLevel, u"PlanPurchasePage"_s,
+         u"xboardPurchasePlan"_s, RouteExtra::plan},
         {u"login"_s, u"/login"_s, P::topLevel, u"LoginPage"_s, u"xboardLogin"_s},
-        {u"order_history"_s, u"/order/history"_s, P::topLevel, u"OrderHistoryPage"_s, u"orderHistory"_s},
-        {u"order_detail"_s, u"/order/detail"_s, P::topLevel, u"OrderDetailPage"_s, u"xboardOrderDetail"_s,
-         RouteExtra::tradeNo},
-        {u"traffic_log"_s, u"/traffic/log"_s, P::topLevel, u"TrafficLogPage"_s, u"xboardTrafficLog"_s},
+        {u"order_history"_s, u"/order/history"_s, P::topLevel, u"OrderHistoryPage"_s,
+         u"orderHistory"_s},
+        {u"order_detail"_s, u"/order/detail"_s, P::topLevel, u"OrderDetailPage"_s,
+         u"xboardOrderDetail"_s, RouteExtra::tradeNo},
+        {u"traffic_log"_s, u"/traffic/log"_s, P::topLevel, u"TrafficLogPage"_s,
+         u"xboardTrafficLog"_s},
         {u"invite"_s, u"/invite"_s, P::topLevel, u"InvitePage"_s, u"xboardInviteManagement"_s},
         {u"loading"_s, u"/loading"_s, P::topLevel, u"InitializationPage"_s, u"init"_s},
     };
@@ -34,8 +36,7 @@ const RouteDef* routeForPath(const QString& path) {
     return nullptr;
 }
 
-std::optional<QString> redirectFor(const QString& location, bool authenticated,
-                                   bool initialized) {
+std::optional<QString> redirectFor(const QString& location, bool authenticated, bool initialized) {
     const QString loading = u"/loading"_s;
     const QString login = u"/login"_s;
     if (!initialized)

@@ -52,8 +52,8 @@ QString formatLocal(const QDateTime& time) {
     const QDate date = local.date();
     const QTime clock = local.time();
     auto two = [](int n) { return QString::number(n).rightJustified(2, u'0'); };
-    return QString::number(date.year()) + u'-' + two(date.month()) + u'-' + two(date.day()) +
-           u' ' + two(clock.hour()) + u':' + two(clock.minute());
+    return QString::number(date.year()) + u'-' + two(date.month()) + u'-' + two(date.day()) + u' ' +
+           two(clock.hour()) + u':' + two(clock.minute());
 }
 
 std::optional<qint64> integerOf(const QVariant& value) {
@@ -67,8 +67,9 @@ std::optional<qint64> integerOf(const QVariant& value) {
     case QMetaType::ULongLong:
     case QMetaType::ULong: {
         const qulonglong n = value.toULongLong();
-        return n > qulonglong(std::numeric_limits<qint64>::max()) ? std::nullopt
-                                                                  : std::optional<qint64>(qint64(n));
+        return n > qulonglong(std::numeric_limits<qint64>::max())
+                   ? std::nullopt
+                   : std::optional<qint64>(qint64(n));
     }
     default:
         return std::nullopt;

@@ -27,15 +27,17 @@ CardColors cardColors(CommonCardType type, bool selected, bool active) {
         if (active)
             colors.outline = RoleColor{R::primary, selected ? at80 : at60};
         else
-            colors.outline = selected ? RoleColor{R::primary} : RoleColor{R::surfaceContainerHighest};
+            colors.outline =
+                selected ? RoleColor{R::primary} : RoleColor{R::surfaceContainerHighest};
     }
     if (filled)
-        colors.background = selected ? RoleColor{R::secondaryContainer, at80}
-                                     : RoleColor{R::surfaceContainerHigh};
+        colors.background =
+            selected ? RoleColor{R::secondaryContainer, at80} : RoleColor{R::surfaceContainerHigh};
     else
         colors.background =
             selected ? RoleColor{R::secondaryContainer} : RoleColor{R::surfaceContainerLow};
-    colors.foreground = selected ? RoleColor{R::onSecondaryContainer} : RoleColor{R::onSurfaceVariant};
+    colors.foreground =
+        selected ? RoleColor{R::onSecondaryContainer} : RoleColor{R::onSurfaceVariant};
     return colors;
 }
 

@@ -15,7 +15,9 @@ double WheelGeometry::innerRadius() const {
     return std::min(box.width(), box.height()) / 2 - ringWidth;
 }
 
-double WheelGeometry::ringCentreRadius() const { return innerRadius() + ringWidth / 2; }
+double WheelGeometry::ringCentreRadius() const {
+    return innerRadius() + ringWidth / 2;
+}
 
 double WheelGeometry::squareHalfSide() const {
     return (innerRadius() - gap) / std::numbers::sqrt2;
@@ -137,13 +139,21 @@ void ColorWheelPicker::mousePressEvent(QMouseEvent* event) {
     event->accept();
 }
 
-void ColorWheelPicker::mouseMoveEvent(QMouseEvent* event) { dragUpdate(event->position()); }
+void ColorWheelPicker::mouseMoveEvent(QMouseEvent* event) {
+    dragUpdate(event->position());
+}
 
-void ColorWheelPicker::mouseReleaseEvent(QMouseEvent*) { dragEnd(); }
+void ColorWheelPicker::mouseReleaseEvent(QMouseEvent*) {
+    dragEnd();
+}
 
-void ColorWheelPicker::mouseUngrabEvent() { dragEnd(); }
+void ColorWheelPicker::mouseUngrabEvent() {
+    dragEnd();
+}
 
-void ColorWheelPicker::touchUngrabEvent() { dragEnd(); }
+void ColorWheelPicker::touchUngrabEvent() {
+    dragEnd();
+}
 
 namespace {
 QImage layerImage(QSizeF size, qreal ratio) {

@@ -119,7 +119,9 @@ QString richTextOf(const QList<EmojiRun>& runs) {
 }
 } // namespace
 
-QString emojiRichText(const QString& text) { return richTextOf(splitEmojiRuns(text)); }
+QString emojiRichText(const QString& text) {
+    return richTextOf(splitEmojiRuns(text));
+}
 
 QVariantList EmojiRuns::runs(const QString& text) {
     QVariantList out;

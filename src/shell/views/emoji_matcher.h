@@ -78,8 +78,7 @@ public:
     Q_INVOKABLE static QString richText(const QString& text) { return emojiRichText(text); }
     // The text cut to fit `width` in one line with an ellipsis, each run measured in its own
     // font; the whole text when it fits.
-    Q_INVOKABLE static QString elidedRichText(const QString& text, const QFont& font,
-                                              qreal width);
+    Q_INVOKABLE static QString elidedRichText(const QString& text, const QFont& font, qreal width);
 };
 
 } // namespace norvane::shell

@@ -178,7 +178,9 @@ CachedFile::Loader& loaderSlot() {
 }
 } // namespace
 
-void CachedFile::setLoader(Loader loader) { loaderSlot() = std::move(loader); }
+void CachedFile::setLoader(Loader loader) {
+    loaderSlot() = std::move(loader);
+}
 
 void CachedFile::setAddress(const QString& address) {
     if (address == m_address)
@@ -224,7 +226,9 @@ QCoro::Task<> CachedFile::fetch(QPointer<CachedFile> self, QUrl url, int generat
     try {
         Loader loader = loaderSlot();
         if (!loader)
-            loader = [](QUrl address) { return foundation::AppImageCache::instance().file(address); };
+            loader = [](QUrl address) {
+                return foundation::AppImageCache::instance().file(address);
+            };
         auto task = loader(url);
         file = co_await task;
     } catch (const std::exception&) {

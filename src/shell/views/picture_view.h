@@ -89,8 +89,8 @@ class PictureView : public QQuickPaintedItem {
     Q_PROPERTY(QString dataAddress READ dataAddress WRITE setDataAddress NOTIFY inputsChanged)
     Q_PROPERTY(bool vector READ vector WRITE setVector NOTIFY inputsChanged)
     // [[placeholder text, colour], ...] applied to an SVG's text before it is drawn.
-    Q_PROPERTY(QVariantList replacements READ replacements WRITE setReplacements NOTIFY
-                   inputsChanged)
+    Q_PROPERTY(
+        QVariantList replacements READ replacements WRITE setReplacements NOTIFY inputsChanged)
     Q_PROPERTY(Status status READ status NOTIFY statusChanged)
 
 public:

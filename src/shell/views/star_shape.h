@@ -28,11 +28,10 @@ class StarShape : public QQuickPaintedItem {
     QML_ELEMENT
     Q_DISABLE_COPY_MOVE(StarShape)
     Q_PROPERTY(int points READ points WRITE setPoints NOTIFY shapeChanged)
-    Q_PROPERTY(qreal innerRadiusRatio READ innerRadiusRatio WRITE setInnerRadiusRatio NOTIFY
-                   shapeChanged)
-    Q_PROPERTY(qreal pointRounding READ pointRounding WRITE setPointRounding NOTIFY shapeChanged)
     Q_PROPERTY(
-        qreal valleyRounding READ valleyRounding WRITE setValleyRounding NOTIFY shapeChanged)
+        qreal innerRadiusRatio READ innerRadiusRatio WRITE setInnerRadiusRatio NOTIFY shapeChanged)
+    Q_PROPERTY(qreal pointRounding READ pointRounding WRITE setPointRounding NOTIFY shapeChanged)
+    Q_PROPERTY(qreal valleyRounding READ valleyRounding WRITE setValleyRounding NOTIFY shapeChanged)
     Q_PROPERTY(qreal starRotation READ starRotation WRITE setStarRotation NOTIFY shapeChanged)
     Q_PROPERTY(qreal squash READ squash WRITE setSquash NOTIFY shapeChanged)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY shapeChanged)

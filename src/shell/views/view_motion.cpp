@@ -15,7 +15,9 @@ double easeAt(const CubicCurve& c, double t) {
     return easingOf(c).valueForProgress(std::clamp(t, 0.0, 1.0));
 }
 
-double ViewMotionRules::entranceOpacity(double value) { return std::clamp(value / 0.3, 0.0, 1.0); }
+double ViewMotionRules::entranceOpacity(double value) {
+    return std::clamp(value / 0.3, 0.0, 1.0);
+}
 
 double ViewMotionRules::entranceScale(double value) {
     return 0.7 + 0.3 * easeAt(decelerate, value);
@@ -25,6 +27,8 @@ double ViewMotionRules::openContentOpacity(double progress) {
     return std::clamp((progress - 0.2) / 0.2, 0.0, 1.0);
 }
 
-double ViewMotionRules::expandTurns(double value) { return 0.5 * easeAt(standard, value); }
+double ViewMotionRules::expandTurns(double value) {
+    return 0.5 * easeAt(standard, value);
+}
 
 } // namespace norvane::shell

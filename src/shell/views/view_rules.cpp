@@ -68,7 +68,9 @@ qreal ViewRules::sectionHeaderPadding(qreal textScale) {
     return padding;
 }
 
-QString ViewRules::uniqueLabel() { return foundation::newRequestIdSuffix(); }
+QString ViewRules::uniqueLabel() {
+    return foundation::newRequestIdSuffix();
+}
 
 QFont ViewRules::withWeight(const QFont& font, int weight) {
     QFont out = font;

@@ -41,8 +41,8 @@ public:
     explicit ViewRules(QObject* parent = nullptr) : QObject(parent) {}
 
     // [left, top, right, bottom]
-    Q_INVOKABLE static QVariantList insetPadding(qreal left, qreal top, qreal right,
-                                                 qreal bottom, qreal viewHeight);
+    Q_INVOKABLE static QVariantList insetPadding(qreal left, qreal top, qreal right, qreal bottom,
+                                                 qreal viewHeight);
     Q_INVOKABLE static QPointF anchoredPopupPosition(QPointF anchor, QSizeF size, QSizeF host,
                                                      qreal margin);
     // "none", "followStarted" or "itemsChanged".

@@ -45,7 +45,8 @@ std::optional<UInt32> carbonModifier(KeyboardModifier modifier) {
 CarbonGlobalHotkeys::CarbonGlobalHotkeys() {
     EventTypeSpec pressedEvent{kEventClassKeyboard, kEventHotKeyPressed};
     EventHandlerRef ref = nullptr;
-    m_handlerInstalled = InstallApplicationEventHandler(&onHotKey, 1, &pressedEvent, this, &ref) == noErr;
+    m_handlerInstalled =
+        InstallApplicationEventHandler(&onHotKey, 1, &pressedEvent, this, &ref) == noErr;
     m_handlerRef = ref;
 }
 
@@ -63,10 +64,12 @@ QCoro::Task<> CarbonGlobalHotkeys::unregisterAll() {
     co_return;
 }
 
-QCoro::Task<> CarbonGlobalHotkeys::registerHotKey(HotKeyRegistration registration, Handler onKeyDown) {
+QCoro::Task<> CarbonGlobalHotkeys::registerHotKey(HotKeyRegistration registration,
+                                                  Handler onKeyDown) {
     const auto keyCode = macKeyCodeFromHid(registration.usage);
     if (!keyCode)
-        throw AppError(QStringLiteral("HOTKEY_KEY_UNSUPPORTED"), QStringLiteral("No macOS key for this usage"));
+        throw AppError(QStringLiteral("HOTKEY_KEY_UNSUPPORTED"),
+                       QStringLiteral("No macOS key for this usage"));
     UInt32 modifiers = 0;
     for (KeyboardModifier modifier : registration.modifiers) {
         const auto bit = carbonModifier(modifier);

@@ -16,7 +16,8 @@ void hideNativeTitleBar(QWindow* window, bool windowButtonsVisible) {
     native.titleVisibility = NSWindowTitleHidden;
     native.titlebarAppearsTransparent = YES;
     native.styleMask |= NSWindowStyleMaskFullSizeContentView;
-    for (NSWindowButton button : {NSWindowCloseButton, NSWindowMiniaturizeButton, NSWindowZoomButton})
+    for (NSWindowButton button :
+         {NSWindowCloseButton, NSWindowMiniaturizeButton, NSWindowZoomButton})
         [native standardWindowButton:button].hidden = !windowButtonsVisible;
 }
 

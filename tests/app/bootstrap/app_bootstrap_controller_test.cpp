@@ -1,7 +1,7 @@
 #include "app/bootstrap/app_bootstrap_controller.h"
 #include "app/bootstrap/bootstrap_codes.h"
-#include "app/bootstrap/single_instance_lock.h"
 #include "app/bootstrap/bootstrap_fixture.h"
+#include "app/bootstrap/single_instance_lock.h"
 #include "support/task_driver.h"
 
 #include <QDir>
@@ -64,16 +64,15 @@ TEST_F(BootstrapControllerTest, ACleanStartRecordsTheStagesInOrderAndEndsReady) 
     controller->firstFrame();
     clock.flush();
 
-    EXPECT_EQ(events.lines(), QStringList({"binding success", "paths started", "paths success",
-                                           "version started", "version success",
-                                           "globalState started", "globalState success",
-                                           "window started", "window success"}));
+    EXPECT_EQ(events.lines(),
+              QStringList({"binding success", "paths started", "paths success", "version started",
+                           "version success", "globalState started", "globalState success",
+                           "window started", "window success"}));
     EXPECT_EQ(controller->state(),
               (AppBootstrapState{AppBootstrapPhase::ready, AppBootstrapStage::completed,
                                  std::nullopt, false}));
     // The lock is held before anything touches local state.
-    EXPECT_EQ(script.order(),
-              QStringList({"paths", "version", "lock", "globalState", "window"}));
+    EXPECT_EQ(script.order(), QStringList({"paths", "version", "lock", "globalState", "window"}));
     EXPECT_EQ(*seenVersions, QList<int>{14});
     EXPECT_EQ(script.calls(QStringLiteral("emergency")), 0);
 
@@ -87,10 +86,10 @@ TEST_F(BootstrapControllerTest, ACleanStartRecordsTheStagesInOrderAndEndsReady) 
 
 struct FailureCase {
     const char* name;
-    const char* failing;           // the operation that fails once
-    AppBootstrapStage stage;       // the stage that shows it
+    const char* failing;     // the operation that fails once
+    AppBootstrapStage stage; // the stage that shows it
     const char* code;
-    QStringList callsAfterRetry;   // operations run by the retry, in order
+    QStringList callsAfterRetry; // operations run by the retry, in order
 };
 
 class StageFailureTest : public BootstrapControllerTest,
@@ -130,16 +129,31 @@ TEST_P(StageFailureTest, ShowsTheCodeAndTheRetryResumesAtThatStage) {
 INSTANTIATE_TEST_SUITE_P(
     Stages, StageFailureTest,
     ::testing::Values(
-        FailureCase{"Paths", "paths", AppBootstrapStage::paths, "BOOTSTRAP_PATHS_UNAVAILABLE",
+        FailureCase{"Paths",
+                    "paths",
+                    AppBootstrapStage::paths,
+                    "BOOTSTRAP_PATHS_UNAVAILABLE",
                     {"paths", "version", "lock", "globalState", "window"}},
-        FailureCase{"Version", "version", AppBootstrapStage::version,
-                    "BOOTSTRAP_VERSION_UNAVAILABLE", {"version", "lock", "globalState", "window"}},
-        FailureCase{"GlobalState", "globalState", AppBootstrapStage::globalState,
-                    "BOOTSTRAP_LOCAL_STATE_INVALID", {"lock", "globalState", "window"}},
-        // A lock that cannot be taken keeps the window set-up's code, and no local state is read.
-        FailureCase{"Lock", "lock", AppBootstrapStage::globalState, "BOOTSTRAP_WINDOW_UNAVAILABLE",
+        FailureCase{"Version",
+                    "version",
+                    AppBootstrapStage::version,
+                    "BOOTSTRAP_VERSION_UNAVAILABLE",
+                    {"version", "lock", "globalState", "window"}},
+        FailureCase{"GlobalState",
+                    "globalState",
+                    AppBootstrapStage::globalState,
+                    "BOOTSTRAP_LOCAL_STATE_INVALID",
                     {"lock", "globalState", "window"}},
-        FailureCase{"Window", "window", AppBootstrapStage::window, "BOOTSTRAP_WINDOW_UNAVAILABLE",
+        // A lock that cannot be taken keeps the window set-up's code, and no local state is read.
+        FailureCase{"Lock",
+                    "lock",
+                    AppBootstrapStage::globalState,
+                    "BOOTSTRAP_WINDOW_UNAVAILABLE",
+                    {"lock", "globalState", "window"}},
+        FailureCase{"Window",
+                    "window",
+                    AppBootstrapStage::window,
+                    "BOOTSTRAP_WINDOW_UNAVAILABLE",
                     {"window"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -22,8 +22,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QStringList kSteps = {"stop-new-operations", "save-preferences", "stop-vpn-core",
-                            "restore-proxy-dns",   "close-socket-http", "release-lock",
+const QStringList kSteps = {"stop-new-operations",   "save-preferences",  "stop-vpn-core",
+                            "restore-proxy-dns",     "close-socket-http", "release-lock",
                             "allow-native-terminate"};
 
 // Logs and user reports of one coordinator.
@@ -147,9 +147,10 @@ TEST_F(CloseCoordinatorTest, ByDefaultACriticalFailureIsLoggedAndShownToTheUser)
     const QString report = QStringLiteral(
         "App shutdown: critical step \"restore-proxy-dns\" failed: AppError(SCRIPTED): "
         "restore-proxy-dns failed -- system network settings may not have been fully restored.");
-    EXPECT_EQ(log.lines.mid(0, 2), QStringList({"[APP] AppCloseCoordinator: step \"restore-proxy-dns\" "
-                                      "failed: AppError(SCRIPTED): restore-proxy-dns failed",
-                                      "[APP] " + report}));
+    EXPECT_EQ(log.lines.mid(0, 2),
+              QStringList({"[APP] AppCloseCoordinator: step \"restore-proxy-dns\" "
+                           "failed: AppError(SCRIPTED): restore-proxy-dns failed",
+                           "[APP] " + report}));
     ASSERT_EQ(messages.visible().size(), 1);
     EXPECT_EQ(messages.visible().first().text, report);
 }
@@ -168,7 +169,8 @@ TEST_F(CloseCoordinatorTest, AnActionThatThrowsBeforeItStartsIsAFailureAndAnOwnT
     TaskProbe<void> closing(coordinator->close());
     EXPECT_TRUE(closing.done());
     ASSERT_EQ(output->warnings.size(), 2);
-    EXPECT_EQ(output->warnings[0], QStringLiteral("AppCloseCoordinator: step \"throws\" failed: at once"));
+    EXPECT_EQ(output->warnings[0],
+              QStringLiteral("AppCloseCoordinator: step \"throws\" failed: at once"));
     EXPECT_TRUE(output->warnings[1].startsWith(
         QStringLiteral("AppCloseCoordinator: step \"times-out-itself\" failed: ")));
 }
@@ -179,7 +181,8 @@ TEST_F(CloseCoordinatorTest, ResultTextForm) {
                                  std::make_exception_ptr(std::runtime_error("boom"))};
     EXPECT_EQ(failed.toString(), QStringLiteral("CloseStepResult(restore-proxy-dns, critical: "
                                                 "true, CloseStepOutcome.failure, error: boom)"));
-    const CloseStepResult passed{QStringLiteral("release-lock"), false, CloseStepOutcome::success, {}};
+    const CloseStepResult passed{
+        QStringLiteral("release-lock"), false, CloseStepOutcome::success, {}};
     EXPECT_EQ(passed.toString(), QStringLiteral("CloseStepResult(release-lock, critical: false, "
                                                 "CloseStepOutcome.success)"));
 }

@@ -16,7 +16,9 @@ using namespace norvane::app;
 
 namespace {
 
-QCoro::Task<QString> give(QString path) { co_return path; }
+QCoro::Task<QString> give(QString path) {
+    co_return path;
+}
 
 // The interactive program, offscreen, in a home of its own.
 class AppProcessTest : public ::testing::Test {

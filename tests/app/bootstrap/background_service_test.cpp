@@ -24,7 +24,9 @@ using norvane::test::TaskProbe;
 
 namespace {
 
-QCoro::Task<int> twelve() { co_return 12; }
+QCoro::Task<int> twelve() {
+    co_return 12;
+}
 
 QCoro::Task<QString> noteSetup(std::shared_ptr<QList<TolvekConfig>> sent, TolvekConfig config,
                                QString answer) {
@@ -61,8 +63,8 @@ TEST_F(BackgroundServiceTest, SetsTheCoreUpWithTheStoredSettingsAndTunOff) {
     held.patchTolvekConfig.mixedPort = 7999;
     TaskProbe<void> entry(runBackgroundService({}, steps()));
     ASSERT_TRUE(entry.done());
-    EXPECT_EQ(script.order(), QStringList({"service mode", "load", "start core", "init core",
-                                           "start listener"}));
+    EXPECT_EQ(script.order(),
+              QStringList({"service mode", "load", "start core", "init core", "start listener"}));
     ASSERT_EQ(sent->size(), 1);
     EXPECT_FALSE(sent->first().tun.enable);
     EXPECT_EQ(sent->first().mixedPort, 7999);
@@ -73,7 +75,8 @@ TEST_F(BackgroundServiceTest, ACoreThatRejectsTheConfigurationIsLogged) {
     norvane::test::LogCapture log;
     TaskProbe<void> entry(runBackgroundService({}, steps(QStringLiteral("bad rule"))));
     ASSERT_TRUE(entry.done());
-    EXPECT_TRUE(log.contains(QStringLiteral("[APP] background service setupConfig failed: bad rule")));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("[APP] background service setupConfig failed: bad rule")));
 }
 
 TEST_F(BackgroundServiceTest, AFailedCoreStartFailsTheEntry) {
@@ -101,7 +104,8 @@ protected:
         auto env = norvane::test::isolatedHome(home);
         env.insert(QStringLiteral("NORVANE_CORE_SCENARIO"), QStringLiteral("record=") + record);
         service.setProcessEnvironment(env);
-        service.start(QStringLiteral(NORVANE_BINARY_DIR "/bin/norvane"), {QStringLiteral("_service")});
+        service.start(QStringLiteral(NORVANE_BINARY_DIR "/bin/norvane"),
+                      {QStringLiteral("_service")});
         EXPECT_TRUE(service.waitForStarted());
 
         Run run;

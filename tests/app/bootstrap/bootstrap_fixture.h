@@ -98,7 +98,8 @@ public:
         case Mode::fail:
             if (auto make = state->failures[name])
                 std::rethrow_exception(make());
-            throw foundation::AppError(QStringLiteral("SCRIPTED"), name + QStringLiteral(" failed"));
+            throw foundation::AppError(QStringLiteral("SCRIPTED"),
+                                       name + QStringLiteral(" failed"));
         case Mode::hang: {
             foundation::Completer<void> gate;
             state->gates[name] = gate;

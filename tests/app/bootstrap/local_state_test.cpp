@@ -1,5 +1,5 @@
-#include "app/bootstrap/local_state.h"
 #include "app/bootstrap/bootstrap_fixture.h"
+#include "app/bootstrap/local_state.h"
 #include "support/task_driver.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,8 @@ QCoro::Task<> noteLocale(std::shared_ptr<QList<Locale>> loaded, Locale locale) {
 }
 
 // Each migration replaces the held configuration the way the real ones do after their save.
-QCoro::Task<> migrate(std::function<QCoro::Task<>()> op, std::shared_ptr<std::optional<Config>> held,
+QCoro::Task<> migrate(std::function<QCoro::Task<>()> op,
+                      std::shared_ptr<std::optional<Config>> held,
                       std::function<void(Config&)> change) {
     auto running = op();
     co_await std::move(running);
@@ -78,8 +79,7 @@ TEST_F(LocalStateTest, RunsTheStepsInOrderAndMigrationsWorkOnTheHeldConfiguratio
     stored.patchTolvekConfig.ipv6 = false;
     stored.overrideDns = true;
     run(stored);
-    EXPECT_EQ(script.order(),
-              QStringList({"reset", "package", "load", "hold", "legacy", "ipv6"}));
+    EXPECT_EQ(script.order(), QStringList({"reset", "package", "load", "hold", "legacy", "ipv6"}));
     ASSERT_TRUE(held->has_value());
     EXPECT_TRUE((*held)->overrideDns);
     EXPECT_EQ((*held)->patchTolvekConfig.mixedPort, 7891);
@@ -114,17 +114,17 @@ TEST_P(LocaleChoiceTest, LoadsTheTextsOfTheChosenLocale) {
 
 INSTANTIATE_TEST_SUITE_P(
     Locales, LocaleChoiceTest,
-    ::testing::Values(
-        LocaleCase{"LanguageAndCountry", QStringLiteral("zh_CN"), true,
-                   Locale(QStringLiteral("zh"), std::nullopt, QStringLiteral("CN"))},
-        LocaleCase{"LanguageScriptCountry", QStringLiteral("zh_Hant_TW"), true,
-                   Locale(QStringLiteral("zh"), QStringLiteral("Hant"), QStringLiteral("TW"))},
-        LocaleCase{"FourPartsFallBackToThePlatform", QStringLiteral("a_b_c_d"), true,
-                   Locale(QStringLiteral("ja"), std::nullopt, QStringLiteral("JP"))},
-        LocaleCase{"NoneFallsBackToThePlatform", std::nullopt, true,
-                   Locale(QStringLiteral("ja"), std::nullopt, QStringLiteral("JP"))},
-        LocaleCase{"NoPlatformLocaleGivesEnglish", std::nullopt, false,
-                   Locale(QStringLiteral("en"))}),
+    ::testing::Values(LocaleCase{"LanguageAndCountry", QStringLiteral("zh_CN"), true,
+                                 Locale(QStringLiteral("zh"), std::nullopt, QStringLiteral("CN"))},
+                      LocaleCase{"LanguageScriptCountry", QStringLiteral("zh_Hant_TW"), true,
+                                 Locale(QStringLiteral("zh"), QStringLiteral("Hant"),
+                                        QStringLiteral("TW"))},
+                      LocaleCase{"FourPartsFallBackToThePlatform", QStringLiteral("a_b_c_d"), true,
+                                 Locale(QStringLiteral("ja"), std::nullopt, QStringLiteral("JP"))},
+                      LocaleCase{"NoneFallsBackToThePlatform", std::nullopt, true,
+                                 Locale(QStringLiteral("ja"), std::nullopt, QStringLiteral("JP"))},
+                      LocaleCase{"NoPlatformLocaleGivesEnglish", std::nullopt, false,
+                                 Locale(QStringLiteral("en"))}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LocalStateTest, AFailingStepEndsTheLoadThere) {

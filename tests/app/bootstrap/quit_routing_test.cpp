@@ -57,10 +57,8 @@ TEST(AppLifecycleHandlerTest, PausedSavesDetachedClosesResumedOnlyLogs) {
         int ipChecks;
     };
     const Case cases[] = {
-        {AppLifecycleState::resumed, {}, 0},
-        {AppLifecycleState::hidden, {}, 0},
-        {AppLifecycleState::paused, {"save"}, 0},
-        {AppLifecycleState::inactive, {"save"}, 1},
+        {AppLifecycleState::resumed, {}, 0},         {AppLifecycleState::hidden, {}, 0},
+        {AppLifecycleState::paused, {"save"}, 0},    {AppLifecycleState::inactive, {"save"}, 1},
         {AppLifecycleState::detached, {"close"}, 0},
     };
     for (const Case& c : cases) {

@@ -1,8 +1,8 @@
 #include "app/bootstrap/app_wiring.h"
 #include "app/state/app_state_providers.h"
 #include "app/state/settings_providers.h"
-#include "app/state/watched_providers.h"
 #include "app/state/state_fixture.h"
+#include "app/state/watched_providers.h"
 #include "support/task_driver.h"
 #include "system/hid_usage.h"
 #include "system/tray_facility.h"
@@ -102,7 +102,8 @@ TEST_F(ReadyLayersWiringTest, TheStoredBindingsStayRegisteredWhileTheReadyAppLiv
     ASSERT_TRUE(test::waitUntil([&] { return !statusRequests.isEmpty(); }));
     EXPECT_EQ(statusRequests, QList<bool>{true}); // stopped, so the press starts
 
-    store({binding(HotAction::start, system::hid::keyA), binding(HotAction::view, system::hid::keyF)});
+    store({binding(HotAction::start, system::hid::keyA),
+           binding(HotAction::view, system::hid::keyF)});
     EXPECT_TRUE(test::waitUntil([&] { return facility->registered.size() == 2; }));
 
     // Once the ready app has gone, a stored change no longer reaches the system.
@@ -137,8 +138,7 @@ TEST_F(ReadyLayersWiringTest, TheTrayMenuIsBuiltOnMountAndRebuiltWhenTheStateCha
 
 TEST_F(ReadyLayersWiringTest, AConnectivityChangeChecksThePublicIpAgainWhileTheReadyAppLives) {
     QPointer<system::ConnectivitySource> source;
-    layers.set(shell::ReadyLayer::connectivity,
-               wiring::connectivityLayer(link, [&source] {
+    layers.set(shell::ReadyLayer::connectivity, wiring::connectivityLayer(link, [&source] {
                    auto made = std::make_unique<system::ConnectivitySource>();
                    source = made.get();
                    return made;

@@ -20,8 +20,12 @@ using Mode = OperationScript::Mode;
 
 namespace {
 
-QCoro::Task<int> fourteen() { co_return 14; }
-QCoro::Task<QString> give(QString path) { co_return path; }
+QCoro::Task<int> fourteen() {
+    co_return 14;
+}
+QCoro::Task<QString> give(QString path) {
+    co_return path;
+}
 
 // The gate and its start-up screen, offscreen, over a controller the test builds.
 class StartupScreenTest : public ::testing::Test {
@@ -91,7 +95,8 @@ TEST_F(StartupScreenTest, ADirectoryAtTheLockPathShowsTheWindowCodeAndRetryRecov
     install(deps);
 
     ASSERT_TRUE(load(kGate));
-    ASSERT_TRUE(norvane::test::waitUntil([&] { return controller->state().phase == AppBootstrapPhase::failed; }));
+    ASSERT_TRUE(norvane::test::waitUntil(
+        [&] { return controller->state().phase == AppBootstrapPhase::failed; }));
     ASSERT_TRUE(norvane::test::waitUntil([&] { return visible("failure"); }));
     EXPECT_EQ(text("failedTitle"), QStringLiteral("App failed to start"));
     EXPECT_EQ(text("errorCodeText"), QStringLiteral("Error code: BOOTSTRAP_WINDOW_UNAVAILABLE"));
@@ -103,7 +108,8 @@ TEST_F(StartupScreenTest, ADirectoryAtTheLockPathShowsTheWindowCodeAndRetryRecov
     auto* retry = root->findChild<QObject*>(QStringLiteral("retryButton"));
     ASSERT_TRUE(retry);
     QMetaObject::invokeMethod(retry, "clicked");
-    ASSERT_TRUE(norvane::test::waitUntil([&] { return root->findChild<QObject*>(QStringLiteral("rootApp")); }));
+    ASSERT_TRUE(norvane::test::waitUntil(
+        [&] { return root->findChild<QObject*>(QStringLiteral("rootApp")); }));
     EXPECT_TRUE(lock.isHeld());
     // The start-up screen goes for good.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -118,13 +124,15 @@ TEST_F(StartupScreenTest, WhileAStageRunsTheScreenShowsItsText) {
     deps.initGlobalState = [op = script.op(QStringLiteral("globalState"))](int) { return op(); };
     install(deps);
     ASSERT_TRUE(load(kGate));
-    ASSERT_TRUE(norvane::test::waitUntil([&] { return script.calls(QStringLiteral("globalState")) == 1; }));
+    ASSERT_TRUE(
+        norvane::test::waitUntil([&] { return script.calls(QStringLiteral("globalState")) == 1; }));
     ASSERT_TRUE(norvane::test::waitUntil([&] { return visible("progress"); }));
     EXPECT_EQ(text("loadingText"), QStringLiteral("Starting…"));
     EXPECT_EQ(text("stageText"), QStringLiteral("Restoring local settings"));
     EXPECT_FALSE(visible("failure"));
     script.release(QStringLiteral("globalState"));
-    EXPECT_TRUE(norvane::test::waitUntil([&] { return root->findChild<QObject*>(QStringLiteral("rootApp")); }));
+    EXPECT_TRUE(norvane::test::waitUntil(
+        [&] { return root->findChild<QObject*>(QStringLiteral("rootApp")); }));
 }
 
 TEST_F(StartupScreenTest, AViewErrorIsRecordedAndTheBootstrapStillStarts) {
@@ -133,8 +141,8 @@ TEST_F(StartupScreenTest, AViewErrorIsRecordedAndTheBootstrapStillStarts) {
     deps.osMajorVersion = fourteen;
     install(deps);
     StartupErrorHooks::installUiHook(engine, events.log);
-    ASSERT_TRUE(load("Item {\n" + kGate +
-                     "\n Item { Component.onCompleted: { undefinedFunction() } }\n}"));
+    ASSERT_TRUE(
+        load("Item {\n" + kGate + "\n Item { Component.onCompleted: { undefinedFunction() } }\n}"));
     ASSERT_TRUE(norvane::test::waitUntil([&] { return controller->isReady(); }));
     const QStringList lines = events.lines();
     ASSERT_GE(lines.size(), 2);

@@ -82,9 +82,8 @@ TEST_F(WindowCloseWiringTest, TheCloseButtonRunsTheShutdownOrHidesUnderMinimiseO
         setMinimizeOnExit(c.minimizeOnExit);
 
         window.close();
-        ASSERT_TRUE(test::waitUntil([&] {
-            return shutdowns == c.shutdowns && window.isVisible() == c.visibleAfter;
-        }));
+        ASSERT_TRUE(test::waitUntil(
+            [&] { return shutdowns == c.shutdowns && window.isVisible() == c.visibleAfter; }));
         EXPECT_EQ(saves, c.saves);
         EXPECT_TRUE(AppCloseCoordinator::instance().isClosing() == (c.shutdowns > 0));
     }

@@ -22,7 +22,9 @@ public:
     QCoro::Task<> unmaximize() override { return note(QStringLiteral("unmaximize")); }
     QCoro::Task<bool> isMinimized() override { co_return minimized; }
     QCoro::Task<> restore() override { return note(QStringLiteral("restore")); }
-    QCoro::Task<> setSize(QSizeF size) override { return note(QStringLiteral("size ") + text(size)); }
+    QCoro::Task<> setSize(QSizeF size) override {
+        return note(QStringLiteral("size ") + text(size));
+    }
     QCoro::Task<> setMinimumSize(QSizeF size) override {
         return note(QStringLiteral("min ") + text(size));
     }
@@ -62,9 +64,8 @@ QStringList runSetUp(const std::shared_ptr<FakeSetupHost>& host, int version,
 TEST(WindowSetupTest, SizesTheWindowFromTheSavedSizeAndThePrimaryDisplayThenShowsIt) {
     auto host = std::make_shared<FakeSetupHost>();
     host->display = DisplayInfo{QSizeF(1440, 900), QPointF(0, 25), QSizeF(1440, 875)};
-    EXPECT_EQ(runSetUp(host, 14),
-              QStringList({"init", "titleBarHidden", "ready", "size 792x481.25",
-                           "min 792x481.25", "max 792x481.25", "setUp shown"}));
+    EXPECT_EQ(runSetUp(host, 14), QStringList({"init", "titleBarHidden", "ready", "size 792x481.25",
+                                               "min 792x481.25", "max 792x481.25", "setUp shown"}));
 }
 
 TEST(WindowSetupTest, LeavesFullScreenMaximisedAndMinimisedBeforeSizing) {

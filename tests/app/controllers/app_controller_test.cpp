@@ -1,12 +1,12 @@
-#include "app/controllers/controller_fixture.h"
 #include "app/controllers/app_controller.h"
 #include "app/controllers/app_core_event_listener.h"
+#include "app/controllers/controller_fixture.h"
 #include "app/controllers/profile_config_link.h"
 #include "app/state/app_state_providers.h"
 #include "app/state/global_state_holder.h"
 #include "app/state/settings_providers.h"
-#include "core/core_errors.h"
 #include "core/core_config_generator.h"
+#include "core/core_errors.h"
 #include "core/geo_assets.h"
 #include "core/profile_world.h"
 #include "core/standin_fixture.h"
@@ -16,9 +16,9 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTest>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <QTest>
 #include <csignal>
 
 using namespace norvane::app;
@@ -121,7 +121,8 @@ TEST_F(AppControllerTest, startWithAChangedProfileFileAppliesItInsteadOfChecking
     const qint64 edited = profileTime();
     ASSERT_GT(edited, applied.value_or(0));
     drive(c.updateStatus(true));
-    ASSERT_TRUE(driveUntil([&] { return c.lastAppliedProfileTime() == std::optional<qint64>(edited); }));
+    ASSERT_TRUE(
+        driveUntil([&] { return c.lastAppliedProfileTime() == std::optional<qint64>(edited); }));
     EXPECT_EQ(link->effectiveConfigs.size(), 2);
 
     // Unchanged: only the IP check, 600 ms after the last request.
@@ -189,7 +190,8 @@ TEST_F(AppControllerTest, otherRejectionsAreRaisedWithoutRetry) {
     // Not silent: shown, not raised, and the overlay is gone again.
     LogCapture log;
     drive(c.applyProfile(false));
-    EXPECT_TRUE(log.contains(QStringLiteral("applyProfile ===> CoreConfigException: stand-in error")));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("applyProfile ===> CoreConfigException: stand-in error")));
     EXPECT_FALSE(scope.read(loadingProvider));
 }
 
@@ -215,7 +217,8 @@ TEST_F(AppControllerTest, firstTunUseIsAuthorisedThenTheCoreRestartsWithTunOn) {
         return link->effectiveConfigs.size() == 2 && service->coreProcessId() != firstCore &&
                !runner.isRunning(norvane::foundation::runner_keys::vpnLifecycle);
     }));
-    EXPECT_EQ(commands.argumentLists(norvane::core::CoreHelperInstaller::osascriptProgram).size(), 1u);
+    EXPECT_EQ(commands.argumentLists(norvane::core::CoreHelperInstaller::osascriptProgram).size(),
+              1u);
     EXPECT_EQ(received("updateConfig"), 0); // the old core never saw the change
     EXPECT_TRUE(scope.read(realTunEnableProvider));
     EXPECT_TRUE(link->effectiveConfigs.last().tun.enable);
@@ -225,8 +228,10 @@ TEST_F(AppControllerTest, firstTunUseIsAuthorisedThenTheCoreRestartsWithTunOn) {
     // Authorised now: a later change goes straight to the running core.
     setPatch([](TolvekConfig& patch) { patch.mixedPort = 7999; });
     c.updateTolvekConfig();
-    ASSERT_TRUE(driveUntil([&] { return received("updateConfig") == 1 && !scope.read(loadingProvider); }));
-    EXPECT_EQ(commands.argumentLists(norvane::core::CoreHelperInstaller::osascriptProgram).size(), 1u);
+    ASSERT_TRUE(
+        driveUntil([&] { return received("updateConfig") == 1 && !scope.read(loadingProvider); }));
+    EXPECT_EQ(commands.argumentLists(norvane::core::CoreHelperInstaller::osascriptProgram).size(),
+              1u);
 }
 
 TEST_F(AppControllerTest, aRefusedAuthorisationAppliesWithTunOff) {
@@ -253,7 +258,8 @@ TEST_F(AppControllerTest, selectingAProxyClosesConnectionsOnlyWhenTheSettingSays
     EXPECT_TRUE(waitUntil([&] { return received("closeConnections") == 1; }));
 
     c.changeProxyDebounced(QStringLiteral("Main"), QStringLiteral("jp"));
-    ASSERT_TRUE(driveUntil([&] { return (*scope.read(groupsProvider))[1].now == QStringLiteral("jp"); }));
+    ASSERT_TRUE(
+        driveUntil([&] { return (*scope.read(groupsProvider))[1].now == QStringLiteral("jp"); }));
 }
 
 TEST_F(AppControllerTest, aFailedCoreStartEndsDisconnectedAndIsReported) {

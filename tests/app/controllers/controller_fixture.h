@@ -15,9 +15,9 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTest>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <QTest>
 
 // An app controller on the stand-in core with one profile file, as the controller's and the
 // start-up work's tests use it.
@@ -82,8 +82,8 @@ private:
                 []() -> QCoro::Task<QString> { co_return QStringLiteral("1.0+1"); }};
     }
 
-    norvane::core::CoreConfigGenerator m_generator{
-        store, {[] { return globalState().config(); }, {}}};
+    norvane::core::CoreConfigGenerator m_generator{store,
+                                                   {[] { return globalState().config(); }, {}}};
     norvane::core::GeoAssets m_geoAssets;
     ProfileConfigLink m_link;
 };
@@ -124,9 +124,9 @@ protected:
             commands, norvane::core::CoreHelperInstaller::Options{corePath.fileName(), true});
         link = std::make_unique<RecordingLink>(*core, scope);
         await(link->store.writeProfileText(QStringLiteral("p1"), QString::fromUtf8(profileYaml)));
-        controller = AppController::create(AppControllerServices{
-            scope, globalState(), *core, *installer, *link, runner, debouncer, &clock,
-            [this] { return closing; }});
+        controller = AppController::create(
+            AppControllerServices{scope, globalState(), *core, *installer, *link, runner, debouncer,
+                                  &clock, [this] { return closing; }});
         globalState().attachController(controller.get());
         listener = std::make_shared<AppCoreEventListener>(controller);
         events.addListener(listener);
@@ -141,7 +141,8 @@ protected:
     }
 
     QString recorded(const QString& scenario) {
-        const QString record = QStringLiteral("record=") + recordDir.filePath(QStringLiteral("lines"));
+        const QString record =
+            QStringLiteral("record=") + recordDir.filePath(QStringLiteral("lines"));
         return scenario.isEmpty() ? record : scenario + u';' + record;
     }
     // How many requests of this method (with this data, when given) the stand-in cores received.
@@ -180,7 +181,9 @@ protected:
     }
 
     [[nodiscard]] bool started() { return scope.read(isStartProvider); }
-    [[nodiscard]] qint64 profileTime() { return await(link->store.lastModified(QStringLiteral("p1"))); }
+    [[nodiscard]] qint64 profileTime() {
+        return await(link->store.lastModified(QStringLiteral("p1")));
+    }
     [[nodiscard]] Profile currentProfile() { return scope.read(profilesProvider)->first(); }
     void setPatch(const std::function<void(TolvekConfig&)>& change) {
         TolvekConfig patch = scope.read(patchTolvekConfigProvider);

@@ -14,7 +14,9 @@ namespace {
 
 const QString appUrl = QStringLiteral("https://app.test/");
 
-Json node(const char* name) { return Json{{"name", name}, {"type", "Shadowsocks"}}; }
+Json node(const char* name) {
+    return Json{{"name", name}, {"type", "Shadowsocks"}};
+}
 
 Json group(const char* name, const char* type, Json all, Json extra = Json::object()) {
     Json entry{{"name", name}, {"type", type}, {"all", std::move(all)}};
@@ -29,7 +31,8 @@ QStringList memberNames(const Group& g) {
     return names;
 }
 
-DelayMap delaysUnder(const QString& url, std::initializer_list<std::pair<QString, std::optional<int>>> entries) {
+DelayMap delaysUnder(const QString& url,
+                     std::initializer_list<std::pair<QString, std::optional<int>>> entries) {
     norvane::foundation::OrderedMap<QString, std::optional<int>> byName;
     for (const auto& [name, value] : entries)
         byName.insert(name, value);
@@ -92,12 +95,14 @@ TEST(GroupBuilder, equalDelaysKeepTheCoresOrder) {
 }
 
 TEST(GroupBuilder, listsGlobalFirstThenTheGroupsOfItsList) {
-    Json map{{"DIRECT", node("DIRECT")},
-             {"hk", node("hk")},
-             {"Auto", group("Auto", "URLTest", Json::array({"hk", "gone"}), {{"now", "hk"}})},
-             {"Main", group("Main", "Selector", Json::array({"Auto", "hk"}))},
-             {"GLOBAL", group("GLOBAL", "Selector", Json::array({"Main", "hk", "Auto", "DIRECT"}))}};
-    const auto groups = GroupBuilder::build(GroupInputs{map, ProxiesSortType::none, {}, appUrl, {}});
+    Json map{
+        {"DIRECT", node("DIRECT")},
+        {"hk", node("hk")},
+        {"Auto", group("Auto", "URLTest", Json::array({"hk", "gone"}), {{"now", "hk"}})},
+        {"Main", group("Main", "Selector", Json::array({"Auto", "hk"}))},
+        {"GLOBAL", group("GLOBAL", "Selector", Json::array({"Main", "hk", "Auto", "DIRECT"}))}};
+    const auto groups =
+        GroupBuilder::build(GroupInputs{map, ProxiesSortType::none, {}, appUrl, {}});
     QStringList names;
     for (const auto& g : groups)
         names << g.name;
@@ -117,26 +122,31 @@ TEST(GroupBuilder, sortsByNameInCharacterOrder) {
 TEST(GroupBuilder, rejectsWhatItCannotShow) {
     EXPECT_TRUE(GroupBuilder::build(GroupInputs{}).isEmpty());
     const Json noGlobal{{"Main", group("Main", "Selector", Json::array())}};
-    EXPECT_THROW((void)GroupBuilder::build(GroupInputs{noGlobal, ProxiesSortType::none, {}, appUrl, {}}), DecodeError);
+    EXPECT_THROW(
+        (void)GroupBuilder::build(GroupInputs{noGlobal, ProxiesSortType::none, {}, appUrl, {}}),
+        DecodeError);
     const Json unknownType{{"GLOBAL", group("GLOBAL", "Chain", Json::array())}};
-    EXPECT_THROW((void)GroupBuilder::build(GroupInputs{unknownType, ProxiesSortType::none, {}, appUrl, {}}), DecodeError);
+    EXPECT_THROW(
+        (void)GroupBuilder::build(GroupInputs{unknownType, ProxiesSortType::none, {}, appUrl, {}}),
+        DecodeError);
 }
 
 // A nested group sorts by the delay of the node it is on.
 TEST(GroupBuilder, nestedGroupsSortByTheNodeTheyAreOn) {
     const QString autoUrl = QStringLiteral("https://auto.test/");
-    Json map{{"fast", node("fast")},
-             {"slow", node("slow")},
-             {"mid", node("mid")},
-             // URLTest with now and its own test URL: "slow" under autoUrl.
-             {"Auto", group("Auto", "URLTest", Json::array({"fast", "slow"}),
-                            {{"now", "slow"}, {"testUrl", autoUrl.toStdString()}})},
-             // URLTest with now and no URL: "fast" under the sorting group's URL.
-             {"Plain", group("Plain", "URLTest", Json::array({"fast", "slow"}), {{"now", "fast"}})},
-             // Selector without a user selection: its now, "mid".
-             {"Pick", group("Pick", "Selector", Json::array({"mid", "fast"}), {{"now", "mid"}})},
-             {"Main", group("Main", "Selector", Json::array({"Auto", "Plain", "Pick"}))},
-             {"GLOBAL", group("GLOBAL", "Selector", Json::array({"Main", "Auto", "Plain", "Pick"}))}};
+    Json map{
+        {"fast", node("fast")},
+        {"slow", node("slow")},
+        {"mid", node("mid")},
+        // URLTest with now and its own test URL: "slow" under autoUrl.
+        {"Auto", group("Auto", "URLTest", Json::array({"fast", "slow"}),
+                       {{"now", "slow"}, {"testUrl", autoUrl.toStdString()}})},
+        // URLTest with now and no URL: "fast" under the sorting group's URL.
+        {"Plain", group("Plain", "URLTest", Json::array({"fast", "slow"}), {{"now", "fast"}})},
+        // Selector without a user selection: its now, "mid".
+        {"Pick", group("Pick", "Selector", Json::array({"mid", "fast"}), {{"now", "mid"}})},
+        {"Main", group("Main", "Selector", Json::array({"Auto", "Plain", "Pick"}))},
+        {"GLOBAL", group("GLOBAL", "Selector", Json::array({"Main", "Auto", "Plain", "Pick"}))}};
     DelayMap delays = delaysUnder(appUrl, {{"fast", 300}, {"slow", 10}, {"mid", 100}});
     delays.insert(autoUrl, {{"slow", 500}, {"fast", 1}});
     GroupInputs inputs{map, ProxiesSortType::delay, delays, appUrl, {}};
@@ -165,13 +175,16 @@ TEST(GroupBuilder, groupsThatSelectEachOtherEndTheWalk) {
     EXPECT_EQ(GroupBuilder::delayOf(groups, groups[1], QStringLiteral("B"), inputs), 0);
     // A selection that leaves the loop reaches the node.
     inputs.selected.insert(QStringLiteral("B"), QStringLiteral("n"));
-    EXPECT_EQ(GroupBuilder::resolve(groups, inputs.selected, QStringLiteral("A")).name, QStringLiteral("n"));
+    EXPECT_EQ(GroupBuilder::resolve(groups, inputs.selected, QStringLiteral("A")).name,
+              QStringLiteral("n"));
 }
 
 TEST(RetryUntil, returnsTheFirstAcceptedResultAndGivesUpAfterThree) {
     int calls = 0;
     QList<int> answers{0, 0, 4};
-    std::function<QCoro::Task<int>()> action = [&]() -> QCoro::Task<int> { co_return answers[calls++]; };
+    std::function<QCoro::Task<int>()> action = [&]() -> QCoro::Task<int> {
+        co_return answers[calls++];
+    };
     std::function<bool(const int&)> empty = [](const int& n) { return n == 0; };
     EXPECT_EQ(norvane::test::await(retryUntil(action, empty)), 4);
     EXPECT_EQ(calls, 3);

@@ -25,7 +25,9 @@ public:
             co_return *tokenAnswer;
         co_return co_await neverAnswered; // a keychain that does not answer
     }
-    QCoro::Task<std::optional<QString>> cachedEmail() override { co_return QStringLiteral("a@b.c"); }
+    QCoro::Task<std::optional<QString>> cachedEmail() override {
+        co_return QStringLiteral("a@b.c");
+    }
     QCoro::Task<> fetchUserInfo() override {
         ++validations;
         if (failure)
@@ -74,7 +76,8 @@ struct FailureCase {
     bool signsOut;
 };
 
-class SignOutRule : public StartupAuthCheckTest, public ::testing::WithParamInterface<FailureCase> {};
+class SignOutRule : public StartupAuthCheckTest,
+                    public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(SignOutRule, OnlyARejectedTokenEndsTheSession) {
     const FailureCase& c = GetParam();
@@ -93,17 +96,25 @@ INSTANTIATE_TEST_SUITE_P(
     FailureKinds, SignOutRule,
     ::testing::Values(
         FailureCase{"unauthorized", std::make_exception_ptr(panelError("AUTH_ERROR", 401)), true},
-        FailureCase{"authErrorWithoutStatus", std::make_exception_ptr(panelError("AUTH_ERROR", std::nullopt)), true},
+        FailureCase{"authErrorWithoutStatus",
+                    std::make_exception_ptr(panelError("AUTH_ERROR", std::nullopt)), true},
         FailureCase{"forbidden", std::make_exception_ptr(panelError("API_ERROR", 403)), true},
         FailureCase{"notFound", std::make_exception_ptr(panelError("API_ERROR", 404)), false},
-        FailureCase{"tooManyRequests", std::make_exception_ptr(panelError("API_ERROR", 429)), false},
+        FailureCase{"tooManyRequests", std::make_exception_ptr(panelError("API_ERROR", 429)),
+                    false},
         FailureCase{"badGateway", std::make_exception_ptr(panelError("NETWORK_ERROR", 502)), false},
-        FailureCase{"connectionRefused", std::make_exception_ptr(panelError("NETWORK_ERROR", std::nullopt)), false},
-        FailureCase{"unparsableAnswer", std::make_exception_ptr(panelError("API_ERROR", std::nullopt)), false},
+        FailureCase{"connectionRefused",
+                    std::make_exception_ptr(panelError("NETWORK_ERROR", std::nullopt)), false},
+        FailureCase{"unparsableAnswer",
+                    std::make_exception_ptr(panelError("API_ERROR", std::nullopt)), false},
         // The text names a status, but only the type and code count.
         FailureCase{"textMentioning401",
-                    std::make_exception_ptr(AppError(QStringLiteral("FORMAT"), QStringLiteral("HTTP 401 in body"))), false},
-        FailureCase{"timeout", std::make_exception_ptr(foundation::TimeoutError(QStringLiteral("Timed out"))), false}),
+                    std::make_exception_ptr(AppError(QStringLiteral("FORMAT"),
+                                                     QStringLiteral("HTTP 401 in body"))),
+                    false},
+        FailureCase{"timeout",
+                    std::make_exception_ptr(foundation::TimeoutError(QStringLiteral("Timed out"))),
+                    false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartupAuthCheckTest, AKeptSessionIsCheckedAgainAfterThirtyMinutesWhileSignedIn) {
@@ -133,7 +144,8 @@ TEST_F(StartupAuthCheckTest, AKeptSessionIsCheckedAgainAfterThirtyMinutesWhileSi
 TEST_F(StartupAuthCheckTest, ASuccessfulValidationMarksTheSubscriptionUpdatingBeforeTheRefresh) {
     signInAndValidate();
     EXPECT_EQ(scope.read(subscriptionImportStateProvider),
-              (SubscriptionImportState{true, "正在更新订阅配置...", SubscriptionImportStatus::downloading}));
+              (SubscriptionImportState{true, "正在更新订阅配置...",
+                                       SubscriptionImportStatus::downloading}));
     EXPECT_EQ(backend->refreshes, 1);
     EXPECT_EQ(state().cachedEmail, QStringLiteral("a@b.c"));
 }

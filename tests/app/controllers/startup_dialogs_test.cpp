@@ -16,10 +16,12 @@ namespace {
 TEST_F(DialogQml, OnlyAgreeingToTheDisclaimerAnswersTrue) {
     ASSERT_TRUE(load(""));
     ShellStartupDialogs startup;
-    for (const auto& [press, agreed] : {std::pair{"disclaimerAgree", true}, std::pair{"disclaimerExit", false}}) {
+    for (const auto& [press, agreed] :
+         {std::pair{"disclaimerAgree", true}, std::pair{"disclaimerExit", false}}) {
         TaskProbe<bool> probe(startup.showDisclaimer());
         ASSERT_TRUE(opened());
-        EXPECT_EQ(overlayItem("dialogTitle")->property("text").toString(), QStringLiteral("Important Notice"));
+        EXPECT_EQ(overlayItem("dialogTitle")->property("text").toString(),
+                  QStringLiteral("Important Notice"));
         clickAt({5, 5});
         EXPECT_FALSE(probe.done()) << "the barrier does not close it";
         click(overlayItem(press));
@@ -30,10 +32,11 @@ TEST_F(DialogQml, OnlyAgreeingToTheDisclaimerAnswersTrue) {
 }
 
 TEST(ProfileLinkMessage, TheUrlIsEscapedUnderlinedAndInThePrimaryColour) {
-    const QString message =
-        ShellProfileLinkUi::confirmMessage(QStringLiteral("https://a.example/s?x=<b>&t=1"), QColor("#336699"));
-    EXPECT_EQ(message, QStringLiteral("Do you want to pass <u><font color=\"#336699\">"
-                                      "https://a.example/s?x=&lt;b&gt;&amp;t=1</font></u> CreateProfile"));
+    const QString message = ShellProfileLinkUi::confirmMessage(
+        QStringLiteral("https://a.example/s?x=<b>&t=1"), QColor("#336699"));
+    EXPECT_EQ(message,
+              QStringLiteral("Do you want to pass <u><font color=\"#336699\">"
+                             "https://a.example/s?x=&lt;b&gt;&amp;t=1</font></u> CreateProfile"));
 }
 
 } // namespace

@@ -99,7 +99,9 @@ protected:
                                                    ++closeRuns;
                                                    co_return;
                                                }}},
-                                    [](const QString&) {}, [](const QString&, foundation::LogLevel) {}, &clock};
+                                    [](const QString&) {},
+                                    [](const QString&, foundation::LogLevel) {},
+                                    &clock};
 };
 
 struct AutoRunCase {
@@ -119,11 +121,13 @@ TEST_P(AutoStart, TheSequenceConnectsAppliesAndStartsTheProxyWhenAutoRunIsOn) {
     EXPECT_EQ(received("startListener"), GetParam().autoRun ? 1 : 0);
     EXPECT_TRUE(scope.read(initProvider));
     EXPECT_EQ(closeRuns, 0);
-    EXPECT_EQ(statusAtCleanUp, CoreStatus::connected) << "the store's clean-up goes through the core";
+    EXPECT_EQ(statusAtCleanUp, CoreStatus::connected)
+        << "the store's clean-up goes through the core";
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, AutoStart,
-                         ::testing::Values(AutoRunCase{"autoRun", true}, AutoRunCase{"manual", false}),
+                         ::testing::Values(AutoRunCase{"autoRun", true},
+                                           AutoRunCase{"manual", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartupWorkTest, ADeclinedDisclaimerClosesTheAppAndStartsNothing) {
@@ -176,7 +180,8 @@ TEST_P(UnusableStore, TheUserIsAskedThenTheAppExitsConfirmingDeletesTheFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, UnusableStore,
-                         ::testing::Values(StoreCase{"confirmed", true, false}, StoreCase{"cancelled", false, true}),
+                         ::testing::Values(StoreCase{"confirmed", true, false},
+                                           StoreCase{"cancelled", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartupWorkTest, AFailedCoreConnectionIsLoggedAndTheRestOfTheFirstFrameWorkRuns) {
@@ -205,7 +210,8 @@ TEST_F(StartupWorkTest, AFailedCoreConnectionIsLoggedAndTheRestOfTheFirstFrameWo
     EXPECT_TRUE(links.listening());
     EXPECT_EQ(panel->initializations, 1);
     clock.advance(RootAppWork::updateCheckDelay);
-    EXPECT_EQ(printed.mid(1), (QStringList{"[Application] 开始自动检查更新...", "[Application] 已是最新版本"}));
+    EXPECT_EQ(printed.mid(1),
+              (QStringList{"[Application] 开始自动检查更新...", "[Application] 已是最新版本"}));
 }
 
 // ---------------------------------------------------------------- without a core
@@ -246,7 +252,8 @@ TEST_P(StartupUpdateCheck, OnlyAFoundUpdateIsShownAndAForcedOneCannotBeTappedAwa
         root->mount();
     test::TaskProbe<void> check(root->runStartupUpdateCheck());
     ASSERT_TRUE(check.done());
-    EXPECT_EQ(printed, (QStringList{"[Application] 开始自动检查更新...", QString::fromUtf8(c.line)}));
+    EXPECT_EQ(printed,
+              (QStringList{"[Application] 开始自动检查更新...", QString::fromUtf8(c.line)}));
     EXPECT_EQ(dialogs->dismissibleUpdates, c.shownDismissible);
 }
 
@@ -267,10 +274,16 @@ INSTANTIATE_TEST_SUITE_P(
     States, StartupUpdateCheck,
     ::testing::Values(
         UpdateCase{"upToDate", {}, true, "[Application] 已是最新版本", {}},
-        UpdateCase{"failed", withError(), true,
-                   "[Application] 自动更新检查失败，忽略错误: Update server URL not configured, please check configuration", {}},
-        UpdateCase{"update", withUpdate(false), true, "[Application] 发现新版本，显示更新弹窗", {true}},
-        UpdateCase{"forced", withUpdate(true), true, "[Application] 发现新版本，显示更新弹窗", {false}},
+        UpdateCase{"failed",
+                   withError(),
+                   true,
+                   "[Application] 自动更新检查失败，忽略错误: Update server URL not configured, "
+                   "please check configuration",
+                   {}},
+        UpdateCase{
+            "update", withUpdate(false), true, "[Application] 发现新版本，显示更新弹窗", {true}},
+        UpdateCase{
+            "forced", withUpdate(true), true, "[Application] 发现新版本，显示更新弹窗", {false}},
         UpdateCase{"unmounted", withUpdate(false), false, "[Application] 已是最新版本", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -288,7 +301,8 @@ TEST_F(RootAppTest, TheSignInCheckStartsOnceWhenTheInitialisationFirstBecomesRea
     EXPECT_TRUE(root->signInCheckStarted());
 }
 
-core::Profile profileUpdated(const char* id, std::optional<qint64> hoursAgo, bool autoUpdate = true) {
+core::Profile profileUpdated(const char* id, std::optional<qint64> hoursAgo,
+                             bool autoUpdate = true) {
     core::Profile profile;
     profile.id = QString::fromLatin1(id);
     profile.autoUpdate = autoUpdate;
@@ -302,7 +316,8 @@ TEST(DueProfiles, DueWhenAutoUpdatingAndTheIntervalHasPassedSinceAKnownUpdate) {
     const QDateTime now = QDateTime::fromSecsSinceEpoch(1'700'000'000);
     const QList<core::Profile> profiles{profileUpdated("old", 25), profileUpdated("fresh", 23),
                                         profileUpdated("never", std::nullopt),
-                                        profileUpdated("manual", 48, false), profileUpdated("exact", 24)};
+                                        profileUpdated("manual", 48, false),
+                                        profileUpdated("exact", 24)};
     QStringList due;
     for (const core::Profile& profile : dueProfiles(profiles, now))
         due << profile.id;
@@ -322,18 +337,24 @@ struct AddressCase {
 class LocalAddress : public ::testing::TestWithParam<AddressCase> {};
 
 TEST_P(LocalAddress, WiFiAndTheFirstEthernetComeFirstThenInterfacesWithIpv4) {
-    EXPECT_EQ(norvane::app::chooseLocalAddress(GetParam().interfaces), QString::fromLatin1(GetParam().chosen));
+    EXPECT_EQ(norvane::app::chooseLocalAddress(GetParam().interfaces),
+              QString::fromLatin1(GetParam().chosen));
 }
 
-QHostAddress ip(const char* text) { return QHostAddress(QString::fromLatin1(text)); }
+QHostAddress ip(const char* text) {
+    return QHostAddress(QString::fromLatin1(text));
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Interfaces, LocalAddress,
     ::testing::Values(
-        AddressCase{"wifiBeforeOthers", {{"utun3", {ip("10.8.0.2")}}, {"en0", {ip("fe80::1"), ip("192.168.1.5")}}},
+        AddressCase{"wifiBeforeOthers",
+                    {{"utun3", {ip("10.8.0.2")}}, {"en0", {ip("fe80::1"), ip("192.168.1.5")}}},
                     "192.168.1.5"},
-        AddressCase{"wlanByName", {{"enp3s0", {ip("10.0.0.4")}}, {"wlan0", {ip("fe80::2")}}}, "fe80::2"},
-        AddressCase{"ipv4BeforeIpv6Only", {{"utun0", {ip("fe80::3")}}, {"bridge0", {ip("172.16.0.1")}}},
+        AddressCase{
+            "wlanByName", {{"enp3s0", {ip("10.0.0.4")}}, {"wlan0", {ip("fe80::2")}}}, "fe80::2"},
+        AddressCase{"ipv4BeforeIpv6Only",
+                    {{"utun0", {ip("fe80::3")}}, {"bridge0", {ip("172.16.0.1")}}},
                     "172.16.0.1"},
         AddressCase{"emptyInterfacesSkipped", {{"eth0", {}}, {"tun1", {ip("fe80::4")}}}, "fe80::4"},
         AddressCase{"none", {}, ""}),

@@ -1,12 +1,12 @@
 #include "app/controllers/system_state_link.h"
 #include "app/state/app_state_providers.h"
 #include "app/state/settings_providers.h"
+#include "app/state/state_fixture.h"
 #include "foundation/async/clock.h"
 #include "foundation/util/text_form.h"
 #include "support/print_qt.h"
 #include "support/task_driver.h"
 #include "system/ip_lookup_routing.h"
-#include "app/state/state_fixture.h"
 
 using namespace norvane;
 using namespace norvane::app;
@@ -178,20 +178,20 @@ TEST_F(SystemStateLinkTest, HotKeyBindingsFollowTheStoredList) {
     EXPECT_TRUE(feed.current().isEmpty());
 
     QList<std::pair<qsizetype, qsizetype>> heard;
-    auto unsubscribe = feed.subscribe([&](const QList<HotKeyAction>& previous,
-                                          const QList<HotKeyAction>& next) {
-        heard.append({previous.size(), next.size()});
-    });
+    auto unsubscribe =
+        feed.subscribe([&](const QList<HotKeyAction>& previous, const QList<HotKeyAction>& next) {
+            heard.append({previous.size(), next.size()});
+        });
     HotKeyAction start;
     start.action = HotAction::start;
     start.key = 4;
-    scope.set(hotKeyActionsProvider, SharedList<HotKeyAction>(
-                                         std::make_shared<const QList<HotKeyAction>>(
-                                             QList<HotKeyAction>{start})));
+    scope.set(hotKeyActionsProvider,
+              SharedList<HotKeyAction>(
+                  std::make_shared<const QList<HotKeyAction>>(QList<HotKeyAction>{start})));
     EXPECT_EQ(feed.current(), QList<HotKeyAction>{start});
     unsubscribe();
-    scope.set(hotKeyActionsProvider, SharedList<HotKeyAction>(
-                                         std::make_shared<const QList<HotKeyAction>>()));
+    scope.set(hotKeyActionsProvider,
+              SharedList<HotKeyAction>(std::make_shared<const QList<HotKeyAction>>()));
     EXPECT_EQ(heard, (QList<std::pair<qsizetype, qsizetype>>{{0, 1}}));
 }
 

@@ -40,9 +40,11 @@ TEST_P(InstallConfigLinks, OnlyAnInstallConfigLinkWithAUrlGivesItsDecodedUrl) {
 INSTANTIATE_TEST_SUITE_P(
     Links, InstallConfigLinks,
     ::testing::Values(
-        LinkCase{"percentEncoded", "orvix://install-config?url=https%3A%2F%2Fsub.example%2Fs%3Ftoken%3Dab%26n%3D1",
+        LinkCase{"percentEncoded",
+                 "orvix://install-config?url=https%3A%2F%2Fsub.example%2Fs%3Ftoken%3Dab%26n%3D1",
                  "https://sub.example/s?token=ab&n=1"},
-        LinkCase{"plain", "orvix://install-config?url=https://sub.example/s", "https://sub.example/s"},
+        LinkCase{"plain", "orvix://install-config?url=https://sub.example/s",
+                 "https://sub.example/s"},
         LinkCase{"withoutUrl", "orvix://install-config?name=x", std::nullopt},
         LinkCase{"otherHost", "orvix://open-page?url=https%3A%2F%2Fsub.example", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -56,14 +58,16 @@ public:
         co_return confirm;
     }
     void popToFirstPage() override { ++pops; }
-    QCoro::Task<bool> runWithLoading(std::function<QCoro::Task<>()> action, QString title) override {
+    QCoro::Task<bool> runWithLoading(std::function<QCoro::Task<>()> action,
+                                     QString title) override {
         ++loadingRuns;
         try {
             auto running = action();
             co_await std::move(running);
             co_return true;
         } catch (...) {
-            failures << title + QStringLiteral(" ===> ") + foundation::describeError(std::current_exception());
+            failures << title + QStringLiteral(" ===> ") +
+                            foundation::describeError(std::current_exception());
             co_return false;
         }
     }
@@ -75,9 +79,10 @@ public:
     int loadingRuns = 0;
 };
 
-const QByteArray subscriptionYaml = "proxies:\n  - {name: a, type: socks5, server: 127.0.0.1, port: 1080}\n"
-                                    "proxy-groups:\n  - {name: Proxy, type: select, proxies: [a]}\n"
-                                    "rules:\n  - MATCH,Proxy\n";
+const QByteArray subscriptionYaml =
+    "proxies:\n  - {name: a, type: socks5, server: 127.0.0.1, port: 1080}\n"
+    "proxy-groups:\n  - {name: Proxy, type: select, proxies: [a]}\n"
+    "rules:\n  - MATCH,Proxy\n";
 
 // A link delivered by the system, through the listener, the dialog and a real download that
 // the stand-in core checks, into the profile list.
@@ -90,10 +95,12 @@ protected:
             ++requests;
             seenToken = request.query().queryItemValue(QStringLiteral("token"));
             QHttpServerResponse response(subscriptionYaml);
-            response.setHeader("subscription-userinfo", "upload=10; download=20; total=1000; expire=1900000000");
+            response.setHeader("subscription-userinfo",
+                               "upload=10; download=20; total=1000; expire=1900000000");
             return response;
         });
-        server.route(QStringLiteral("/broken"), [] { return QHttpServerResponse(QByteArray("proxies: [")); });
+        server.route(QStringLiteral("/broken"),
+                     [] { return QHttpServerResponse(QByteArray("proxies: [")); });
         port = server.listen(QHostAddress::LocalHost);
         ASSERT_NE(port, 0);
         controller = std::make_unique<core::CoreController>(startedService());
@@ -101,7 +108,9 @@ protected:
     }
 
     QString subscriptionUrl(const char* path) const {
-        return QStringLiteral("http://127.0.0.1:%1/%2?token=secret-token").arg(port).arg(QLatin1String(path));
+        return QStringLiteral("http://127.0.0.1:%1/%2?token=secret-token")
+            .arg(port)
+            .arg(QLatin1String(path));
     }
     QUrl linkTo(const QString& url) const {
         return QUrl(QStringLiteral("orvix://install-config?url=") +
@@ -113,7 +122,8 @@ protected:
         source.deliver(link);
         auto installer = std::make_shared<ProfileLinkInstaller>(world.scope, store, ui, downloader);
         auto done = std::make_shared<std::optional<test::TaskProbe<void>>>();
-        links.listen([installer, done](const QString& url) { done->emplace(installer->install(url)); });
+        links.listen(
+            [installer, done](const QString& url) { done->emplace(installer->install(url)); });
         ASSERT_TRUE(waitUntil([&] { return *done && (*done)->done(); }));
         (*done)->get();
     }
@@ -131,7 +141,8 @@ protected:
     QString seenToken;
 };
 
-TEST_F(DeepLinkTest, ConfirmedThePercentEncodedSubscriptionIsDownloadedAndBecomesTheCurrentProfile) {
+TEST_F(DeepLinkTest,
+       ConfirmedThePercentEncodedSubscriptionIsDownloadedAndBecomesTheCurrentProfile) {
     LogCapture log;
     auto ui = std::make_shared<FakeLinkUi>(true);
     open(linkTo(subscriptionUrl("sub")), ui);
@@ -151,7 +162,8 @@ TEST_F(DeepLinkTest, ConfirmedThePercentEncodedSubscriptionIsDownloadedAndBecome
 
     EXPECT_TRUE(log.contains("initAppLinksListen"));
     EXPECT_TRUE(log.contains("onAppLink: orvix://install-config"));
-    EXPECT_FALSE(log.lines.join('\n').contains("secret-token")) << "the link is logged without its query";
+    EXPECT_FALSE(log.lines.join('\n').contains("secret-token"))
+        << "the link is logged without its query";
 }
 
 TEST_F(DeepLinkTest, DeclinedNothingIsDownloadedAndNothingChanges) {
@@ -183,10 +195,11 @@ TEST_P(FailedDownloads, AFailureIsShownWithoutTheTokenAndAddsNothing) {
     EXPECT_FALSE(world.scope.read(currentProfileIdProvider).has_value());
 }
 
-INSTANTIATE_TEST_SUITE_P(Downloads, FailedDownloads,
-                         ::testing::Values(FailureCase{"notFound", "missing", "SUBSCRIPTION_DOWNLOAD_FAILED"},
-                                           FailureCase{"refusedByTheCore", "broken", "SUBSCRIPTION_INVALID"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Downloads, FailedDownloads,
+    ::testing::Values(FailureCase{"notFound", "missing", "SUBSCRIPTION_DOWNLOAD_FAILED"},
+                      FailureCase{"refusedByTheCore", "broken", "SUBSCRIPTION_INVALID"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DeepLinkTest, OnlyWebAddressesCanBeAdded) {
     auto ui = std::make_shared<FakeLinkUi>(true);

@@ -62,7 +62,8 @@ TEST_F(ManagersTest, TenQuickSettingsChangesGiveOneSave600msAfterTheLast) {
     const qint64 start = clock.nowMicros();
     AppStateCalls calls;
     calls.savePreferencesDebounced = [&] {
-        debouncer.call(FunctionTag::savePreferences, [&] { savedAt << (clock.nowMicros() - start) / 1000; });
+        debouncer.call(FunctionTag::savePreferences,
+                       [&] { savedAt << (clock.nowMicros() - start) / 1000; });
     };
     AppStateManager manager(scope, calls, nullptr);
     manager.mount();
@@ -138,7 +139,8 @@ TEST_F(ManagersTest, ANewSetupClearsDelaysAndGivesSmallerEmptyBuffersAndApplies)
     scope.set(currentProfileIdProvider, std::optional<QString>("a"));
     auto logs = scope.read(logsProvider);
     logs->add(core::Log::app(QStringLiteral("old line")));
-    scope.set(delayDataSourceProvider, std::make_shared<const DelayMap>(DelayMap{{"u", {{"n", 10}}}}));
+    scope.set(delayDataSourceProvider,
+              std::make_shared<const DelayMap>(DelayMap{{"u", {{"n", 10}}}}));
     int applies = 0;
     int liveUpdates = 0;
     core::CoreEventManager events;
@@ -152,7 +154,8 @@ TEST_F(ManagersTest, ANewSetupClearsDelaysAndGivesSmallerEmptyBuffersAndApplies)
     scope.set(currentProfileIdProvider, std::optional<QString>("b"));
     EXPECT_EQ(applies, 1);
     EXPECT_TRUE(scope.read(delayDataSourceProvider)->isEmpty());
-    for (const auto capacity : {scope.read(logsProvider)->capacity(), scope.read(requestsProvider)->capacity()})
+    for (const auto capacity :
+         {scope.read(logsProvider)->capacity(), scope.read(requestsProvider)->capacity()})
         EXPECT_EQ(capacity, 500);
     EXPECT_TRUE(scope.read(logsProvider)->toList().isEmpty());
     EXPECT_TRUE(scope.read(requestsProvider)->toList().isEmpty());
@@ -228,11 +231,12 @@ protected:
     QTemporaryDir dir;
     foundation::KeyedTaskRunner queue;
     std::shared_ptr<test::FakeCommandRunner> runner = std::make_shared<test::FakeCommandRunner>();
-    std::shared_ptr<system::SystemNetwork> network =
-        std::make_shared<system::SystemNetwork>(system::SystemNetwork::forMacOS(runner, dir.path(), queue));
+    std::shared_ptr<system::SystemNetwork> network = std::make_shared<system::SystemNetwork>(
+        system::SystemNetwork::forMacOS(runner, dir.path(), queue));
 };
 
-TEST_F(AppStateManagerSystemTest, MountingRepairsTheDnsOfAnUncleanExitThenSystemProxyAndDnsFollowTheProxy) {
+TEST_F(AppStateManagerSystemTest,
+       MountingRepairsTheDnsOfAnUncleanExitThenSystemProxyAndDnsFollowTheProxy) {
     test::answerListings(*runner);
     test::await(network->dns->store().save({"Wi-Fi", "en0", {"10.0.0.1"}}));
     AppStateManager manager(scope, {}, network);
@@ -240,7 +244,9 @@ TEST_F(AppStateManagerSystemTest, MountingRepairsTheDnsOfAnUncleanExitThenSystem
     EXPECT_TRUE(test::waitUntil([&] { return ran({"-setdnsservers", "Wi-Fi", "10.0.0.1"}); }));
 
     scope.set(runTimeProvider, std::optional<qint64>(0));
-    EXPECT_TRUE(test::waitUntil([&] { return ran({"-setwebproxy", "Wi-Fi", "127.0.0.1", "7890"}); }));
+    EXPECT_TRUE(test::waitUntil([&] {
+        return ran({"-setwebproxy", "Wi-Fi", "127.0.0.1", "7890"});
+    }));
     scope.set(realTunEnableProvider, true);
     EXPECT_TRUE(test::waitUntil([&] { return ran({"-setdnsservers", "Wi-Fi", "1.1.1.1"}); }));
 }
@@ -277,7 +283,8 @@ struct FirstGroupsCase {
     QStringList expected;
 };
 
-class FirstGroups : public GlobalListenerTest, public ::testing::WithParamInterface<FirstGroupsCase> {};
+class FirstGroups : public GlobalListenerTest,
+                    public ::testing::WithParamInterface<FirstGroupsCase> {};
 
 TEST_P(FirstGroups, TheFirstGroupsGiveOneProxyTestAndAGroupTestWhenSignedIn) {
     const FirstGroupsCase& c = GetParam();
@@ -339,7 +346,8 @@ TEST_F(GlobalListenerTest, OnlyASwitchToAnotherLabelForcesAProxyTest) {
 TEST_F(GlobalListenerTest, TheImportEndingTwiceGivesOneStatusCheck) {
     listener.mount();
     for (int round = 0; round < 2; ++round) {
-        scope.set(subscriptionImportStateProvider, SubscriptionImportState{true, "…", SubscriptionImportStatus::downloading});
+        scope.set(subscriptionImportStateProvider,
+                  SubscriptionImportState{true, "…", SubscriptionImportStatus::downloading});
         scope.set(subscriptionImportStateProvider, SubscriptionImportState{});
         clock.advance(1s);
     }

@@ -23,7 +23,8 @@ namespace {
 // requests are open at once.
 class ImagePeer {
 public:
-    explicit ImagePeer(QByteArray body, int status = 200) : m_body(std::move(body)), m_status(status) {
+    explicit ImagePeer(QByteArray body, int status = 200)
+        : m_body(std::move(body)), m_status(status) {
         m_server.listen(QHostAddress::LocalHost);
         QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
             while (QTcpSocket* socket = m_server.nextPendingConnection()) {

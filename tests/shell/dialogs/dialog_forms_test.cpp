@@ -18,8 +18,8 @@ TEST(InputDialogForm, ResetShowsOnlyWhenItWouldChangeTheText) {
 // Key and value fields: their own check first, then the empty check naming the field.
 TEST(KeyValueDialogForm, FieldErrors) {
     QJSEngine js;
-    const QJSValue noDigits = js.evaluate(
-        u"(function(t) { return /[0-9]/.test(t) ? 'no digits' : '' })"_s);
+    const QJSValue noDigits =
+        js.evaluate(u"(function(t) { return /[0-9]/.test(t) ? 'no digits' : '' })"_s);
     const QJSValue throws = js.evaluate(u"(function(t) { throw new Error('bad check') })"_s);
     struct Case {
         const char* name;

@@ -37,7 +37,8 @@ TEST_F(DialogQml, TipDialogHasThreeOutcomes) {
 
 TEST_F(DialogQml, TipDialogTakesTitleAndConfirmText) {
     ASSERT_TRUE(load(""));
-    TaskProbe<Outcome> probe(dialogs.tipDialog(u"https://example.org"_s, u"External link"_s, u"Go"_s));
+    TaskProbe<Outcome> probe(
+        dialogs.tipDialog(u"https://example.org"_s, u"External link"_s, u"Go"_s));
     ASSERT_TRUE(opened());
     EXPECT_EQ(overlayItem("dialogTitle")->property("text").toString(), u"External link"_s);
     QQuickItem* confirm = overlayItem("tipConfirm");

@@ -24,7 +24,9 @@ MapEntries M(std::initializer_list<std::pair<const char*, const char*>> entries)
     return list;
 }
 const std::optional<QString> adding = std::nullopt;
-std::optional<QString> editing(const char* item) { return QString::fromUtf8(item); }
+std::optional<QString> editing(const char* item) {
+    return QString::fromUtf8(item);
+}
 } // namespace
 
 TEST(ListEditorOps, Table) {

@@ -53,8 +53,13 @@ TEST_F(EditorsQml, ListEditorRefusesDuplicatesAndHandsOnTheWholeList) {
     ASSERT_EQ(changes(root).size(), 1);
     EXPECT_EQ(changes(root).at(0).toStringList(), (QStringList{u"A"_s, u"B"_s, u"C"_s}));
     // The editor keeps no copy: it still shows the owner's two items.
-    EXPECT_EQ(root->property("editor").value<QObject*>()->property("model").value<QObject*>()
-                  ->property("count").toInt(), 2);
+    EXPECT_EQ(root->property("editor")
+                  .value<QObject*>()
+                  ->property("model")
+                  .value<QObject*>()
+                  ->property("count")
+                  .toInt(),
+              2);
 }
 
 // Editing the first of A, B: unchanged is accepted as itself; a dismissed dialog calls nothing.

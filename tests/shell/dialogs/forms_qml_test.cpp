@@ -54,17 +54,36 @@ TEST_F(FormsQml, InputDialogResetAndSubmit) {
     };
     const QVariant check = root->property("portCheck");
     const Case cases[] = {
-        {"reset equal to the value: Submit only", {{u"value"_s, u"7890"_s}, {u"resetValue"_s, u"7890"_s}},
-         "inputSubmit", false, {}, QVariant(u"7890"_s)},
-        {"reset gives the reset value, the field untouched",
-         {{u"value"_s, u"1080"_s}, {u"resetValue"_s, u"7890"_s}}, "inputReset", true, u"5"_s,
+        {"reset equal to the value: Submit only",
+         {{u"value"_s, u"7890"_s}, {u"resetValue"_s, u"7890"_s}},
+         "inputSubmit",
+         false,
+         {},
          QVariant(u"7890"_s)},
-        {"no validator: an empty field is fine", {{u"value"_s, QString()}}, "inputSubmit", false,
-         {}, QVariant(QString())},
-        {"blanks kept", {{u"value"_s, u" http://a "_s}}, "inputSubmit", false, {},
+        {"reset gives the reset value, the field untouched",
+         {{u"value"_s, u"1080"_s}, {u"resetValue"_s, u"7890"_s}},
+         "inputReset",
+         true,
+         u"5"_s,
+         QVariant(u"7890"_s)},
+        {"no validator: an empty field is fine",
+         {{u"value"_s, QString()}},
+         "inputSubmit",
+         false,
+         {},
+         QVariant(QString())},
+        {"blanks kept",
+         {{u"value"_s, u" http://a "_s}},
+         "inputSubmit",
+         false,
+         {},
          QVariant(u" http://a "_s)},
-        {"validator passes", {{u"value"_s, u"80"_s}, {u"validator"_s, check}}, "inputSubmit",
-         false, u"8"_s, QVariant(u"808"_s)},
+        {"validator passes",
+         {{u"value"_s, u"80"_s}, {u"validator"_s, check}},
+         "inputSubmit",
+         false,
+         u"8"_s,
+         QVariant(u"808"_s)},
     };
     for (const auto& c : cases) {
         TaskProbe<Result> probe(dialogs.commonDialog(component("input"), c.properties));
@@ -82,8 +101,9 @@ TEST_F(FormsQml, InputDialogResetAndSubmit) {
 }
 
 TEST_F(FormsQml, InputDialogKeepsARejectedTextWithItsMessage) {
-    TaskProbe<Result> probe(dialogs.commonDialog(
-        component("input"), {{u"value"_s, u"80"_s}, {u"validator"_s, root->property("portCheck")}}));
+    TaskProbe<Result> probe(
+        dialogs.commonDialog(component("input"), {{u"value"_s, u"80"_s},
+                                                  {u"validator"_s, root->property("portCheck")}}));
     ASSERT_TRUE(opened());
     QTest::keyClick(&qml.window(), Qt::Key_End);
     type(u"x"_s);
@@ -103,9 +123,9 @@ TEST_F(FormsQml, KeyValueDialogResults) {
     // Value only: a plain text.
     {
         TaskProbe<Result> probe(dialogs.commonDialog(
-            component("keyValue"),
-            {{u"title"_s, u"Nameserver"_s},
-             {u"valueField"_s, QVariantMap{{u"label"_s, u"Value"_s}, {u"value"_s, u"1.1.1.1"_s}}}}));
+            component("keyValue"), {{u"title"_s, u"Nameserver"_s},
+                                    {u"valueField"_s, QVariantMap{{u"label"_s, u"Value"_s},
+                                                                  {u"value"_s, u"1.1.1.1"_s}}}}));
         ASSERT_TRUE(opened());
         EXPECT_FALSE(overlayItem("keyField")->isVisible());
         click(overlayItem("keyValueConfirm"));

@@ -99,7 +99,8 @@ TEST_F(DialogQml, NextRowOpensItsPage) {
                 behaviour: ({ kind: "next", title: "DNS", framed: true, maxWidth: 500,
                               page: pageBody })
                 Component { id: pageBody; Label { objectName: "dnsBody"; text: "servers" } }
-            })", {width, 600});
+            })",
+                                {width, 600});
         ASSERT_TRUE(root);
         click(overlayItem("listItemTitle"));
         ASSERT_TRUE(opened()) << width;

@@ -39,7 +39,7 @@ protected:
 
 TEST_F(SafeRunTest, SuccessGivesTheValueAndLeavesTheFlagClear) {
     TaskProbe<std::optional<int>> probe(runner.run<int>(
-        [] { return [] () -> QCoro::Task<int> { co_return 42; }(); }, {.needLoading = true}));
+        [] { return []() -> QCoro::Task<int> { co_return 42; }(); }, {.needLoading = true}));
     ASSERT_TRUE(probe.done());
     EXPECT_EQ(probe.get(), 42);
     EXPECT_EQ(writes, (std::vector<bool>{true, false}));
@@ -64,9 +64,10 @@ TEST_F(SafeRunTest, SilenceMatrix) {
         FakeSurface shown;
         SafeRunner guard(loading, shown);
         LogCapture log;
-        TaskProbe<std::optional<int>> probe(guard.run<int>(
-            failing, {.title = QStringLiteral("Export logs"), .needLoading = c.needLoading,
-                      .silence = c.silence}));
+        TaskProbe<std::optional<int>> probe(
+            guard.run<int>(failing, {.title = QStringLiteral("Export logs"),
+                                     .needLoading = c.needLoading,
+                                     .silence = c.silence}));
         ASSERT_TRUE(probe.done());
         EXPECT_FALSE(probe.failed());
         EXPECT_EQ(probe.get(), std::nullopt);

@@ -20,8 +20,12 @@ QString cps(std::initializer_list<char32_t> points) {
         out += QString::fromUcs4(&cp, 1);
     return out;
 }
-EmojiRun emoji(const QString& text) { return {text, true}; }
-EmojiRun plain(const QString& text) { return {text, false}; }
+EmojiRun emoji(const QString& text) {
+    return {text, true};
+}
+EmojiRun plain(const QString& text) {
+    return {text, false};
+}
 } // namespace
 
 TEST(EmojiRuns, CutTextAtEveryRgiEmoji) {
@@ -49,14 +53,18 @@ TEST(EmojiRuns, CutTextAtEveryRgiEmoji) {
         {"digit alone", u"1"_qs, {plain(u"1"_qs)}},
         {"keycap", cps({'1', 0xFE0F, 0x20E3}), {emoji(cps({'1', 0xFE0F, 0x20E3}))}},
         {"keycap without selector", cps({'#', 0x20E3}), {emoji(cps({'#', 0x20E3}))}},
-        {"copyright without selector", u"\u00A9 2024"_qs, {emoji(u"\u00A9"_qs), plain(u" 2024"_qs)}},
+        {"copyright without selector",
+         u"\u00A9 2024"_qs,
+         {emoji(u"\u00A9"_qs), plain(u" 2024"_qs)}},
         {"zwj family", u"a"_qs + family + u"b"_qs, {plain(u"a"_qs), emoji(family), plain(u"b"_qs)}},
         {"subdivision flag", england, {emoji(england)}},
         {"skin tone", thumbsMedium, {emoji(thumbsMedium)}},
         {"zwj without selector", rainbowBare, {emoji(rainbowBare)}},
-        {"newer zwj sequence", headShaking,
+        {"newer zwj sequence",
+         headShaking,
          {emoji(cps({0x1F642})), plain(cps({0x200D})), emoji(cps({0x2194, 0xFE0F}))}},
-        {"newer character", u"x"_qs + faceWithBags + u"y"_qs,
+        {"newer character",
+         u"x"_qs + faceWithBags + u"y"_qs,
          {plain(u"x"_qs + faceWithBags + u"y"_qs)}},
     };
     for (const auto& c : cases)

@@ -40,9 +40,9 @@ TEST(ThemedSvg, PlaceholdersBecomeTheSchemeColoursOnThePixels) {
 
 TEST(ThemedSvg, AReplacementNeverMatchesALaterPlaceholder) {
     // The first replacement writes the text of the second placeholder, in lower case.
-    const QByteArray themed = recolorSvg("fill=\"#E8DEF8\" stroke=\"#6750A4\"",
-                                         {{u"#E8DEF8"_qs, QColor(0x67, 0x50, 0xA4)},
-                                          {u"#6750A4"_qs, QColor(1, 2, 3)}});
+    const QByteArray themed =
+        recolorSvg("fill=\"#E8DEF8\" stroke=\"#6750A4\"",
+                   {{u"#E8DEF8"_qs, QColor(0x67, 0x50, 0xA4)}, {u"#6750A4"_qs, QColor(1, 2, 3)}});
     EXPECT_EQ(themed, QByteArray("fill=\"#6750a4\" stroke=\"#010203\""));
 }
 
@@ -115,7 +115,9 @@ TEST_F(PictureQml, FilePictureDecodesBySuffixAsWritten) {
             Component { id: fallbackIcon; Rectangle { objectName: "fallback"; color: "red" } }
             FilePictureView { id: lower; width: 40; height: 40; path: "%1"; fallback: fallbackIcon; localFiles: true }
             FilePictureView { id: upper; width: 40; height: 40; path: "%2"; fallback: fallbackIcon; localFiles: true }
-        })").arg(lower, upper).toUtf8());
+        })")
+                                    .arg(lower, upper)
+                                    .toUtf8());
     ASSERT_TRUE(root);
     auto* lowerView = root->property("lower").value<QQuickItem*>();
     auto* upperView = root->property("upper").value<QQuickItem*>();
@@ -126,8 +128,10 @@ TEST_F(PictureQml, FilePictureDecodesBySuffixAsWritten) {
 }
 
 TEST_F(PictureQml, DataAddressShowsFromMemoryAndFallsBackOnBadBytes) {
-    const QString png = u"data:image/png;base64,"_qs + QString::fromLatin1(pngBytes(Qt::blue).toBase64());
-    const QString notImage = u"data:image/png;base64,"_qs + QString::fromLatin1(QByteArray("text").toBase64());
+    const QString png =
+        u"data:image/png;base64,"_qs + QString::fromLatin1(pngBytes(Qt::blue).toBase64());
+    const QString notImage =
+        u"data:image/png;base64,"_qs + QString::fromLatin1(QByteArray("text").toBase64());
     QQuickItem* root = qml.load(QStringLiteral(R"(
         Row {
             property alias good: good
@@ -136,7 +140,9 @@ TEST_F(PictureQml, DataAddressShowsFromMemoryAndFallsBackOnBadBytes) {
             DataAddressImage { id: good; size: 24; source: "%1" }
             DataAddressImage { id: bad; size: 24; source: "%2" }
             DataAddressImage { id: none; size: 24; source: "" }
-        })").arg(png, notImage).toUtf8());
+        })")
+                                    .arg(png, notImage)
+                                    .toUtf8());
     ASSERT_TRUE(root);
     for (const char* name : {"good", "bad", "none"}) {
         auto* view = root->property(name).value<QQuickItem*>();
@@ -156,7 +162,9 @@ TEST_F(PictureQml, PaymentIconsByAddress) {
             property alias vector: vector
             PaymentMethodIcon { id: empty; iconAddress: "" }
             PaymentMethodIcon { id: vector; iconAddress: "%1" }
-        })").arg(svg).toUtf8());
+        })")
+                                    .arg(svg)
+                                    .toUtf8());
     ASSERT_TRUE(root);
     auto* empty = root->property("empty").value<QQuickItem*>();
     auto* vector = root->property("vector").value<QQuickItem*>();
@@ -173,7 +181,9 @@ TEST_F(PictureQml, AddressesFromOutsideNeverReadLocalFiles) {
             FilePictureView {
                 width: 40; height: 40; path: "%1"
                 fallback: Component { Rectangle { objectName: "fallback" } }
-            })").arg(address).toUtf8());
+            })")
+                                        .arg(address)
+                                        .toUtf8());
         ASSERT_TRUE(root);
         EXPECT_FALSE(norvane::test::findNamed(root, u"filePicture"_qs)) << address.toStdString();
         EXPECT_TRUE(norvane::test::findNamed(root, u"fallback"_qs)) << address.toStdString();

@@ -13,8 +13,8 @@ namespace {
 // picker's focus node.
 bool isController(const QObject* object) {
     static const QList<QByteArray> kinds{
-        "QQuickTextInput",          "QQuickTextEdit",
-        "QQuickFlickable",          "QQuickAbstractAnimation",
+        "QQuickTextInput",           "QQuickTextEdit",
+        "QQuickFlickable",           "QQuickAbstractAnimation",
         "norvane::shell::BusyPress", "norvane::shell::ColorWheelPicker",
     };
     for (const QMetaObject* meta = object->metaObject(); meta; meta = meta->superClass()) {

@@ -21,12 +21,21 @@ TEST(CommonCardColors, FollowTypeSelectionAndInteraction) {
     };
     const RoleColor primary{SchemeRole::primary};
     const Case cases[] = {
-        {CommonCardType::plain, false, false, RoleColor{SchemeRole::surfaceContainerHighest},
+        {CommonCardType::plain,
+         false,
+         false,
+         RoleColor{SchemeRole::surfaceContainerHighest},
          {SchemeRole::surfaceContainerLow}},
         {CommonCardType::plain, true, false, primary, {SchemeRole::secondaryContainer}},
-        {CommonCardType::plain, false, true, RoleColor{SchemeRole::primary, 153},
+        {CommonCardType::plain,
+         false,
+         true,
+         RoleColor{SchemeRole::primary, 153},
          {SchemeRole::surfaceContainerLow}},
-        {CommonCardType::plain, true, true, RoleColor{SchemeRole::primary, 204},
+        {CommonCardType::plain,
+         true,
+         true,
+         RoleColor{SchemeRole::primary, 204},
          {SchemeRole::secondaryContainer}},
         {CommonCardType::filled, false, false, std::nullopt, {SchemeRole::surfaceContainerHigh}},
         {CommonCardType::filled, true, false, std::nullopt, {SchemeRole::secondaryContainer, 204}},
@@ -35,12 +44,13 @@ TEST(CommonCardColors, FollowTypeSelectionAndInteraction) {
     };
     for (const auto& c : cases) {
         const CardColors colors = cardColors(c.type, c.selected, c.active);
-        const std::string label = std::string(c.type == CommonCardType::plain ? "plain" : "filled") +
-                                  (c.selected ? " selected" : "") + (c.active ? " active" : "");
+        const std::string label =
+            std::string(c.type == CommonCardType::plain ? "plain" : "filled") +
+            (c.selected ? " selected" : "") + (c.active ? " active" : "");
         EXPECT_EQ(colors.outline, c.outline) << label;
         EXPECT_EQ(colors.background, c.background) << label;
-        EXPECT_EQ(colors.foreground.role, c.selected ? SchemeRole::onSecondaryContainer
-                                                     : SchemeRole::onSurfaceVariant)
+        EXPECT_EQ(colors.foreground.role,
+                  c.selected ? SchemeRole::onSecondaryContainer : SchemeRole::onSurfaceVariant)
             << label;
     }
 }
@@ -64,8 +74,7 @@ TEST(ViewMotion, OpenedPageFadesInBetweenOneAndTwoFifths) {
         double progress, opacity;
     };
     for (const auto& c : {Case{0, 0}, Case{0.2, 0}, Case{0.3, 0.5}, Case{0.4, 1}, Case{1, 1}})
-        EXPECT_NEAR(ViewMotionRules::openContentOpacity(c.progress), c.opacity, 1e-9)
-            << c.progress;
+        EXPECT_NEAR(ViewMotionRules::openContentOpacity(c.progress), c.opacity, 1e-9) << c.progress;
     EXPECT_NEAR(ViewMotionRules::expandTurns(1), 0.5, 1e-9);
 }
 
@@ -80,12 +89,11 @@ TEST(ColorWheelGeometry, RingAndSquareInABox) {
     };
     const double s = g.squareHalfSide();
     const Case cases[] = {
-        {{0, 0}, true, false},
-        {{s - 0.5, -(s - 0.5)}, true, false},
-        {{s, 0}, false, false},       // the square's edge is outside it
-        {{70, 0}, false, false},      // the gap between square and ring
-        {{80, 0}, false, true},       // the ring's inner edge
-        {{0, 100}, false, true},      // its outer edge
+        {{0, 0}, true, false},      {{s - 0.5, -(s - 0.5)}, true, false},
+        {{s, 0}, false, false},  // the square's edge is outside it
+        {{70, 0}, false, false}, // the gap between square and ring
+        {{80, 0}, false, true},  // the ring's inner edge
+        {{0, 100}, false, true}, // its outer edge
         {{0, 100.5}, false, false},
     };
     for (const auto& c : cases) {
@@ -165,7 +173,7 @@ TEST(ViewRules, AnchoredPopupStaysInsideItsHost) {
     };
     const Case cases[] = {
         {{100, 50}, {100, 50}},
-        {{700, 50}, {592, 50}},  // pushed back from the right edge
+        {{700, 50}, {592, 50}},   // pushed back from the right edge
         {{100, 560}, {100, 442}}, // and from the bottom
         {{-20, -20}, {8, 8}},
     };

@@ -48,8 +48,7 @@ protected:
     void click(QQuickItem* item, QPointF at = {-1, -1}) {
         ASSERT_TRUE(item);
         const QPointF local = at.x() < 0 ? QPointF(item->width() / 2, item->height() / 2) : at;
-        QTest::mouseClick(&qml.window(), Qt::LeftButton, {},
-                          item->mapToScene(local).toPoint());
+        QTest::mouseClick(&qml.window(), Qt::LeftButton, {}, item->mapToScene(local).toPoint());
         qml.settle();
     }
 

@@ -14,8 +14,9 @@ using ViewsQml = norvane::test::ViewsQml;
 namespace {
 QColor borderOf(QQuickItem* card) {
     QQuickItem* background = findNamed(card, u"cardBackground"_qs);
-    return background ? background->property("border").value<QObject*>()->property("color").value<QColor>()
-                      : QColor();
+    return background
+               ? background->property("border").value<QObject*>()->property("color").value<QColor>()
+               : QColor();
 }
 } // namespace
 
@@ -99,7 +100,8 @@ TEST_F(ViewsQml, CardEntranceStartsTransparentAndSmall) {
     QQuickItem* still = findNamed(root, u"still"_qs);
     EXPECT_EQ(still->opacity(), 1);
     EXPECT_EQ(still->scale(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return entering->opacity() == 1 && entering->scale() == 1; }));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return entering->opacity() == 1 && entering->scale() == 1; }));
 }
 
 TEST_F(ViewsQml, PopupMenuHasADividerBetweenEntries) {
@@ -284,8 +286,10 @@ TEST_F(ViewsQml, ContainerTransformKeepsTheRowAndStaysInItsNavigator) {
     EXPECT_TRUE(findNamed(route, u"openedPage"_qs));
 
     QMetaObject::invokeMethod(transform, "close");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return transform->property("route").isNull() ||
-                                             !transform->property("route").value<QQuickItem*>(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return transform->property("route").isNull() ||
+               !transform->property("route").value<QQuickItem*>();
+    }));
     EXPECT_TRUE(transform->property("closedVisible").toBool());
     EXPECT_EQ(findNamed(transform, u"rowField"_qs), field);
     EXPECT_EQ(field->property("text").toString(), u"edited"_qs);
@@ -325,7 +329,8 @@ TEST_F(ViewsQml, AutoScrollListFollowsTheEnd) {
                     delegate: Text { required property int index; text: index; height: 20 }
                 }
             }
-        })", {200, 100});
+        })",
+                                {200, 100});
     ASSERT_TRUE(root);
     auto* frame = root->property("frame").value<QQuickItem*>();
     auto* list = root->property("list").value<QQuickItem*>();
@@ -380,7 +385,8 @@ TEST_F(ViewsQml, InsetPaddingIgnoresATallTopInset) {
         InsetPadding {
             width: 300; height: 500
             insetLeft: 4; insetTop: 300; insetRight: 6; insetBottom: 8
-        })", {300, 500});
+        })",
+                                {300, 500});
     ASSERT_TRUE(root);
     QQuickItem* content = findNamed(root, u"insetPaddingContent"_qs);
     ASSERT_TRUE(content);
