@@ -53,8 +53,9 @@ protected:
 };
 
 TEST_F(ScriptedServerTest, AnswersWithStatusHeadersAndBodyAndRecordsTheRequest) {
-    auto server = serve({{"POST /api/login", HttpAnswer::json(R"({"ok":1})").header("X-Trace", "7")},
-                         {"/missing", HttpAnswer::withStatus(503, "later")}});
+    auto server =
+        serve({{"POST /api/login", HttpAnswer::json(R"({"ok":1})").header("X-Trace", "7")},
+               {"/missing", HttpAnswer::withStatus(503, "later")}});
 
     QNetworkRequest request(server->url("/api/login?lang=en&x=a%20b"));
     request.setRawHeader("Authorization", "Bearer t");

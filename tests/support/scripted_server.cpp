@@ -69,24 +69,42 @@ namespace {
 
 QByteArray reasonPhrase(int status) {
     switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 204: return "No Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 303: return "See Other";
-    case 304: return "Not Modified";
-    case 307: return "Temporary Redirect";
-    case 308: return "Permanent Redirect";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 429: return "Too Many Requests";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 303:
+        return "See Other";
+    case 304:
+        return "Not Modified";
+    case 307:
+        return "Temporary Redirect";
+    case 308:
+        return "Permanent Redirect";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 429:
+        return "Too Many Requests";
+    case 500:
+        return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
     }
 }
 
@@ -134,7 +152,8 @@ bool takeRequest(QByteArray& buffer, HttpRequestRecord& request) {
             if (lineEnd < 0)
                 return false;
             bool ok = false;
-            const qsizetype size = buffer.mid(pos, lineEnd - pos).split(';').value(0).trimmed().toLongLong(&ok, 16);
+            const qsizetype size =
+                buffer.mid(pos, lineEnd - pos).split(';').value(0).trimmed().toLongLong(&ok, 16);
             if (!ok)
                 throw std::runtime_error("scripted server: bad chunk size");
             pos = lineEnd + 2;
@@ -204,7 +223,6 @@ struct Connection {
 
 struct ScriptedServer::Impl {
     Options options;
-    std::unique_ptr<QTcpServer> server;
     std::vector<Route> routes;
     Handler fallback = [](const HttpRequestRecord&) { return HttpAnswer::withStatus(404); };
     QList<HttpRequestRecord> requests;
@@ -213,6 +231,7 @@ struct ScriptedServer::Impl {
     int failedHandshakes = 0;
     int pending = 0;
     std::vector<foundation::TimerHandle> timers;
+    std::unique_ptr<QTcpServer> server; // last: its sockets go before the state they touch
 
     foundation::Clock& clock() const {
         return options.clock ? *options.clock : foundation::SystemClock::instance();
@@ -311,11 +330,10 @@ ScriptedServer& ScriptedServer::listen(quint16 port) {
     } else {
         d.server = std::make_unique<QTcpServer>();
     }
-    QObject::connect(d.server.get(), &QTcpServer::pendingConnectionAvailable, d.server.get(),
-                     [&d] {
-                         while (QTcpSocket* socket = d.server->nextPendingConnection())
-                             d.accept(socket);
-                     });
+    QObject::connect(d.server.get(), &QTcpServer::pendingConnectionAvailable, d.server.get(), [&d] {
+        while (QTcpSocket* socket = d.server->nextPendingConnection())
+            d.accept(socket);
+    });
     if (!d.server->listen(QHostAddress::LocalHost, port))
         throw std::runtime_error("scripted server: cannot listen: " +
                                  d.server->errorString().toStdString());
@@ -369,7 +387,9 @@ QUrl ScriptedServer::url(const QString& pathAndQuery) const {
     return QUrl(baseUrl().toString() + pathAndQuery);
 }
 
-const QList<HttpRequestRecord>& ScriptedServer::requests() const { return m_impl->requests; }
+const QList<HttpRequestRecord>& ScriptedServer::requests() const {
+    return m_impl->requests;
+}
 
 QList<HttpRequestRecord> ScriptedServer::requestsTo(const QString& path) const {
     QList<HttpRequestRecord> out;
@@ -379,13 +399,21 @@ QList<HttpRequestRecord> ScriptedServer::requestsTo(const QString& path) const {
     return out;
 }
 
-int ScriptedServer::connections() const { return m_impl->accepted; }
+int ScriptedServer::connections() const {
+    return m_impl->accepted;
+}
 
-int ScriptedServer::failedHandshakes() const { return m_impl->failedHandshakes; }
+int ScriptedServer::failedHandshakes() const {
+    return m_impl->failedHandshakes;
+}
 
-int ScriptedServer::pendingAnswers() const { return m_impl->pending; }
+int ScriptedServer::pendingAnswers() const {
+    return m_impl->pending;
+}
 
-void ScriptedServer::clearRequests() { m_impl->requests.clear(); }
+void ScriptedServer::clearRequests() {
+    m_impl->requests.clear();
+}
 
 void ScriptedServer::closeConnections() {
     for (auto& connection : m_impl->connections)

@@ -114,11 +114,10 @@ struct TestCa::Impl {
 TestCa::TestCa(const QString& commonName) : m_impl(std::make_unique<Impl>()) {
     check(m_impl->dir.isValid(), "temporary folder");
     m_impl->key = newKey();
-    m_impl->cert = makeCertificate(m_impl->key.get(), commonName, nullptr, nullptr, -kDay,
-                                   3650 * kDay);
+    m_impl->cert =
+        makeCertificate(m_impl->key.get(), commonName, nullptr, nullptr, -kDay, 3650 * kDay);
     // makeCertificate added the key identifiers; the authority needs its CA flags as well.
-    addExtension(m_impl->cert.get(), m_impl->cert.get(), NID_basic_constraints,
-                 "critical,CA:TRUE");
+    addExtension(m_impl->cert.get(), m_impl->cert.get(), NID_basic_constraints, "critical,CA:TRUE");
     addExtension(m_impl->cert.get(), m_impl->cert.get(), NID_key_usage,
                  "critical,keyCertSign,cRLSign");
     check(X509_sign(m_impl->cert.get(), m_impl->key.get(), EVP_sha256()) > 0, "signing");
@@ -144,7 +143,8 @@ TestCertificate TestCa::issue(const ServerSpec& spec) const {
     for (const QHostAddress& address : spec.addresses)
         names << QStringLiteral("IP:") + address.toString();
     if (!names.isEmpty())
-        addExtension(cert.get(), m_impl->cert.get(), NID_subject_alt_name, names.join(u',').toUtf8());
+        addExtension(cert.get(), m_impl->cert.get(), NID_subject_alt_name,
+                     names.join(u',').toUtf8());
     addExtension(cert.get(), m_impl->cert.get(), NID_basic_constraints, "CA:FALSE");
     addExtension(cert.get(), m_impl->cert.get(), NID_key_usage,
                  "critical,digitalSignature,keyEncipherment");
@@ -200,11 +200,17 @@ const TestCertificate& TestCa::fromOtherCa() const {
     return *m_impl->fromOther;
 }
 
-const QSslCertificate& TestCa::certificate() const { return m_impl->certificate; }
+const QSslCertificate& TestCa::certificate() const {
+    return m_impl->certificate;
+}
 
-QString TestCa::certificatePath() const { return m_impl->dir.filePath(QStringLiteral("ca.crt")); }
+QString TestCa::certificatePath() const {
+    return m_impl->dir.filePath(QStringLiteral("ca.crt"));
+}
 
-QString TestCa::folder() const { return m_impl->dir.path(); }
+QString TestCa::folder() const {
+    return m_impl->dir.path();
+}
 
 QSslConfiguration TestCa::clientConfiguration() const {
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();
