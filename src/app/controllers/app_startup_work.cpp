@@ -108,8 +108,13 @@ QCoro::Task<bool> AppStartupWork::ensureDisclaimerAccepted() {
     auto& scope = m_services.scope;
     if (scope.read(appSettingProvider).disclaimerAccepted)
         co_return true;
-    auto asking = m_services.dialogs->showDisclaimer();
-    if (!co_await std::move(asking)) {
+    DisclaimerAnswer answer = DisclaimerAnswer::dismissed;
+    // Only a button answers it: a dialog that ended without one is shown again.
+    while (answer == DisclaimerAnswer::dismissed) {
+        auto asking = m_services.dialogs->showDisclaimer();
+        answer = co_await std::move(asking);
+    }
+    if (answer == DisclaimerAnswer::declined) {
         auto closing = m_services.closeApp();
         co_await std::move(closing);
         co_return false;

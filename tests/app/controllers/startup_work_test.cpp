@@ -25,9 +25,10 @@ public:
         ++cacheQuestions;
         co_return clearCache;
     }
-    QCoro::Task<bool> showDisclaimer() override {
+    // The answers in turn; agreed once they run out.
+    QCoro::Task<DisclaimerAnswer> showDisclaimer() override {
         ++disclaimers;
-        co_return agree;
+        co_return answers.isEmpty() ? DisclaimerAnswer::agreed : answers.takeFirst();
     }
     void showUpdate(UpdateCheckState state, bool dismissible) override {
         shownUpdates << state;
@@ -35,7 +36,7 @@ public:
     }
 
     bool clearCache = false;
-    bool agree = true;
+    QList<DisclaimerAnswer> answers;
     int cacheQuestions = 0;
     int disclaimers = 0;
     QList<UpdateCheckState> shownUpdates;
@@ -135,7 +136,7 @@ TEST_F(StartupWorkTest, ADeclinedDisclaimerClosesTheAppAndStartsNothing) {
         props.disclaimerAccepted = false;
         props.autoRun = true;
     });
-    dialogs->agree = false;
+    dialogs->answers = {DisclaimerAnswer::declined};
     controllerFor();
     drive(startupWork()->init());
     EXPECT_EQ(dialogs->disclaimers, 1);
@@ -154,6 +155,30 @@ TEST_F(StartupWorkTest, AnAgreedDisclaimerIsStoredAndTheStartupGoesOn) {
     EXPECT_TRUE(scope.read(appSettingProvider).disclaimerAccepted);
     EXPECT_TRUE(coreContacted());
     EXPECT_EQ(closeRuns, 0);
+}
+
+// A disclaimer that ended without a button's answer is asked again, until one comes.
+TEST_F(StartupWorkTest, ADismissedDisclaimerIsAskedAgain) {
+    using enum DisclaimerAnswer;
+    struct Case {
+        const char* name;
+        QList<DisclaimerAnswer> answers;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"dismissed twice, then agreed", {dismissed, dismissed, agreed}, true},
+        {"dismissed, then declined", {dismissed, declined}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setAppSetting([](auto& props) { props.disclaimerAccepted = false; });
+        dialogs->answers = c.answers;
+        dialogs->disclaimers = 0;
+        EXPECT_EQ(drive(startupWork()->ensureDisclaimerAccepted()), c.accepted);
+        EXPECT_EQ(dialogs->disclaimers, c.answers.size());
+        EXPECT_EQ(scope.read(appSettingProvider).disclaimerAccepted, c.accepted);
+        EXPECT_EQ(closeRuns, c.accepted ? 0 : 1);
+    }
 }
 
 struct StoreCase {
