@@ -59,7 +59,7 @@ protected:
     foundation::Debouncer debouncer;
     std::shared_ptr<SystemStateLink> link =
         std::make_shared<SystemStateLink>(scope, debouncer, callsSavingNothing());
-    system::WindowEventHandler handler{&service, link, &debouncer};
+    system::WindowEventHandler handler{&service, link, &debouncer, [] { return true; }};
 };
 
 } // namespace
