@@ -291,8 +291,24 @@ INSTANTIATE_TEST_SUITE_P(
                     "PROVIDER_PATH_REJECTED", "provider \"h\""},
         RefusedCase{"providersSiblingPrefix",
                     "proxy-providers:\n  s: {type: file, path: ../providers-evil/x}\n",
-                    "PROVIDER_PATH_REJECTED", "provider \"s\""}),
+                    "PROVIDER_PATH_REJECTED", "provider \"s\""},
+        RefusedCase{"climbsOutThroughASubfolder",
+                    "rule-providers:\n  c: {type: file, path: rules/../../x.yaml}\n",
+                    "PROVIDER_PATH_REJECTED", "lies outside the core's home directory"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Paths of providers that are not downloaded stay as the profile wrote them: the core resolves
+// them against its home directory.
+TEST(CoreConfigGeneration, ownProviderPathsInsideTheCoreHomeAreKeptAsWritten) {
+    for (const char* path : {"./local.yaml", "rules/ads.yaml", "rules/../local.yaml", ""}) {
+        SCOPED_TRACE(path);
+        ProfileWorld world(configWith(profile(QStringLiteral("p"))));
+        world.writeProfile(QStringLiteral("p"),
+                           QStringLiteral("rule-providers:\n  f: {type: file, path: \"%1\"}\n")
+                               .arg(QLatin1String(path)));
+        EXPECT_EQ(generate(world)["rule-providers"]["f"]["path"], Json(path));
+    }
+}
 
 TEST(CoreConfigGeneration, aFileWithoutTheEnvelopeIsNotRead) {
     ProfileWorld world(configWith(profile(QStringLiteral("p"))));
