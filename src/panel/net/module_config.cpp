@@ -15,8 +15,7 @@ QString toText(RemoteConfigStatus status) {
 
 QString toText(ConfigAccessorState state) {
     static const char* names[] = {"uninitialized", "loading", "ready", "error"};
-    return QStringLiteral("ConfigAccessorState.") +
-           QLatin1String(names[static_cast<int>(state)]);
+    return QStringLiteral("ConfigAccessorState.") + QLatin1String(names[static_cast<int>(state)]);
 }
 
 QString toText(ValidationErrorType type) {

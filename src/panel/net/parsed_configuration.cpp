@@ -132,8 +132,8 @@ bool hasUrlWithScheme(const QString& value, std::initializer_list<const char*> s
     return false;
 }
 
-const char* const topLevelKeys[] = {"panels", "proxy", "ws", "update", "onlineSupport",
-                                    "subscription"};
+const char* const topLevelKeys[] = {"panels", "proxy",         "ws",
+                                    "update", "onlineSupport", "subscription"};
 
 bool hasAnyTopLevelKey(const Json& document) {
     if (!document.is_object())
@@ -280,8 +280,7 @@ QString UpdateInfo::sizeText() const {
 QString UpdateInfo::toString() const {
     return QStringLiteral("UpdateInfo(url: ") + url + QStringLiteral(", version: ") +
            version.value_or(QStringLiteral("null")) + QStringLiteral(", region: ") +
-           region.value_or(QStringLiteral("null")) + QStringLiteral(", size: ") + sizeText() +
-           u')';
+           region.value_or(QStringLiteral("null")) + QStringLiteral(", size: ") + sizeText() + u')';
 }
 
 OnlineSupportInfo OnlineSupportInfo::read(const Json& item) {
@@ -533,8 +532,8 @@ QList<ValidationError> ConfigurationParser::validate(const Json& document) const
                         "apiBaseUrl must be a valid HTTP/HTTPS URL", invalidFormat);
                 if (isText(entry, "wsBaseUrl") &&
                     !hasUrlWithScheme(text(entry["wsBaseUrl"]), {"ws", "wss"}))
-                    add(item + QStringLiteral(".wsBaseUrl"), "wsBaseUrl must be a valid WebSocket URL",
-                        invalidFormat);
+                    add(item + QStringLiteral(".wsBaseUrl"),
+                        "wsBaseUrl must be a valid WebSocket URL", invalidFormat);
             }
         }
     }
@@ -582,16 +581,16 @@ ParsedConfiguration ConfigurationParser::parse(const Json& document,
     config.parsedAt = QDateTime::currentDateTime();
     // Tells parse runs apart; not a digest of the content.
     static std::atomic<quint64> runs{0};
-    config.sourceHash = QString::number(
-        qHash(reinterpret_cast<quintptr>(&document)) ^ qHash(runs.fetch_add(1)));
+    config.sourceHash =
+        QString::number(qHash(reinterpret_cast<quintptr>(&document)) ^ qHash(runs.fetch_add(1)));
     const Json& metadata = objectOr(document, "metadata");
     for (const Json& source : listOr(metadata, "sources"))
         config.metadata.sources << (source.is_string() ? text(source)
                                                        : QString::fromStdString(source.dump()));
     const Json* updated = member(metadata, "lastUpdated");
-    config.metadata.lastUpdated =
-        updated && updated->is_string() ? QDateTime::fromString(text(*updated), Qt::ISODateWithMs)
-                                        : QDateTime();
+    config.metadata.lastUpdated = updated && updated->is_string()
+                                      ? QDateTime::fromString(text(*updated), Qt::ISODateWithMs)
+                                      : QDateTime();
     if (!config.metadata.lastUpdated.isValid())
         config.metadata.lastUpdated = config.parsedAt;
     config.metadata.version = textOr(metadata, "version", config.metadata.version);

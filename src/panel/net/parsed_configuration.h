@@ -222,7 +222,8 @@ private:
 
 class OnlineSupportService {
 public:
-    explicit OnlineSupportService(QList<OnlineSupportInfo> configs) : m_configs(std::move(configs)) {}
+    explicit OnlineSupportService(QList<OnlineSupportInfo> configs)
+        : m_configs(std::move(configs)) {}
     [[nodiscard]] const QList<OnlineSupportInfo>& configs() const { return m_configs; }
     [[nodiscard]] std::optional<OnlineSupportInfo> primary() const;
     [[nodiscard]] std::optional<QString> apiBaseUrl() const;
