@@ -60,9 +60,9 @@ TEST(ModuleConfigTest, ReadsTheAssetFormAndWritesTheCamelCaseForm) {
 }
 
 TEST(ModuleConfigTest, AKeyOfTheWrongTypeFailsTheRead) {
-    for (const char* text : {R"({"provider": 3})", R"({"remote_config": {"max_retries": "3"}})",
-                             R"({"remote_config": {"sources": [{"timeout_seconds": 1.5}]}})",
-                             R"({"log": []})"})
+    for (const char* text :
+         {R"({"provider": 3})", R"({"remote_config": {"max_retries": "3"}})",
+          R"({"remote_config": {"sources": [{"timeout_seconds": 1.5}]}})", R"({"log": []})"})
         EXPECT_THROW((void)ConfigSettings::read(section(text)), norvane::foundation::DecodeError)
             << text;
 }
@@ -90,9 +90,9 @@ TEST(ModuleConfigTest, ValidationFindingsComeInOrderWithTheirSourcePositions) {
     RemoteConfigSettings remote;
     remote.maxRetries = 0;
     remote.timeout = 500ms;
-    EXPECT_EQ(remote.validate(),
-              (QStringList{"Remote config sources cannot be empty",
-                           "Max retries must be greater than 0", "Timeout must be greater than 0"}));
+    EXPECT_EQ(remote.validate(), (QStringList{"Remote config sources cannot be empty",
+                                              "Max retries must be greater than 0",
+                                              "Timeout must be greater than 0"}));
 }
 
 TEST(ModuleConfigTest, ValidityRejectsANegativeDelayThatValidationDoesNotReport) {
@@ -102,7 +102,8 @@ TEST(ModuleConfigTest, ValidityRejectsANegativeDelayThatValidationDoesNotReport)
         bool valid;
     };
     for (const Case& c : {Case{0s, 2s, false}, Case{1s, 0s, true}, Case{1s, -1s, false}}) {
-        ConfigSettings settings = withSources({{QStringLiteral("gitee"), QStringLiteral("https://h/")}});
+        ConfigSettings settings =
+            withSources({{QStringLiteral("gitee"), QStringLiteral("https://h/")}});
         settings.remoteConfig.timeout = c.timeout;
         settings.remoteConfig.retryDelay = c.retryDelay;
         EXPECT_EQ(settings.isValid(), c.valid) << c.timeout.count() << " " << c.retryDelay.count();

@@ -14,9 +14,8 @@ std::exception_ptr answer(int status, QString message = {}) {
 }
 
 std::exception_ptr noAnswer(QString message, std::exception_ptr inner = {}) {
-    return std::make_exception_ptr(PanelTransportError(QStringLiteral("connection timeout"),
-                                                       std::move(message), std::nullopt,
-                                                       std::move(inner)));
+    return std::make_exception_ptr(PanelTransportError(
+        QStringLiteral("connection timeout"), std::move(message), std::nullopt, std::move(inner)));
 }
 
 struct MappingCase {
@@ -59,13 +58,13 @@ INSTANTIATE_TEST_SUITE_P(
                     BackendFailure::unauthenticated()},
         MappingCase{"forbidden", answer(403), "XBoardException", "API_ERROR", "请求失败", 403,
                     BackendFailure::unauthenticated()},
-        MappingCase{"unprocessableWithMessage", answer(422, QStringLiteral("邮箱已存在")),
-                    "XBoardException", "API_ERROR", "邮箱已存在", 422,
-                    BackendFailure::service(QStringLiteral("API_ERROR"),
-                                            QStringLiteral("邮箱已存在"))},
-        MappingCase{"tooManyRequests", answer(429), "XBoardException", "API_ERROR", "请求失败",
-                    429, BackendFailure::service(QStringLiteral("API_ERROR"),
-                                                 QStringLiteral("请求失败"))},
+        MappingCase{
+            "unprocessableWithMessage", answer(422, QStringLiteral("邮箱已存在")),
+            "XBoardException", "API_ERROR", "邮箱已存在", 422,
+            BackendFailure::service(QStringLiteral("API_ERROR"), QStringLiteral("邮箱已存在"))},
+        MappingCase{
+            "tooManyRequests", answer(429), "XBoardException", "API_ERROR", "请求失败", 429,
+            BackendFailure::service(QStringLiteral("API_ERROR"), QStringLiteral("请求失败"))},
         MappingCase{"serverError", answer(500), "XBoardNetworkException", "NETWORK_ERROR",
                     "请求失败", 500, BackendFailure::network()},
         MappingCase{"redirectStatus", answer(302), "XBoardNetworkException", "NETWORK_ERROR",
@@ -86,9 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BackendFailure::service(QStringLiteral("API_ERROR"),
                                             QStringLiteral("answer is not an object"))},
         MappingCase{"panelErrorUnchanged",
-                    std::make_exception_ptr(PanelApiException(
-                        QStringLiteral("AUTH_ERROR"), QStringLiteral("m"),
-                        nlohmann::ordered_json{{"statusCode", 401}})),
+                    std::make_exception_ptr(
+                        PanelApiException(QStringLiteral("AUTH_ERROR"), QStringLiteral("m"),
+                                          nlohmann::ordered_json{{"statusCode", 401}})),
                     "XBoardException", "AUTH_ERROR", "m", 401, BackendFailure::unauthenticated()}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -96,7 +95,8 @@ TEST(BackendFailureTest, ClassifiesWhatNeverWentThroughThePanelMapping) {
     const auto readingFailure = std::make_exception_ptr(std::runtime_error("missing field id"));
     EXPECT_EQ(BackendFailure::fromError(readingFailure), BackendFailure::malformed());
     // The same failure wrapped by an API class is a service failure carrying the prefix.
-    const auto wrapped = PanelApiException::wrap(readingFailure, QStringLiteral("获取用户信息失败: "));
+    const auto wrapped =
+        PanelApiException::wrap(readingFailure, QStringLiteral("获取用户信息失败: "));
     EXPECT_EQ(BackendFailure::fromError(wrapped),
               BackendFailure::service(QStringLiteral("API_ERROR"),
                                       QStringLiteral("获取用户信息失败: missing field id")));

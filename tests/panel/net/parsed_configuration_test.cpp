@@ -50,16 +50,19 @@ TEST_P(Validation, ReportsEachFindingWithItsFieldMessageAndType) {
 INSTANTIATE_TEST_SUITE_P(
     Messages, Validation,
     ::testing::Values(
-        ValidationCase{"empty", "{}",
+        ValidationCase{"empty",
+                       "{}",
                        {{"root",
                          "Configuration must contain at least one of: panels, proxy, ws, update, "
                          "onlineSupport, subscription",
                          missingField}}},
-        ValidationCase{"subscriptionNumber", R"({"subscription": 5})",
+        ValidationCase{"subscriptionNumber",
+                       R"({"subscription": 5})",
                        {{"subscription", "subscription must be an object", invalidType}}},
-        ValidationCase{"proxyWithoutProtocol", R"({"proxy": [{"url": "u", "description": "d"}]})",
-                       {{"proxy[0].protocol", "Proxy item must have a valid protocol field",
-                         missingField}}},
+        ValidationCase{
+            "proxyWithoutProtocol",
+            R"({"proxy": [{"url": "u", "description": "d"}]})",
+            {{"proxy[0].protocol", "Proxy item must have a valid protocol field", missingField}}},
         ValidationCase{"wsNeedsNoProtocol", R"({"ws": [{"url": "u", "description": "d"}]})", {}},
         ValidationCase{"services",
                        R"({"update": {}, "ws": [3, {"url": 1}]})",
@@ -68,13 +71,14 @@ INSTANTIATE_TEST_SUITE_P(
                         {"ws[1].description", "Service item must have a valid description field",
                          missingField},
                         {"update", "update must be an array", invalidType}}},
-        ValidationCase{"panels",
-                       R"({"panels": {"A": 1, "B": [2, {"description": "d"}]}})",
-                       {{"panels.A", "Panel list for A must be an array", invalidType},
-                        {"panels.B[0]", "Panel item must be an object", invalidType},
-                        {"panels.B[1].url", "Panel item must have a valid url field",
-                         missingField}}},
-        ValidationCase{"panelsNotAMap", R"({"panels": []})",
+        ValidationCase{
+            "panels",
+            R"({"panels": {"A": 1, "B": [2, {"description": "d"}]}})",
+            {{"panels.A", "Panel list for A must be an array", invalidType},
+             {"panels.B[0]", "Panel item must be an object", invalidType},
+             {"panels.B[1].url", "Panel item must have a valid url field", missingField}}},
+        ValidationCase{"panelsNotAMap",
+                       R"({"panels": []})",
                        {{"panels", "Panels must be a map", invalidType}}},
         ValidationCase{"supportFtp",
                        R"({"onlineSupport": [{"url": "u", "description": "d",
@@ -169,9 +173,10 @@ TEST(ParsedConfigurationTest, AnUnknownProviderGivesNoPanelsAndAWarning) {
 }
 
 TEST(ParsedConfigurationTest, LegacyPanelUrlsBecomeTheNorvaneProvider) {
-    EXPECT_EQ(ConfigurationParser::convertLegacy(doc(R"({"panel_urls": ["https://a", 5]})"))->dump(),
-              R"({"panels":{"Norvane":[{"url":"https://a","description":"从旧格式转换的面板URL"},)"
-              R"({"url":"5","description":"从旧格式转换的面板URL"}]}})");
+    EXPECT_EQ(
+        ConfigurationParser::convertLegacy(doc(R"({"panel_urls": ["https://a", 5]})"))->dump(),
+        R"({"panels":{"Norvane":[{"url":"https://a","description":"从旧格式转换的面板URL"},)"
+        R"({"url":"5","description":"从旧格式转换的面板URL"}]}})");
     EXPECT_EQ(ConfigurationParser::convertLegacy(validDocument), validDocument);
     EXPECT_FALSE(ConfigurationParser::convertLegacy(doc(R"({"panel_urls": null})")));
     EXPECT_FALSE(ConfigurationParser::convertLegacy(doc(R"({"other": 1})")));
@@ -184,9 +189,8 @@ TEST(ParsedConfigurationTest, UpdateSizesStopAtGigabytes) {
         std::optional<qint64> bytes;
         const char* text;
     };
-    for (const Case& c : {Case{std::nullopt, "Unknown"}, Case{512, "512.0 B"},
-                          Case{1536, "1.5 KB"}, Case{5LL << 30, "5.0 GB"},
-                          Case{1024LL << 30, "1024.0 GB"}}) {
+    for (const Case& c : {Case{std::nullopt, "Unknown"}, Case{512, "512.0 B"}, Case{1536, "1.5 KB"},
+                          Case{5LL << 30, "5.0 GB"}, Case{1024LL << 30, "1024.0 GB"}}) {
         UpdateInfo info;
         info.fileSize = c.bytes;
         EXPECT_EQ(info.sizeText(), QLatin1String(c.text));
