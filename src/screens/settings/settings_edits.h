@@ -53,8 +53,7 @@ QCoro::Task<bool> resetPorts(ContainerScope& scope, ConfirmReset confirm);
 [[nodiscard]] std::optional<QString> keepAliveIntervalError(const l10n::AppTexts& texts,
                                                             const QString& text);
 // Beginning with "http://", "https://" or "ftp://", in lower case.
-[[nodiscard]] std::optional<QString> testUrlError(const l10n::AppTexts& texts,
-                                                  const QString& text);
+[[nodiscard]] std::optional<QString> testUrlError(const l10n::AppTexts& texts, const QString& text);
 // Only not empty (the DNS page's listen address, fake-IP range and GeoIP code).
 [[nodiscard]] std::optional<QString> requiredTextError(const l10n::AppTexts& texts,
                                                        const QString& text, const QString& name);

@@ -45,23 +45,25 @@ Field<M> fieldOf(const foundation::ValueProvider<R>& provider, Part part, M P::*
             }};
 }
 
-constexpr auto whole = [](auto& record) -> auto& { return record; };
+constexpr auto whole = [](auto& record) -> auto& {
+    return record;
+};
 
 template <typename M> Field<M> patchField(M TolvekConfig::*member) {
     return fieldOf(patchTolvekConfigProvider, whole, member);
 }
 template <typename M> Field<M> dnsField(M Dns::*member) {
-    return fieldOf(patchTolvekConfigProvider, [](auto& patch) -> auto& { return patch.dns; },
-                   member);
+    return fieldOf(
+        patchTolvekConfigProvider, [](auto& patch) -> auto& { return patch.dns; }, member);
 }
 template <typename M> Field<M> filterField(M FallbackFilter::*member) {
     return fieldOf(
-        patchTolvekConfigProvider,
-        [](auto& patch) -> auto& { return patch.dns.fallbackFilter; }, member);
+        patchTolvekConfigProvider, [](auto& patch) -> auto& { return patch.dns.fallbackFilter; },
+        member);
 }
 template <typename M> Field<M> tunField(M Tun::*member) {
-    return fieldOf(patchTolvekConfigProvider, [](auto& patch) -> auto& { return patch.tun; },
-                   member);
+    return fieldOf(
+        patchTolvekConfigProvider, [](auto& patch) -> auto& { return patch.tun; }, member);
 }
 template <typename M> Field<M> networkField(M NetworkProps::*member) {
     return fieldOf(networkSettingProvider, whole, member);
@@ -95,8 +97,7 @@ std::function<QString(const AppTexts&, const QVariant&)> showsValue() {
     return [](const AppTexts&, const QVariant& value) { return value.toString(); };
 }
 
-SettingsRow toggleRow(QString key, QString icon, RowText title, Texts subtitle,
-                      Field<bool> field) {
+SettingsRow toggleRow(QString key, QString icon, RowText title, Texts subtitle, Field<bool> field) {
     SettingsRow row;
     row.key = std::move(key);
     row.icon = std::move(icon);
@@ -113,8 +114,8 @@ SettingsRow toggleRow(QString key, QString icon, RowText title, Texts subtitle,
 
 // A switch over a two-valued choice: on is `on`, off is `off`.
 template <typename E>
-SettingsRow switchRow(QString key, QString icon, Texts title, Texts subtitle, Field<E> field,
-                      E on, E off) {
+SettingsRow switchRow(QString key, QString icon, Texts title, Texts subtitle, Field<E> field, E on,
+                      E off) {
     return toggleRow(std::move(key), std::move(icon), text(title), subtitle,
                      {[get = field.get, on](ContainerScope& scope) { return get(scope) == on; },
                       [set = field.set, on, off](ContainerScope& scope, bool value) {
@@ -222,8 +223,7 @@ SettingsRow userAgentRow() {
     row.title = fixed("UA");
     const auto label = [](const AppTexts& texts, const QVariant& value) {
         const QString agent = value.toString();
-        return l10n::userAgentLabel(texts,
-                                    agent.isEmpty() ? std::nullopt : std::optional(agent));
+        return l10n::userAgentLabel(texts, agent.isEmpty() ? std::nullopt : std::optional(agent));
     };
     row.subtitle = label;
     row.choiceLabel = label;
@@ -305,84 +305,83 @@ QList<SettingsSection> generalSections() {
     using core::ExternalControllerStatus;
     using core::FindProcessMode;
     using core::GeodataLoader;
-    return {{{},
-             {logLevelRow(), userAgentRow(), keepAliveRow(), testUrlRow(), portsRow(),
-              mapRow("hosts", fixed("Hosts"), &AppTexts::hostsDesc, patchField(&TolvekConfig::hosts),
-                     QStringLiteral("view_list")),
-              toggleRow("ipv6", QStringLiteral("water"), fixed("IPv6"), &AppTexts::ipv6Desc,
-                        patchField(&TolvekConfig::ipv6)),
-              toggleRow("allowLan", QStringLiteral("device_hub"), text(&AppTexts::allowLan),
-                        &AppTexts::allowLanDesc, patchField(&TolvekConfig::allowLan)),
-              toggleRow("unifiedDelay", QStringLiteral("compress"), text(&AppTexts::unifiedDelay),
-                        &AppTexts::unifiedDelayDesc, patchField(&TolvekConfig::unifiedDelay)),
-              switchRow("findProcessMode", QStringLiteral("polymer"), &AppTexts::findProcessMode,
-                        &AppTexts::findProcessModeDesc,
-                        patchField(&TolvekConfig::findProcessMode), FindProcessMode::always,
-                        FindProcessMode::off),
-              toggleRow("tcpConcurrent", QStringLiteral("double_arrow"),
-                        text(&AppTexts::tcpConcurrent), &AppTexts::tcpConcurrentDesc,
-                        patchField(&TolvekConfig::tcpConcurrent)),
-              switchRow("geodataLoader", QStringLiteral("memory"), &AppTexts::geodataLoader,
-                        &AppTexts::geodataLoaderDesc, patchField(&TolvekConfig::geodataLoader),
-                        GeodataLoader::memconservative, GeodataLoader::standard),
-              switchRow("externalController", QStringLiteral("api"),
-                        &AppTexts::externalController, &AppTexts::externalControllerDesc,
-                        patchField(&TolvekConfig::externalController),
-                        ExternalControllerStatus::open, ExternalControllerStatus::close)}}};
+    return {
+        {{},
+         {logLevelRow(), userAgentRow(), keepAliveRow(), testUrlRow(), portsRow(),
+          mapRow("hosts", fixed("Hosts"), &AppTexts::hostsDesc, patchField(&TolvekConfig::hosts),
+                 QStringLiteral("view_list")),
+          toggleRow("ipv6", QStringLiteral("water"), fixed("IPv6"), &AppTexts::ipv6Desc,
+                    patchField(&TolvekConfig::ipv6)),
+          toggleRow("allowLan", QStringLiteral("device_hub"), text(&AppTexts::allowLan),
+                    &AppTexts::allowLanDesc, patchField(&TolvekConfig::allowLan)),
+          toggleRow("unifiedDelay", QStringLiteral("compress"), text(&AppTexts::unifiedDelay),
+                    &AppTexts::unifiedDelayDesc, patchField(&TolvekConfig::unifiedDelay)),
+          switchRow("findProcessMode", QStringLiteral("polymer"), &AppTexts::findProcessMode,
+                    &AppTexts::findProcessModeDesc, patchField(&TolvekConfig::findProcessMode),
+                    FindProcessMode::always, FindProcessMode::off),
+          toggleRow("tcpConcurrent", QStringLiteral("double_arrow"), text(&AppTexts::tcpConcurrent),
+                    &AppTexts::tcpConcurrentDesc, patchField(&TolvekConfig::tcpConcurrent)),
+          switchRow("geodataLoader", QStringLiteral("memory"), &AppTexts::geodataLoader,
+                    &AppTexts::geodataLoaderDesc, patchField(&TolvekConfig::geodataLoader),
+                    GeodataLoader::memconservative, GeodataLoader::standard),
+          switchRow("externalController", QStringLiteral("api"), &AppTexts::externalController,
+                    &AppTexts::externalControllerDesc,
+                    patchField(&TolvekConfig::externalController), ExternalControllerStatus::open,
+                    ExternalControllerStatus::close)}}};
 }
 
 QList<SettingsSection> dnsSections() {
-    return {{{},
-             {toggleRow("overrideDns", {}, text(&AppTexts::overrideDns), &AppTexts::overrideDnsDesc,
-                        overrideDnsField())}},
-            {text(&AppTexts::options),
-             {toggleRow("status", {}, text(&AppTexts::status), &AppTexts::statusDesc,
-                        dnsField(&Dns::enable)),
-              textRow("listen", &AppTexts::listen, dnsField(&Dns::listen)),
-              toggleRow("useHosts", {}, text(&AppTexts::useHosts), nullptr,
-                        dnsField(&Dns::useHosts)),
-              toggleRow("useSystemHosts", {}, text(&AppTexts::useSystemHosts), nullptr,
-                        dnsField(&Dns::useSystemHosts)),
-              toggleRow("dnsIpv6", {}, fixed("IPv6"), nullptr, dnsField(&Dns::ipv6)),
-              toggleRow("respectRules", {}, text(&AppTexts::respectRules),
-                        &AppTexts::respectRulesDesc, dnsField(&Dns::respectRules)),
-              toggleRow("preferH3", {}, fixed("PreferH3"), &AppTexts::preferH3Desc,
-                        dnsField(&Dns::preferH3)),
-              optionsRow("dnsMode", text(&AppTexts::dnsMode), dnsField(&Dns::enhancedMode)),
-              textRow("fakeIpRange", &AppTexts::fakeipRange, dnsField(&Dns::fakeIpRange)),
-              listRow("fakeIpFilter", text(&AppTexts::fakeipFilter), nullptr,
-                      dnsField(&Dns::fakeIpFilter)),
-              listRow("defaultNameserver", text(&AppTexts::defaultNameserver),
-                      &AppTexts::defaultNameserverDesc, dnsField(&Dns::defaultNameserver)),
-              mapRow("nameserverPolicy", text(&AppTexts::nameserverPolicy),
-                     &AppTexts::nameserverPolicyDesc, dnsField(&Dns::nameserverPolicy)),
-              listRow("nameserver", text(&AppTexts::nameserver), &AppTexts::nameserverDesc,
-                      dnsField(&Dns::nameserver)),
-              listRow("fallback", text(&AppTexts::fallback), &AppTexts::fallbackDesc,
-                      dnsField(&Dns::fallback)),
-              listRow("proxyNameserver", text(&AppTexts::proxyNameserver),
-                      &AppTexts::proxyNameserverDesc, dnsField(&Dns::proxyServerNameserver))}},
-            {text(&AppTexts::fallbackFilter),
-             {toggleRow("geoip", {}, fixed("Geoip"), nullptr, filterField(&FallbackFilter::geoip)),
-              textRow("geoipCode", &AppTexts::geoipCode, filterField(&FallbackFilter::geoipCode)),
-              listRow("geosite", fixed("Geosite"), nullptr, filterField(&FallbackFilter::geosite)),
-              listRow("ipcidr", text(&AppTexts::ipcidr), nullptr,
-                      filterField(&FallbackFilter::ipcidr)),
-              listRow("domain", text(&AppTexts::domain), nullptr,
-                      filterField(&FallbackFilter::domain))}}};
+    return {
+        {{},
+         {toggleRow("overrideDns", {}, text(&AppTexts::overrideDns), &AppTexts::overrideDnsDesc,
+                    overrideDnsField())}},
+        {text(&AppTexts::options),
+         {toggleRow("status", {}, text(&AppTexts::status), &AppTexts::statusDesc,
+                    dnsField(&Dns::enable)),
+          textRow("listen", &AppTexts::listen, dnsField(&Dns::listen)),
+          toggleRow("useHosts", {}, text(&AppTexts::useHosts), nullptr, dnsField(&Dns::useHosts)),
+          toggleRow("useSystemHosts", {}, text(&AppTexts::useSystemHosts), nullptr,
+                    dnsField(&Dns::useSystemHosts)),
+          toggleRow("dnsIpv6", {}, fixed("IPv6"), nullptr, dnsField(&Dns::ipv6)),
+          toggleRow("respectRules", {}, text(&AppTexts::respectRules), &AppTexts::respectRulesDesc,
+                    dnsField(&Dns::respectRules)),
+          toggleRow("preferH3", {}, fixed("PreferH3"), &AppTexts::preferH3Desc,
+                    dnsField(&Dns::preferH3)),
+          optionsRow("dnsMode", text(&AppTexts::dnsMode), dnsField(&Dns::enhancedMode)),
+          textRow("fakeIpRange", &AppTexts::fakeipRange, dnsField(&Dns::fakeIpRange)),
+          listRow("fakeIpFilter", text(&AppTexts::fakeipFilter), nullptr,
+                  dnsField(&Dns::fakeIpFilter)),
+          listRow("defaultNameserver", text(&AppTexts::defaultNameserver),
+                  &AppTexts::defaultNameserverDesc, dnsField(&Dns::defaultNameserver)),
+          mapRow("nameserverPolicy", text(&AppTexts::nameserverPolicy),
+                 &AppTexts::nameserverPolicyDesc, dnsField(&Dns::nameserverPolicy)),
+          listRow("nameserver", text(&AppTexts::nameserver), &AppTexts::nameserverDesc,
+                  dnsField(&Dns::nameserver)),
+          listRow("fallback", text(&AppTexts::fallback), &AppTexts::fallbackDesc,
+                  dnsField(&Dns::fallback)),
+          listRow("proxyNameserver", text(&AppTexts::proxyNameserver),
+                  &AppTexts::proxyNameserverDesc, dnsField(&Dns::proxyServerNameserver))}},
+        {text(&AppTexts::fallbackFilter),
+         {toggleRow("geoip", {}, fixed("Geoip"), nullptr, filterField(&FallbackFilter::geoip)),
+          textRow("geoipCode", &AppTexts::geoipCode, filterField(&FallbackFilter::geoipCode)),
+          listRow("geosite", fixed("Geosite"), nullptr, filterField(&FallbackFilter::geosite)),
+          listRow("ipcidr", text(&AppTexts::ipcidr), nullptr, filterField(&FallbackFilter::ipcidr)),
+          listRow("domain", text(&AppTexts::domain), nullptr,
+                  filterField(&FallbackFilter::domain))}}};
 }
 
 QList<SettingsSection> networkSections() {
-    return {{text(&AppTexts::system),
-             {toggleRow("systemProxy", {}, text(&AppTexts::systemProxy), &AppTexts::systemProxyDesc,
-                        networkField(&NetworkProps::systemProxy)),
-              listRow("bypassDomain", text(&AppTexts::bypassDomain), &AppTexts::bypassDomainDesc,
-                      networkField(&NetworkProps::bypassDomain))}},
-            {text(&AppTexts::options),
-             {toggleRow("tun", {}, text(&AppTexts::tun), &AppTexts::tunDesc, tunField(&Tun::enable)),
-              toggleRow("autoSetSystemDns", {}, text(&AppTexts::autoSetSystemDns), nullptr,
-                        networkField(&NetworkProps::autoSetSystemDns)),
-              optionsRow("stackMode", text(&AppTexts::stackMode), tunField(&Tun::stack))}}};
+    return {
+        {text(&AppTexts::system),
+         {toggleRow("systemProxy", {}, text(&AppTexts::systemProxy), &AppTexts::systemProxyDesc,
+                    networkField(&NetworkProps::systemProxy)),
+          listRow("bypassDomain", text(&AppTexts::bypassDomain), &AppTexts::bypassDomainDesc,
+                  networkField(&NetworkProps::bypassDomain))}},
+        {text(&AppTexts::options),
+         {toggleRow("tun", {}, text(&AppTexts::tun), &AppTexts::tunDesc, tunField(&Tun::enable)),
+          toggleRow("autoSetSystemDns", {}, text(&AppTexts::autoSetSystemDns), nullptr,
+                    networkField(&NetworkProps::autoSetSystemDns)),
+          optionsRow("stackMode", text(&AppTexts::stackMode), tunField(&Tun::stack))}}};
 }
 
 } // namespace norvane::screens::settings

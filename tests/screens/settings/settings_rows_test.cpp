@@ -83,8 +83,7 @@ protected:
         Json document = core::parseProfileYaml("dns:\n  enable: true\n  nameserver: [1.2.3.4]\n"
                                                "tun:\n  enable: false\n");
         Json raw = test::await(generator.finish(std::move(document), config,
-                                                config.profiles.first(),
-                                                config.patchTolvekConfig));
+                                                config.profiles.first(), config.patchTolvekConfig));
         raw.erase("secret"); // new for every generator
         return foundation::encodeValue(generator.buildSetupParams(std::move(raw)));
     }
@@ -102,9 +101,9 @@ protected:
         case RowBehaviour::list:
             return QStringList{QStringLiteral("probe.example")};
         case RowBehaviour::map:
-            return QVariantList{QVariantMap{{QStringLiteral("key"), QStringLiteral("probe.example")},
-                                            {QStringLiteral("value"),
-                                             QStringLiteral("10.0.0.1, 10.0.0.2")}}};
+            return QVariantList{
+                QVariantMap{{QStringLiteral("key"), QStringLiteral("probe.example")},
+                            {QStringLiteral("value"), QStringLiteral("10.0.0.1, 10.0.0.2")}}};
         default:
             return {};
         }
@@ -138,11 +137,17 @@ protected:
 TEST_F(SettingsRows, generalRowsEachWriteOneFieldOfThePatch) {
     check(rowsOf(generalSections()),
           {{"logLevel", "/patchTolvekConfig/log-level", {"/raw-config/log-level"}},
-           {"globalUa", "/patchTolvekConfig/global-ua", {"/raw-config/global-ua"},
+           {"globalUa",
+            "/patchTolvekConfig/global-ua",
+            {"/raw-config/global-ua"},
             QStringLiteral("DesktopClient/1.0.0")},
-           {"keepAliveInterval", "/patchTolvekConfig/keep-alive-interval",
-            {"/raw-config/keep-alive-interval"}, QStringLiteral("-15")},
-           {"testUrl", "/appSetting/testUrl", {"/test-url"},
+           {"keepAliveInterval",
+            "/patchTolvekConfig/keep-alive-interval",
+            {"/raw-config/keep-alive-interval"},
+            QStringLiteral("-15")},
+           {"testUrl",
+            "/appSetting/testUrl",
+            {"/test-url"},
             QStringLiteral("https://probe.example/generate_204")},
            {"hosts", "/patchTolvekConfig/hosts", {"/raw-config/hosts"}},
            {"ipv6", "/patchTolvekConfig/ipv6", {"/raw-config/ipv6"}},
