@@ -32,8 +32,7 @@ void PortsFormState::updateErrors() {
     std::array<QString, kPortFieldCount> next;
     for (int field = 0; field < kPortFieldCount; ++field)
         if (m_shown[field])
-            next[field] =
-                portFieldError(*texts, m_texts, PortField(field)).value_or(QString());
+            next[field] = portFieldError(*texts, m_texts, PortField(field)).value_or(QString());
     if (next == m_errors)
         return;
     m_errors = next;

@@ -17,11 +17,10 @@ const QString range = QStringLiteral(" must be between 1024 and 49151");
 class PortsFormStateTest : public test::StateTest {
 protected:
     PortsFormState& open(bool confirm = true) {
-        form = std::make_unique<PortsFormState>(
-            scope, [this, confirm]() -> QCoro::Task<bool> {
-                ++asked;
-                co_return confirm;
-            });
+        form = std::make_unique<PortsFormState>(scope, [this, confirm]() -> QCoro::Task<bool> {
+            ++asked;
+            co_return confirm;
+        });
         closes = std::make_unique<QSignalSpy>(form.get(), &PortsFormState::closeRequested);
         return *form;
     }
@@ -55,9 +54,8 @@ TEST_F(PortsFormStateTest, shownExtraFieldsHoldingZeroBlockTheSubmit) {
     PortsFormState& state = open();
     state.toggleShowMore();
     EXPECT_FALSE(state.submit());
-    EXPECT_EQ(state.errors(),
-              (QStringList{"", "Port" + range, "Socks Port" + range, "Redir Port" + range,
-                           "Tproxy Port" + range}));
+    EXPECT_EQ(state.errors(), (QStringList{"", "Port" + range, "Socks Port" + range,
+                                           "Redir Port" + range, "Tproxy Port" + range}));
     EXPECT_EQ(stored(), ports(QStringLiteral("7890")));
     EXPECT_EQ(closes->size(), 0);
     state.toggleShowMore();
