@@ -62,11 +62,11 @@ SettingsRowsModel::SettingsRowsModel(ContainerScope& scope, QList<SettingsSectio
             m_rows.push_back(std::move(live));
         }
     }
-    m_languageWatch = connect(&l10n::CurrentTexts::instance(), &l10n::CurrentTexts::changed, this,
-                              [this] {
-                                  if (!m_rows.empty())
-                                      Q_EMIT dataChanged(index(0), index(count() - 1));
-                              });
+    m_languageWatch =
+        connect(&l10n::CurrentTexts::instance(), &l10n::CurrentTexts::changed, this, [this] {
+            if (!m_rows.empty())
+                Q_EMIT dataChanged(index(0), index(count() - 1));
+        });
 }
 
 SettingsRowsModel::~SettingsRowsModel() {
@@ -111,9 +111,9 @@ QVariant SettingsRowsModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> SettingsRowsModel::roleNames() const {
-    return {{KeyRole, "key"},         {SectionRole, "section"},   {BehaviourRole, "behaviour"},
-            {IconRole, "icon"},       {TitleRole, "title"},       {SubtitleRole, "subtitle"},
-            {ValueRole, "value"},     {ChoicesRole, "choices"},   {ResetTextRole, "resetText"},
+    return {{KeyRole, "key"},      {SectionRole, "section"}, {BehaviourRole, "behaviour"},
+            {IconRole, "icon"},    {TitleRole, "title"},     {SubtitleRole, "subtitle"},
+            {ValueRole, "value"},  {ChoicesRole, "choices"}, {ResetTextRole, "resetText"},
             {SuffixRole, "suffix"}};
 }
 
