@@ -4,6 +4,7 @@
 #include "core/held_config.h"
 #include "core/profile_store.h"
 #include "core/profile_yaml.h"
+#include "foundation/protection/crypto.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -104,7 +105,10 @@ CoreConfigGenerator::CoreConfigGenerator(ProfileStore& store)
     : CoreConfigGenerator(store, Options{}) {}
 
 CoreConfigGenerator::CoreConfigGenerator(ProfileStore& store, Options options)
-    : m_store(store), m_options(std::move(options)) {}
+    : m_store(store), m_options(std::move(options)) {
+    if (m_options.controllerSecret.isEmpty())
+        m_options.controllerSecret = QString::fromLatin1(foundation::secureRandomBytes(16).toHex());
+}
 
 Config CoreConfigGenerator::config() const {
     return m_options.config ? m_options.config() : HeldConfig::read();
@@ -170,6 +174,8 @@ QCoro::Task<Json> CoreConfigGenerator::finish(Json document, const Config& confi
     const Tun tun = TunSettings::routeAddressFor(effective.tun, config.networkProps.routeMode);
 
     document["external-controller"] = encodeValue(effective.externalController);
+    // Set also while the controller is closed: a later update may open it on the running core.
+    document["secret"] = key(m_options.controllerSecret);
     document["external-ui"] = "";
     document["interface-name"] = "";
     document["external-ui-url"] = "";

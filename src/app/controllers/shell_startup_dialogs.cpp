@@ -110,7 +110,8 @@ QCoro::Task<bool> ShellProfileLinkUi::runWithLoading(std::function<QCoro::Task<>
     const std::shared_ptr<AppController> controller = m_controller.lock();
     if (!controller)
         co_return false;
-    auto running = controller->safeRun(std::move(action), true, true, std::move(title));
+    auto running =
+        controller->safeRun(std::move(action), {.title = std::move(title), .holdLoading = true});
     co_return co_await std::move(running);
 }
 

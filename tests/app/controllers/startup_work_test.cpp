@@ -6,6 +6,7 @@
 #include "app/links/app_link_service.h"
 #include "app/state/panel_states.h"
 #include "app/state/state_fixture.h"
+#include "support/fake_startup_seams.h"
 #include "support/log_capture.h"
 #include "support/print_qt.h"
 
@@ -19,46 +20,8 @@ using test::LogCapture;
 
 namespace {
 
-class FakeDialogs final : public StartupDialogs {
-public:
-    QCoro::Task<bool> confirmClearCache() override {
-        ++cacheQuestions;
-        co_return clearCache;
-    }
-    // The answers in turn; agreed once they run out.
-    QCoro::Task<DisclaimerAnswer> showDisclaimer() override {
-        ++disclaimers;
-        co_return answers.isEmpty() ? DisclaimerAnswer::agreed : answers.takeFirst();
-    }
-    void showUpdate(UpdateCheckState state, bool dismissible) override {
-        shownUpdates << state;
-        dismissibleUpdates << dismissible;
-    }
-
-    bool clearCache = false;
-    QList<DisclaimerAnswer> answers;
-    int cacheQuestions = 0;
-    int disclaimers = 0;
-    QList<UpdateCheckState> shownUpdates;
-    QList<bool> dismissibleUpdates;
-};
-
-class FakePanel final : public PanelStartup {
-public:
-    QCoro::Task<> ensureInitialized() override {
-        ++initializations;
-        co_return;
-    }
-    QCoro::Task<UpdateCheckState> checkForUpdate() override { co_return update; }
-    QCoro::Task<> quickAuthCheck() override {
-        ++quickChecks;
-        co_return;
-    }
-
-    UpdateCheckState update;
-    int initializations = 0;
-    int quickChecks = 0;
-};
+using FakeDialogs = test::FakeStartupDialogs;
+using FakePanel = test::FakePanelStartup;
 
 // The start-up sequence on a real controller and the stand-in core; quitting goes through a
 // close coordinator whose one step records that it ran.

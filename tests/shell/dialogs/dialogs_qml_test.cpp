@@ -97,7 +97,7 @@ TEST_F(DialogQml, LoudFailureOpensTheTipDialogWithoutWaiting) {
             throw std::runtime_error("port in use");
             co_return 0;
         },
-        {.title = u"Apply profile"_s, .silence = false}));
+        {.title = u"Apply profile"_s, .failure = FailureSurface::dialog}));
     ASSERT_TRUE(run.done());
     EXPECT_EQ(run.get(), std::nullopt);
     ASSERT_TRUE(opened());
