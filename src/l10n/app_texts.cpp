@@ -70,7 +70,7 @@ std::shared_ptr<AppTexts> AppTexts::placeholder() {
 
 std::shared_ptr<AppTexts> AppTexts::in(const QString& localeName) {
     const MessageTable* table = resolveMessageTable(localeName);
-    // English is what every getter carries; a table must be named to be pinned.
+    // An unknown locale reads the English table, which is what the getters fall back to anyway.
     if (!table)
         table = MessageTable::forLocaleName(u"en");
     return std::shared_ptr<AppTexts>(new AppTexts(Key{}, table));
