@@ -10,7 +10,8 @@ namespace norvane::test {
 class FakeStartupDialogs final : public app::StartupDialogs {
 public:
     bool clearCache = false;
-    bool agree = true;
+    // The disclaimer's answers in turn; agreed once they run out.
+    QList<app::DisclaimerAnswer> answers;
     int cacheQuestions = 0;
     int disclaimers = 0;
     QList<app::UpdateCheckState> shownUpdates;
@@ -20,9 +21,9 @@ public:
         ++cacheQuestions;
         co_return clearCache;
     }
-    QCoro::Task<bool> showDisclaimer() override {
+    QCoro::Task<app::DisclaimerAnswer> showDisclaimer() override {
         ++disclaimers;
-        co_return agree;
+        co_return answers.isEmpty() ? app::DisclaimerAnswer::agreed : answers.takeFirst();
     }
     void showUpdate(app::UpdateCheckState state, bool dismissible) override {
         shownUpdates << state;

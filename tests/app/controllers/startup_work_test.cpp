@@ -99,7 +99,7 @@ TEST_F(StartupWorkTest, ADeclinedDisclaimerClosesTheAppAndStartsNothing) {
         props.disclaimerAccepted = false;
         props.autoRun = true;
     });
-    dialogs->agree = false;
+    dialogs->answers = {DisclaimerAnswer::declined};
     controllerFor();
     drive(startupWork()->init());
     EXPECT_EQ(dialogs->disclaimers, 1);
@@ -118,6 +118,30 @@ TEST_F(StartupWorkTest, AnAgreedDisclaimerIsStoredAndTheStartupGoesOn) {
     EXPECT_TRUE(scope.read(appSettingProvider).disclaimerAccepted);
     EXPECT_TRUE(coreContacted());
     EXPECT_EQ(closeRuns, 0);
+}
+
+// A disclaimer that ended without a button's answer is asked again, until one comes.
+TEST_F(StartupWorkTest, ADismissedDisclaimerIsAskedAgain) {
+    using enum DisclaimerAnswer;
+    struct Case {
+        const char* name;
+        QList<DisclaimerAnswer> answers;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"dismissed twice, then agreed", {dismissed, dismissed, agreed}, true},
+        {"dismissed, then declined", {dismissed, declined}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setAppSetting([](auto& props) { props.disclaimerAccepted = false; });
+        dialogs->answers = c.answers;
+        dialogs->disclaimers = 0;
+        EXPECT_EQ(drive(startupWork()->ensureDisclaimerAccepted()), c.accepted);
+        EXPECT_EQ(dialogs->disclaimers, c.answers.size());
+        EXPECT_EQ(scope.read(appSettingProvider).disclaimerAccepted, c.accepted);
+        EXPECT_EQ(closeRuns, c.accepted ? 0 : 1);
+    }
 }
 
 struct StoreCase {

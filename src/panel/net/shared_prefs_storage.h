@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/prefs/key_value_store.h"
-#include "foundation/storage/storage_result.h"
+#include "panel/net/panel_errors.h"
 
 #include <QString>
 #include <memory>
@@ -9,7 +9,9 @@
 
 #include <qcoro/qcorotask.h>
 
-namespace norvane::foundation {
+namespace norvane::panel {
+
+using foundation::KeyValueStore;
 
 // The key-value store with every call turned into a StorageResult: a failing call (or a value
 // of another type than the one read) becomes a Failure naming the operation and the key.
@@ -27,4 +29,4 @@ private:
     std::shared_ptr<KeyValueStore> m_store;
 };
 
-} // namespace norvane::foundation
+} // namespace norvane::panel

@@ -1,9 +1,11 @@
-#include "foundation/storage/encrypted_shared_prefs_storage.h"
+#include "panel/net/encrypted_shared_prefs_storage.h"
 
 #include "foundation/protection/crypto.h"
 #include "foundation/protection/protection_constants.h"
 
-namespace norvane::foundation {
+namespace norvane::panel {
+
+using foundation::ValueTypeError;
 
 namespace {
 
@@ -39,7 +41,7 @@ EncryptedSharedPrefsStorage::EncryptedSharedPrefsStorage(std::shared_ptr<SharedP
     : m_inner(std::move(inner)), m_cipher(cipher) {}
 
 QString EncryptedSharedPrefsStorage::envelopeName(const QString& key) {
-    return QString::fromLatin1(protection::panelStorageNamePrefix) + key;
+    return QString::fromLatin1(foundation::protection::panelStorageNamePrefix) + key;
 }
 
 QCoro::Task<StorageResult<bool>> EncryptedSharedPrefsStorage::write(QString key, Json value) {
@@ -125,4 +127,4 @@ xboardStorage(KeyValueStoreProvider store, PreferenceEnvelopeCipher* cipher) {
         std::move(plain), cipher ? *cipher : PreferenceEnvelopeCipher::panelInstance());
 }
 
-} // namespace norvane::foundation
+} // namespace norvane::panel

@@ -4,8 +4,8 @@
 #include "foundation/prefs/key_value_store.h"
 #include "foundation/protection/preference_envelope_cipher.h"
 #include "foundation/records/json_codec.h"
-#include "foundation/storage/shared_prefs_storage.h"
-#include "foundation/storage/storage_result.h"
+#include "panel/net/panel_errors.h"
+#include "panel/net/shared_prefs_storage.h"
 
 #include <QString>
 #include <memory>
@@ -13,7 +13,13 @@
 
 #include <qcoro/qcorotask.h>
 
-namespace norvane::foundation {
+namespace norvane::panel {
+
+using foundation::Json;
+using foundation::KeyValueStoreProvider;
+using foundation::PreferenceEnvelopeCipher;
+using foundation::sharedKeyValueStore;
+using foundation::TaggedLogger;
 
 // The panel client's storage: every value is sealed as {"value": v} under the envelope name
 // "xboard:" + key and stored under the key itself. A value that cannot be opened — damaged,
@@ -53,4 +59,4 @@ private:
 xboardStorage(KeyValueStoreProvider store = sharedKeyValueStore(),
               PreferenceEnvelopeCipher* cipher = nullptr);
 
-} // namespace norvane::foundation
+} // namespace norvane::panel

@@ -1,5 +1,5 @@
-#include "foundation/storage/encrypted_shared_prefs_storage.h"
-#include "foundation/storage/shared_prefs_storage.h"
+#include "panel/net/encrypted_shared_prefs_storage.h"
+#include "panel/net/shared_prefs_storage.h"
 #include "support/log_capture.h"
 #include "support/task_driver.h"
 #include "support/test_preferences.h"
@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace norvane::foundation;
+using namespace norvane::panel;
 using norvane::test::await;
 using norvane::test::TaggedLogCapture;
 using norvane::test::TaskProbe;
@@ -136,7 +137,7 @@ TEST(PanelStorageTest, StoreFailuresBecomeFailuresThatNameTheOperationAndKey) {
 
     // A typed read of a value of another type raises.
     ASSERT_TRUE(await(f.storage->write(QStringLiteral("sealed"), true)).data());
-    TaskProbe<StorageResult<std::optional<QString>>> typed(
+    TaskProbe<norvane::panel::StorageResult<std::optional<QString>>> typed(
         f.storage->readString(QStringLiteral("sealed")));
     ASSERT_TRUE(waitUntil([&] { return typed.done(); }));
     EXPECT_EQ(errorCode(typed.error()), QLatin1String("VALUE_TYPE_MISMATCH"));
@@ -176,17 +177,17 @@ TEST(PanelStorageTest, DeletingNeedsNoKeyAndStoragesShareOneStore) {
               QStringLiteral("a@b.c"));
 }
 
-TEST(XBoardExceptionTest, TextFormsPrintDetailsAndTheWrappedError) {
-    const XBoardException plain(QStringLiteral("API_ERROR"), QStringLiteral("bad request"));
+TEST(PanelApiExceptionTest, TextFormsPrintDetailsAndTheWrappedError) {
+    const PanelApiException plain(QStringLiteral("API_ERROR"), QStringLiteral("bad request"));
     EXPECT_EQ(plain.toString(), QLatin1String("XBoardException(API_ERROR: bad request)"));
-    const XBoardException full(QStringLiteral("API_ERROR"), QStringLiteral("bad request"),
-                               nlohmann::ordered_json{{"statusCode", 422}},
-                               std::make_exception_ptr(StateError(QStringLiteral("cause"))));
+    const PanelApiException full(QStringLiteral("API_ERROR"), QStringLiteral("bad request"),
+                                 nlohmann::ordered_json{{"statusCode", 422}},
+                                 std::make_exception_ptr(StateError(QStringLiteral("cause"))));
     EXPECT_EQ(full.toString(), QLatin1String("XBoardException(API_ERROR: bad request)\n"
                                              "  Details: {statusCode: 422}\n"
                                              "  Original: StateError(STATE_ERROR): cause"));
     EXPECT_EQ(full, plain);
-    const XBoardException emptyDetails(QStringLiteral("X"), QStringLiteral("m"),
-                                       nlohmann::ordered_json::object());
+    const PanelApiException emptyDetails(QStringLiteral("X"), QStringLiteral("m"),
+                                         nlohmann::ordered_json::object());
     EXPECT_EQ(emptyDetails.toString(), QLatin1String("XBoardException(X: m)"));
 }

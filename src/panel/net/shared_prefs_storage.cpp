@@ -1,6 +1,6 @@
-#include "foundation/storage/shared_prefs_storage.h"
+#include "panel/net/shared_prefs_storage.h"
 
-namespace norvane::foundation {
+namespace norvane::panel {
 
 namespace {
 
@@ -63,4 +63,4 @@ QCoro::Task<StorageResult<bool>> SharedPrefsStorage::remove(QString key) {
                          [store = m_store, key] { return store->remove(key); });
 }
 
-} // namespace norvane::foundation
+} // namespace norvane::panel
