@@ -39,6 +39,30 @@ Scenario Scenario::parse(const QString& text) {
             s.strictSelection = true;
         } else if (key == u"record") {
             s.recordPath = value;
+        } else if (key == u"stream") {
+            const QStringList parts = value.split(u':');
+            static const QHash<QString, core::CoreEventType> types{
+                {QStringLiteral("log"), core::CoreEventType::log},
+                {QStringLiteral("request"), core::CoreEventType::request},
+                {QStringLiteral("delay"), core::CoreEventType::delay}};
+            if (parts.size() >= 2 && types.contains(parts[0]))
+                s.streams.append({types.value(parts[0]), parts[1].toInt(), parts.value(2).toInt()});
+        } else if (key == u"test-delay") {
+            for (const auto& entry : list) {
+                const qsizetype colon = entry.lastIndexOf(u':');
+                if (colon <= 0)
+                    continue;
+                const QString answer = entry.mid(colon + 1);
+                s.testDelays.insert(entry.left(colon), answer == u"never"
+                                                           ? std::nullopt
+                                                           : std::optional<int>(answer.toInt()));
+            }
+        } else if (key == u"reject") {
+            const qsizetype colon = value.indexOf(u':');
+            if (colon > 0)
+                s.rejectRules.insert(value.left(colon), QRegularExpression(value.mid(colon + 1)));
+        } else if (key == u"proxies") {
+            s.proxiesPath = value;
         }
     }
     return s;

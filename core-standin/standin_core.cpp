@@ -1,5 +1,8 @@
 #include "standin_core.h"
 
+#include "core/payload/connection_records.h"
+#include "core/payload/proxy_records.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -54,6 +57,10 @@ StandinCore::StandinCore(QString socketPath, Scenario scenario)
     // The client went away (or refused us): nothing is left to do.
     QObject::connect(&m_socket, &QLocalSocket::disconnected, &m_context,
                      [] { QCoreApplication::exit(0); });
+    QObject::connect(&m_socket, &QLocalSocket::connected, &m_context, [this] {
+        startStreams(CoreEventType::request);
+        startStreams(CoreEventType::delay);
+    });
     QObject::connect(&m_socket, &QLocalSocket::errorOccurred, &m_context,
                      [](QLocalSocket::LocalSocketError) { QCoreApplication::exit(1); });
     QObject::connect(&m_logTimer, &QTimer::timeout, &m_context, [this] {
@@ -168,8 +175,10 @@ std::optional<Json> StandinCore::answerFor(const core::Action& action) {
     case ActionMethod::startListener:
     case ActionMethod::stopListener:
         return Json(true);
-    case ActionMethod::validateConfig:
-        return Json(str(validateYaml(text(action.data))));
+    case ActionMethod::validateConfig: {
+        const QString failure = ruleFailure(QStringLiteral("validateConfig"), text(action.data));
+        return Json(str(failure.isEmpty() ? validateYaml(text(action.data)) : failure));
+    }
     case ActionMethod::setupConfig:
         return Json(str(applySetup(text(action.data))));
     case ActionMethod::updateConfig: {
@@ -179,8 +188,14 @@ std::optional<Json> StandinCore::answerFor(const core::Action& action) {
         m_updateParams = params;
         return Json("");
     }
-    case ActionMethod::getProxies:
-        return proxiesAnswer();
+    case ActionMethod::getProxies: {
+        if (m_scenario.proxiesPath.isEmpty())
+            return proxiesAnswer();
+        QFile file(m_scenario.proxiesPath);
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        const Json chosen = Json::parse(bytes.toStdString(), nullptr, false);
+        return chosen.is_discarded() ? Json(bytes.toStdString()) : chosen;
+    }
     case ActionMethod::changeProxy:
         return Json(str(changeProxy(text(action.data))));
     case ActionMethod::getTraffic: {
@@ -226,13 +241,15 @@ std::optional<Json> StandinCore::answerFor(const core::Action& action) {
                                : QString();
         if (providerJson(name).is_null())
             return Json(str(QStringLiteral("provider not found: ") + name));
-        return Json("");
+        return Json(str(ruleFailure(QStringLiteral("sideLoadExternalProvider"),
+                                    QString::fromStdString(params.value("data", std::string())))));
     }
     case ActionMethod::startLog:
         startLog();
         return Json(true);
     case ActionMethod::stopLog:
         m_logTimer.stop();
+        stopStreams(CoreEventType::log);
         return Json(true);
     case ActionMethod::deleteFile: {
         const QString path = QFileInfo(text(action.data)).absoluteFilePath();
@@ -413,6 +430,13 @@ void StandinCore::testDelay(const core::Action& action) {
         else
             sendAnswer(action, Json(delay.dump()));
     };
+    const auto chosen = m_scenario.testDelays.find(
+        m_scenario.testDelays.contains(name) ? name : QStringLiteral("*"));
+    if (chosen != m_scenario.testDelays.end()) {
+        if (chosen->has_value())
+            reply(**chosen);
+        return; // "never": the client's own time-out has to end the wait
+    }
     // A group is measured through its current choice.
     QString node = name;
     for (int depth = 0; depth < 8 && m_selected.contains(node); ++depth)
@@ -468,7 +492,99 @@ void StandinCore::startLog() {
         m_socket.write(burst);
         m_socket.flush();
     }
+    startStreams(CoreEventType::log);
     m_logTimer.start(1000);
+}
+
+QString StandinCore::ruleFailure(const QString& method, const QString& input) const {
+    const auto rule = m_scenario.rejectRules.find(method);
+    if (rule == m_scenario.rejectRules.end() || !rule->match(input).hasMatch())
+        return {};
+    return QStringLiteral("stand-in rule rejected the text: ") + rule->pattern();
+}
+
+Json StandinCore::streamEvent(CoreEventType type, int n) const {
+    const QString number = QString::number(n);
+    switch (type) {
+    case CoreEventType::request: {
+        core::TrackerInfo info;
+        info.id = QStringLiteral("stream-") + number;
+        info.upload = n;
+        info.download = 2LL * n;
+        info.start = QDateTime::currentDateTimeUtc();
+        info.metadata.network = QStringLiteral("tcp");
+        info.metadata.host = QStringLiteral("host-%1.test").arg(n);
+        info.metadata.destinationPort = QStringLiteral("443");
+        info.chains = {QStringLiteral("DIRECT")};
+        info.rule = QStringLiteral("Match");
+        return foundation::toJson(info);
+    }
+    case CoreEventType::delay:
+        return foundation::toJson(core::Delay{QStringLiteral("stream ") + number, {}, n});
+    default:
+        return logEntry(QStringLiteral("info"), QStringLiteral("stream ") + number);
+    }
+}
+
+void StandinCore::startStreams(CoreEventType type) {
+    stopStreams(type);
+    for (const auto& spec : m_scenario.streams) {
+        if (spec.type != type || spec.count <= 0)
+            continue;
+        auto run = std::make_unique<StreamRun>();
+        run->spec = spec;
+        run->started.start();
+        StreamRun* raw = run.get();
+        if (spec.perSecond > 0) {
+            run->timer = std::make_unique<QTimer>();
+            run->timer->setInterval(std::clamp(1000 / spec.perSecond, 1, 100));
+            QObject::connect(run->timer.get(), &QTimer::timeout, &m_context,
+                             [this, raw] { pump(*raw); });
+            run->timer->start();
+        } else {
+            run->drained = QObject::connect(&m_socket, &QLocalSocket::bytesWritten, &m_context,
+                                            [this, raw] { pump(*raw); });
+        }
+        m_streams.push_back(std::move(run));
+        pump(*raw);
+    }
+}
+
+void StandinCore::stopStreams(CoreEventType type) {
+    for (auto& run : m_streams)
+        if (run->spec.type == type)
+            finish(*run);
+    std::erase_if(m_streams, [type](const auto& run) { return run->spec.type == type; });
+}
+
+void StandinCore::finish(StreamRun& run) {
+    if (run.timer)
+        run.timer->stop();
+    QObject::disconnect(run.drained);
+    run.sent = run.spec.count;
+}
+
+// Writes what is due: for a rate, what the elapsed time allows; otherwise as much as keeps the
+// socket's buffer short, and the rest when it has drained.
+void StandinCore::pump(StreamRun& run) {
+    constexpr qint64 kBacklog = 256 * 1024;
+    const int due =
+        run.spec.perSecond > 0
+            ? int(std::min<qint64>(run.spec.count,
+                                   run.started.elapsed() * run.spec.perSecond / 1000 + 1))
+            : run.spec.count;
+    QByteArray batch;
+    while (run.sent < due && m_socket.bytesToWrite() + batch.size() < kBacklog) {
+        ++run.sent;
+        const Json line{{"method", "message"},
+                        {"data", Json{{"type", core::enumWireName(run.spec.type)},
+                                      {"data", streamEvent(run.spec.type, run.sent)}}}};
+        batch += QByteArray::fromStdString(line.dump()) + m_scenario.eol;
+    }
+    if (!batch.isEmpty())
+        m_socket.write(batch);
+    if (run.sent >= run.spec.count)
+        finish(run);
 }
 
 } // namespace norvane::standin

@@ -4,10 +4,13 @@
 #include "core/utf8_line_splitter.h"
 #include "scenario.h"
 
+#include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QObject>
 #include <QTimer>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace norvane::standin {
 
@@ -38,6 +41,12 @@ private:
     QString changeProxy(const QString& text);
     void testDelay(const core::Action& action);
     void startLog();
+    // Starts the scenario's streams of this event type.
+    void startStreams(core::CoreEventType type);
+    void stopStreams(core::CoreEventType type);
+    Json streamEvent(core::CoreEventType type, int n) const;
+    // The rule's failure text when the method's rule matches the text; empty otherwise.
+    QString ruleFailure(const QString& method, const QString& text) const;
     Json logEntry(const QString& level, const QString& payload) const;
 
     QString m_socketPath;
@@ -55,6 +64,17 @@ private:
     qint64 m_down = 0;
     int m_trafficTick = 0;
     int m_logCount = 0;
+
+    struct StreamRun {
+        Scenario::Stream spec;
+        int sent = 0;
+        QElapsedTimer started;
+        std::unique_ptr<QTimer> timer;
+        QMetaObject::Connection drained; // as fast as the socket takes them: on bytesWritten
+    };
+    void pump(StreamRun& run);
+    void finish(StreamRun& run);
+    std::vector<std::unique_ptr<StreamRun>> m_streams;
 };
 
 } // namespace norvane::standin

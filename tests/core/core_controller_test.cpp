@@ -264,6 +264,86 @@ TEST_F(CoreControllerTest, logEventsStreamAfterStartLog) {
     EXPECT_EQ(eventLog->events.front().data["LogLevel"], Json("info"));
 }
 
+// Streams of events by count and rate, including as fast as the socket takes them.
+TEST_F(CoreControllerTest, theStandInStreamsEventsByCountAndRate) {
+    // More lines than the socket buffers at once; the app's queue keeps the newest ones.
+    {
+        auto& core = controllerFor(QStringLiteral("stream=log:3000"));
+        core.startLog();
+        ASSERT_TRUE(waitUntil([&] {
+            return std::any_of(eventLog->events.begin(), eventLog->events.end(), [](auto& e) {
+                return e.data.value("Payload", Json()) == Json("stream 3000");
+            });
+        }));
+    }
+    const struct {
+        const char* scenario;
+        CoreEventType type;
+        int count;
+    } cases[] = {
+        {"stream=request:5:200", CoreEventType::request, 5},
+        {"stream=delay:3:0", CoreEventType::delay, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scenario);
+        eventLog->events.clear();
+        controllerFor(QString::fromLatin1(c.scenario));
+        ASSERT_TRUE(waitUntil([&] { return eventLog->count(c.type) == c.count; }));
+        EXPECT_FALSE(waitUntil([&] { return eventLog->count(c.type) > c.count; }, 100));
+        const Json& last = eventLog->events.back().data;
+        if (c.type == CoreEventType::request)
+            EXPECT_EQ(norvane::foundation::fromJson<TrackerInfo>(last).id, "stream-5");
+        else
+            EXPECT_EQ(norvane::foundation::fromJson<Delay>(last).value, 3);
+    }
+
+    // A log stream ends with stopLog.
+    eventLog->events.clear();
+    auto& core = controllerFor(QStringLiteral("stream=log:100000:50"));
+    core.startLog();
+    ASSERT_TRUE(waitUntil([&] { return eventLog->count(CoreEventType::log) >= 2; }));
+    core.stopLog();
+    (void)await(core.getTraffic(true));        // answered after the stop was read
+    (void)waitUntil([] { return false; }, 50); // events written before it are delivered
+    const int stopped = eventLog->count(CoreEventType::log);
+    EXPECT_FALSE(waitUntil([&] { return eventLog->count(CoreEventType::log) > stopped; }, 300));
+}
+
+TEST_F(CoreControllerTest, theStandInGivesChosenDelaysRejectionsAndProxies) {
+    QTemporaryDir dir;
+    const QString proxiesFile = dir.filePath(QStringLiteral("proxies.json"));
+    const Json chosen{{"GLOBAL", Json{{"name", "GLOBAL"}, {"type", "Selector"}, {"now", "x"}}}};
+    QFile file(proxiesFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(chosen.dump()));
+    file.close();
+
+    auto& core = controllerFor(QStringLiteral("test-delay=fast:42,stuck:never;"
+                                              "reject=validateConfig:type: *vless;"
+                                              "reject=sideLoadExternalProvider:^bad;proxies=") +
+                               proxiesFile);
+    EXPECT_EQ(await(core.sendSetupConfig(SetupParams{{}, QStringLiteral("u"), rawConfig(1, 2)})),
+              QString());
+
+    EXPECT_EQ(await(core.testDelay(QStringLiteral("u"), QStringLiteral("fast"))).value, 42);
+    TaskProbe<Delay> stuck(core.testDelay(QStringLiteral("u"), QStringLiteral("stuck")));
+    EXPECT_FALSE(waitUntil([&] { return stuck.done(); }, 100));
+    clock.advance(6s); // only the client's time-out ends it
+    ASSERT_TRUE(stuck.done());
+    EXPECT_EQ(stuck.get().value, -1);
+
+    EXPECT_EQ(await(core.validateConfig(QStringLiteral("proxies: [{type: ss}]\n"))), QString());
+    EXPECT_EQ(await(core.validateConfig(QStringLiteral("proxies: [{type: vless}]\n"))),
+              QStringLiteral("stand-in rule rejected the text: type: *vless"));
+    EXPECT_EQ(
+        await(core.sideLoadExternalProvider(QStringLiteral("sub"), QStringLiteral("proxies: []"))),
+        QString());
+    EXPECT_EQ(await(core.sideLoadExternalProvider(QStringLiteral("sub"), QStringLiteral("bad: 1"))),
+              QStringLiteral("stand-in rule rejected the text: ^bad"));
+
+    EXPECT_EQ(await(core.getProxies()), chosen);
+}
+
 TEST_F(CoreControllerTest, setupConfigSendsTheGeneratedProfileAndARejectionRaises) {
     Profile current = Profile::normal();
     current.id = QStringLiteral("p");

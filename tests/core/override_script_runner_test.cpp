@@ -1,9 +1,8 @@
 #include "core/override_script_runner.h"
 #include "support/log_capture.h"
+#include "support/scripted_server.h"
 #include "support/task_driver.h"
 
-#include <QHttpServer>
-#include <QHttpServerResponse>
 #include <QTcpServer>
 #include <gtest/gtest.h>
 
@@ -131,14 +130,12 @@ TEST(OverrideScriptWatchdog, interruptsAScriptThatNeverReturnsAndReportsIt) {
 }
 
 TEST(OverrideScriptRequests, xmlHttpRequestReachesAServerAndOnlyHttpSchemes) {
-    QHttpServer server;
-    server.route(QStringLiteral("/rules"), [](const QHttpServerRequest& request) {
-        QHttpServerResponse response(QByteArray(R"(["DOMAIN,x.example,DIRECT"])"));
-        response.setHeader("X-Seen", request.value("X-Token"));
-        return response;
+    norvane::test::ScriptedServer server;
+    server.listen().route("/rules", [](const norvane::test::HttpRequestRecord& request) {
+        return norvane::test::HttpAnswer::ok(R"(["DOMAIN,x.example,DIRECT"])")
+            .header("X-Seen", request.header("X-Token"));
     });
-    const quint16 port = server.listen(QHostAddress::LocalHost);
-    ASSERT_NE(port, 0);
+    const quint16 port = server.port();
     const QString script = QStringLiteral(R"(function main(config) {
         return new Promise(function (resolve) {
             const local = new XMLHttpRequest();
