@@ -1,5 +1,6 @@
 #include "app/bootstrap/bootstrap_fixture.h"
 #include "app/bootstrap/single_instance_lock.h"
+#include "support/print_qt.h"
 #include "support/task_driver.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 
 #include <csignal>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace norvane::app;
 
@@ -28,7 +30,8 @@ protected:
     QString dataDir() const { return norvane::test::dataDirIn(home); }
     QString lockPath() const { return dataDir() + QStringLiteral("/Norvane.lock"); }
 
-    void start(QProcess& app) const {
+    void start(QProcess& app) const { startIn(app, home); }
+    static void startIn(QProcess& app, const QTemporaryDir& home) {
         app.setProcessEnvironment(norvane::test::isolatedHome(home));
         app.setProcessChannelMode(QProcess::MergedChannels);
         app.start(QStringLiteral(NORVANE_BINARY_DIR "/bin/norvane"), {});
@@ -84,4 +87,79 @@ TEST_F(AppProcessTest, ASecondInstanceEndsWithStatusZeroWhileTheFirstHoldsTheLoc
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(first.isHeld());
+}
+
+namespace {
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+} // namespace
+
+// A damaged store is kept aside with its cause logged; the app still starts, and the next start
+// finds a sound store.
+TEST_F(AppProcessTest, ADamagedStoreIsKeptAsideAndTheAppStartsCleanThenAndNextTime) {
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> damage;
+        const char* cause;
+    } rows[] = {
+        {"truncated", [](const QString& p) { writeBytes(p, R"({"config": "AAAA)"); }, "not JSON"},
+        {"random bytes", [](const QString& p) { writeBytes(p, "\xd7\x1f\x00\x9c\xfe"); },
+         "not JSON"},
+        {"array", [](const QString& p) { writeBytes(p, "[1, 2]"); }, "not a JSON object"},
+        {"directory", [](const QString& p) { QDir().mkpath(p + QStringLiteral("/x")); },
+         "Is a directory"},
+        {"unreadable",
+         [](const QString& p) {
+             ::symlink(QFile::encodeName(p).constData(), QFile::encodeName(p).constData());
+         },
+         "Too many levels of symbolic links"},
+    };
+    // Runs the app until its start-up work is done, ends it, and gives its output.
+    auto runOnce = [](const QTemporaryDir& home) {
+        QProcess app;
+        startIn(app, home);
+        QByteArray output;
+        EXPECT_TRUE(app.waitForStarted());
+        EXPECT_TRUE(norvane::test::waitUntil(
+            [&] {
+                output += app.readAll();
+                return output.contains("initAppLinksListen");
+            },
+            30000))
+            << output.toStdString();
+        ::kill(static_cast<pid_t>(app.processId()), SIGTERM);
+        EXPECT_TRUE(app.waitForFinished(20000));
+        output += app.readAll();
+        EXPECT_EQ(app.exitCode(), 0);
+        EXPECT_FALSE(output.contains("init() failed")) << output.toStdString();
+        return output;
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir rowHome;
+        const QString data = norvane::test::dataDirIn(rowHome);
+        ASSERT_TRUE(QDir().mkpath(data));
+        const QString store = data + QStringLiteral("/norvane_preferences.json");
+        row.damage(store);
+
+        const QByteArray first = runOnce(rowHome);
+        EXPECT_TRUE(first.contains(QFile::encodeName(store) + " is damaged ("))
+            << first.toStdString();
+        EXPECT_TRUE(first.contains(row.cause)) << first.toStdString();
+        const QStringList aside =
+            QDir(data).entryList({QStringLiteral("norvane_preferences.json.corrupt-*")},
+                                 QDir::AllEntries | QDir::System | QDir::Hidden);
+        EXPECT_EQ(aside.size(), 1) << aside.join(u' ').toStdString();
+
+        const QByteArray second = runOnce(rowHome);
+        EXPECT_FALSE(second.contains("is damaged")) << second.toStdString();
+        EXPECT_EQ(QDir(data).entryList({QStringLiteral("*.corrupt-*")},
+                                       QDir::AllEntries | QDir::System | QDir::Hidden),
+                  aside);
+    }
 }
