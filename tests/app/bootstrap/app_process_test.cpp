@@ -1,5 +1,6 @@
 #include "app/bootstrap/bootstrap_fixture.h"
 #include "app/bootstrap/single_instance_lock.h"
+#include "support/damaged_store.h"
 #include "support/print_qt.h"
 #include "support/task_driver.h"
 
@@ -89,36 +90,9 @@ TEST_F(AppProcessTest, ASecondInstanceEndsWithStatusZeroWhileTheFirstHoldsTheLoc
     EXPECT_TRUE(first.isHeld());
 }
 
-namespace {
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-}
-
-} // namespace
-
 // A damaged store is kept aside with its cause logged; the app still starts, and the next start
 // finds a sound store.
 TEST_F(AppProcessTest, ADamagedStoreIsKeptAsideAndTheAppStartsCleanThenAndNextTime) {
-    const struct {
-        const char* name;
-        std::function<void(const QString&)> damage;
-        const char* cause;
-    } rows[] = {
-        {"truncated", [](const QString& p) { writeBytes(p, R"({"config": "AAAA)"); }, "not JSON"},
-        {"random bytes", [](const QString& p) { writeBytes(p, "\xd7\x1f\x00\x9c\xfe"); },
-         "not JSON"},
-        {"array", [](const QString& p) { writeBytes(p, "[1, 2]"); }, "not a JSON object"},
-        {"directory", [](const QString& p) { QDir().mkpath(p + QStringLiteral("/x")); },
-         "Is a directory"},
-        {"unreadable",
-         [](const QString& p) {
-             ::symlink(QFile::encodeName(p).constData(), QFile::encodeName(p).constData());
-         },
-         "Too many levels of symbolic links"},
-    };
     // Runs the app until its start-up work is done, ends it, and gives its output.
     auto runOnce = [](const QTemporaryDir& home) {
         QProcess app;
@@ -139,13 +113,13 @@ TEST_F(AppProcessTest, ADamagedStoreIsKeptAsideAndTheAppStartsCleanThenAndNextTi
         EXPECT_FALSE(output.contains("init() failed")) << output.toStdString();
         return output;
     };
-    for (const auto& row : rows) {
+    for (const auto& row : norvane::test::storeDamages) {
         SCOPED_TRACE(row.name);
         QTemporaryDir rowHome;
         const QString data = norvane::test::dataDirIn(rowHome);
         ASSERT_TRUE(QDir().mkpath(data));
         const QString store = data + QStringLiteral("/norvane_preferences.json");
-        row.damage(store);
+        row.apply(store);
 
         const QByteArray first = runOnce(rowHome);
         EXPECT_TRUE(first.contains(QFile::encodeName(store) + " is damaged ("))
