@@ -3,6 +3,7 @@
 #include "app/controllers/startup_seams.h"
 
 #include <QList>
+#include <QStringList>
 
 namespace norvane::test {
 
@@ -14,6 +15,7 @@ public:
     QList<app::DisclaimerAnswer> answers;
     int cacheQuestions = 0;
     int disclaimers = 0;
+    QList<QStringList> shownResets;
     QList<app::UpdateCheckState> shownUpdates;
     QList<bool> dismissibleUpdates;
 
@@ -25,6 +27,7 @@ public:
         ++disclaimers;
         co_return answers.isEmpty() ? app::DisclaimerAnswer::agreed : answers.takeFirst();
     }
+    void showLocalStateReset(QStringList setAside) override { shownResets << setAside; }
     void showUpdate(app::UpdateCheckState state, bool dismissible) override {
         shownUpdates << state;
         dismissibleUpdates << dismissible;

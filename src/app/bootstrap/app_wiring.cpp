@@ -367,6 +367,11 @@ LocalStateSteps localStateSteps() {
     steps.heldConfig = heldConfig;
     steps.migrateOldData = migrateOldData;
     steps.migrateIpv6Enabled = migrateIpv6Enabled;
+    steps.reportSetAside = [] {
+        return reportSetAsideFiles(BootstrapEventLog::instance(), [](QStringList aside) {
+            globalState().setAsideFiles = std::move(aside);
+        });
+    };
     steps.platformLocales = l10n::platformPreferredLocales;
     steps.loadTexts = loadTexts;
     return steps;

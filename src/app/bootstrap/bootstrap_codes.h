@@ -10,6 +10,8 @@ inline const QString versionUnavailable = QStringLiteral("BOOTSTRAP_VERSION_UNAV
 inline const QString localStateInvalid = QStringLiteral("BOOTSTRAP_LOCAL_STATE_INVALID");
 inline const QString windowUnavailable = QStringLiteral("BOOTSTRAP_WINDOW_UNAVAILABLE");
 inline const QString emergencyWindowFailed = QStringLiteral("BOOTSTRAP_EMERGENCY_WINDOW_FAILED");
+// A local file that could not be read was moved aside and the app started afresh.
+inline const QString localFileSetAside = QStringLiteral("BOOTSTRAP_LOCAL_FILE_SET_ASIDE");
 inline const QString unhandledZoneError = QStringLiteral("BOOTSTRAP_UNHANDLED_ZONE_ERROR");
 inline const QString unhandledUiError = QStringLiteral("BOOTSTRAP_UNHANDLED_UI_ERROR");
 

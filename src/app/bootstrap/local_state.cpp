@@ -1,5 +1,8 @@
 #include "app/bootstrap/local_state.h"
 
+#include "app/bootstrap/bootstrap_codes.h"
+#include "foundation/files/damaged_file.h"
+
 namespace norvane::app {
 
 namespace {
@@ -28,6 +31,8 @@ QCoro::Task<l10n::Locale> loadLocalState(LocalStateSteps steps) {
     co_await std::move(legacy);
     auto ipv6 = step(steps.migrateIpv6Enabled);
     co_await std::move(ipv6);
+    auto report = step(steps.reportSetAside);
+    co_await std::move(report);
 
     const QList<l10n::Locale> platform =
         steps.platformLocales ? steps.platformLocales() : QList<l10n::Locale>{};
@@ -38,6 +43,23 @@ QCoro::Task<l10n::Locale> loadLocalState(LocalStateSteps steps) {
         co_await std::move(load);
     }
     co_return locale;
+}
+
+QCoro::Task<> reportSetAsideFiles(BootstrapEventLog& log,
+                                  std::function<void(QStringList aside)> notice) {
+    const QList<foundation::SetAsideFile> files = foundation::takeSetAsideFiles();
+    if (files.isEmpty())
+        co_return;
+    QStringList aside;
+    for (const foundation::SetAsideFile& file : files) {
+        aside << file.aside;
+        auto recording = log.record(BootstrapEvent::now(AppBootstrapStage::preferences,
+                                                        BootstrapEventStatus::failure,
+                                                        bootstrap_codes::localFileSetAside));
+        co_await std::move(recording);
+    }
+    if (notice)
+        notice(std::move(aside));
 }
 
 } // namespace norvane::app

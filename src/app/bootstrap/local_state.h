@@ -1,9 +1,11 @@
 #pragma once
 
+#include "app/bootstrap/bootstrap_event_log.h"
 #include "core/config.h"
 #include "l10n/app_locale.h"
 
 #include <QList>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -25,14 +27,23 @@ struct LocalStateSteps {
     // The two migrations work on the held configuration and may replace it.
     std::function<QCoro::Task<>()> migrateOldData;
     std::function<QCoro::Task<>()> migrateIpv6Enabled;
+    // Reports the damaged files the steps above moved aside (`reportSetAsideFiles`).
+    std::function<QCoro::Task<>()> reportSetAside;
     // The platform's locales, most preferred first.
     std::function<QList<l10n::Locale>()> platformLocales;
     std::function<QCoro::Task<>(l10n::Locale)> loadTexts;
 };
 
 // Privacy reset, package information, the stored configuration or the default one, the legacy
-// and IPv6 migrations, then the texts of the stored locale or else the platform's. Any failure
-// passes on and ends the load at that step. Gives the locale whose texts were loaded.
+// and IPv6 migrations, the report of damaged files set aside, then the texts of the stored locale
+// or else the platform's. Any failure passes on and ends the load at that step. Gives the locale
+// whose texts were loaded.
 QCoro::Task<l10n::Locale> loadLocalState(LocalStateSteps steps);
+
+// Records each file moved aside in this process (`foundation::takeSetAsideFiles`) as a failed
+// `preferences` start-up event and hands their new places to `notice`, to be told the user
+// once; does nothing when none was.
+QCoro::Task<> reportSetAsideFiles(BootstrapEventLog& log,
+                                  std::function<void(QStringList aside)> notice);
 
 } // namespace norvane::app

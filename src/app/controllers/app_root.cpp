@@ -185,9 +185,7 @@ void AppRoot::Parts::build() {
         startup.setLaunchAtStartup = [this](bool enabled) { return launchAtStartup->set(enabled); };
     startup.window = inputs.windowService;
     startup.isStoreAvailable = [] { return core::CorePreferences::instance().isStoreAvailable(); };
-    startup.sharedPreferencesFile = [] {
-        return foundation::AppPath::instance().sharedPreferencesFilePath();
-    };
+    startup.preferencesStoreFile = [] { return foundation::KeyValueStore::sharedPath(); };
     startup.closeApp = closeApp;
     startup.cleanUpStore = [this]() -> QCoro::Task<> {
         QList<QString> ids;

@@ -9,7 +9,9 @@
 #include "foundation/log/app_logger.h"
 #include "system/window_service.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace norvane::app {
 
@@ -72,6 +74,8 @@ QCoro::Task<> AppStartupWork::init() {
     auto store = checkPreferencesStore();
     if (!co_await std::move(store))
         co_return;
+    if (QStringList aside = std::exchange(globalState().setAsideFiles, {}); !aside.isEmpty())
+        m_services.dialogs->showLocalStateReset(std::move(aside));
     auto disclaimer = ensureDisclaimerAccepted();
     if (!co_await std::move(disclaimer))
         co_return;
@@ -93,9 +97,12 @@ QCoro::Task<bool> AppStartupWork::checkPreferencesStore() {
         co_return true;
     auto confirming = m_services.dialogs->confirmClearCache();
     if (co_await std::move(confirming)) {
-        auto locating = m_services.sharedPreferencesFile();
+        auto locating = m_services.preferencesStoreFile();
         const QString path = co_await std::move(locating);
-        if (QFile::exists(path))
+        const QFileInfo found(path);
+        if (found.isDir() && !found.isSymLink())
+            QDir(path).removeRecursively();
+        else if (found.exists() || found.isSymLink())
             QFile::remove(path);
     }
     auto closing = m_services.closeApp();

@@ -36,7 +36,8 @@ struct StartupServices {
     std::function<QCoro::Task<>(bool enabled)> setLaunchAtStartup;
     QPointer<system::WindowService> window;
     std::function<QCoro::Task<bool>()> isStoreAvailable;
-    std::function<QCoro::Task<QString>()> sharedPreferencesFile;
+    // The live preferences store file, which the corrupt-cache dialog clears.
+    std::function<QCoro::Task<QString>()> preferencesStoreFile;
     // Waits for the close coordinator's run.
     std::function<QCoro::Task<>()> closeApp;
     // The removal of profile and provider files no profile owns; it goes through the core, so

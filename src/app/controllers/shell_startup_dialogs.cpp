@@ -53,6 +53,13 @@ QCoro::Task<DisclaimerAnswer> ShellStartupDialogs::showDisclaimer() {
     co_return answer->toBool() ? DisclaimerAnswer::agreed : DisclaimerAnswer::declined;
 }
 
+void ShellStartupDialogs::showLocalStateReset(QStringList setAside) {
+    const auto t = texts();
+    foundation::runDetached(shell::Dialogs::instance().tipDialog(
+                                t->localStateReset(setAside.join(QStringLiteral(", "))), t->tip()),
+                            QStringLiteral("LocalStateResetDialog"));
+}
+
 void ShellStartupDialogs::showUpdate(UpdateCheckState state, bool dismissible) {
     const auto t = texts();
     const QString version = state.latestVersion.value_or(QString());

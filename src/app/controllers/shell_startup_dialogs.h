@@ -21,6 +21,7 @@ class ShellStartupDialogs final : public StartupDialogs {
 public:
     QCoro::Task<bool> confirmClearCache() override;
     QCoro::Task<DisclaimerAnswer> showDisclaimer() override;
+    void showLocalStateReset(QStringList setAside) override;
     // The least update dialog: title, current version, release notes; confirming opens the
     // download address in the browser (https only).
     void showUpdate(UpdateCheckState state, bool dismissible) override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <boost/describe/class.hpp>
 #include <optional>
 
@@ -50,6 +51,9 @@ public:
     virtual QCoro::Task<bool> confirmClearCache() = 0;
     // The disclaimer, which neither tapping outside, Escape nor the back key closes.
     virtual QCoro::Task<DisclaimerAnswer> showDisclaimer() = 0;
+    // Tells the user that settings were reset because local files were damaged, and where the
+    // damaged copies are; does not wait for the user.
+    virtual void showLocalStateReset(QStringList setAside) = 0;
     // A state with an update; closable by tapping outside only when `dismissible`.
     virtual void showUpdate(UpdateCheckState state, bool dismissible) = 0;
 };

@@ -132,6 +132,9 @@ public:
     // quarantined value): only then may the store's clean-up go by its profile list.
     bool configLoadedFromStore = false;
     bool isService = false;
+    // Where damaged local files were moved aside at this start; told the user once, then
+    // emptied.
+    QStringList setAsideFiles;
 
 private:
     std::shared_ptr<foundation::PeriodicTask> m_updateTaskRunner;

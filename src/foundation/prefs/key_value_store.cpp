@@ -58,11 +58,14 @@ QCoro::Task<std::shared_ptr<KeyValueStore>> KeyValueStore::open(QString path,
 QCoro::Task<std::shared_ptr<KeyValueStore>> KeyValueStore::shared() {
     static RetryingMemo<std::shared_ptr<KeyValueStore>> store;
     return store.get([]() -> QCoro::Task<std::shared_ptr<KeyValueStore>> {
-        const QString dir = co_await AppPath::instance().dataDirectory();
-        QCoro::Task<std::shared_ptr<KeyValueStore>> opening =
-            open(QDir::cleanPath(dir + u'/' + QLatin1String(fileName)));
+        QCoro::Task<std::shared_ptr<KeyValueStore>> opening = open(co_await sharedPath());
         co_return co_await std::move(opening);
     });
+}
+
+QCoro::Task<QString> KeyValueStore::sharedPath() {
+    const QString dir = co_await AppPath::instance().dataDirectory();
+    co_return QDir::cleanPath(dir + u'/' + QLatin1String(fileName));
 }
 
 KeyValueStoreProvider sharedKeyValueStore() {

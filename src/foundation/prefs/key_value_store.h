@@ -42,6 +42,8 @@ public:
     // The process-wide store in the data directory, opened once (a failed opening is tried
     // again on the next call).
     [[nodiscard]] static QCoro::Task<std::shared_ptr<KeyValueStore>> shared();
+    // The process-wide store's file.
+    [[nodiscard]] static QCoro::Task<QString> sharedPath();
 
     [[nodiscard]] const QString& path() const { return m_path; }
 

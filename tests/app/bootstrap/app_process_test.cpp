@@ -1,5 +1,7 @@
 #include "app/bootstrap/bootstrap_fixture.h"
 #include "app/bootstrap/single_instance_lock.h"
+#include "support/damaged_store.h"
+#include "support/print_qt.h"
 #include "support/task_driver.h"
 
 #include <QDir>
@@ -11,6 +13,7 @@
 
 #include <csignal>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace norvane::app;
 
@@ -28,7 +31,8 @@ protected:
     QString dataDir() const { return norvane::test::dataDirIn(home); }
     QString lockPath() const { return dataDir() + QStringLiteral("/Norvane.lock"); }
 
-    void start(QProcess& app) const {
+    void start(QProcess& app) const { startIn(app, home); }
+    static void startIn(QProcess& app, const QTemporaryDir& home) {
         app.setProcessEnvironment(norvane::test::isolatedHome(home));
         app.setProcessChannelMode(QProcess::MergedChannels);
         app.start(QStringLiteral(NORVANE_BINARY_DIR "/bin/norvane"), {});
@@ -84,4 +88,52 @@ TEST_F(AppProcessTest, ASecondInstanceEndsWithStatusZeroWhileTheFirstHoldsTheLoc
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(first.isHeld());
+}
+
+// A damaged store is kept aside with its cause logged; the app still starts, and the next start
+// finds a sound store.
+TEST_F(AppProcessTest, ADamagedStoreIsKeptAsideAndTheAppStartsCleanThenAndNextTime) {
+    // Runs the app until its start-up work is done, ends it, and gives its output.
+    auto runOnce = [](const QTemporaryDir& home) {
+        QProcess app;
+        startIn(app, home);
+        QByteArray output;
+        EXPECT_TRUE(app.waitForStarted());
+        EXPECT_TRUE(norvane::test::waitUntil(
+            [&] {
+                output += app.readAll();
+                return output.contains("initAppLinksListen");
+            },
+            30000))
+            << output.toStdString();
+        ::kill(static_cast<pid_t>(app.processId()), SIGTERM);
+        EXPECT_TRUE(app.waitForFinished(20000));
+        output += app.readAll();
+        EXPECT_EQ(app.exitCode(), 0);
+        EXPECT_FALSE(output.contains("init() failed")) << output.toStdString();
+        return output;
+    };
+    for (const auto& row : norvane::test::storeDamages) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir rowHome;
+        const QString data = norvane::test::dataDirIn(rowHome);
+        ASSERT_TRUE(QDir().mkpath(data));
+        const QString store = data + QStringLiteral("/norvane_preferences.json");
+        row.apply(store);
+
+        const QByteArray first = runOnce(rowHome);
+        EXPECT_TRUE(first.contains(QFile::encodeName(store) + " is damaged ("))
+            << first.toStdString();
+        EXPECT_TRUE(first.contains(row.cause)) << first.toStdString();
+        const QStringList aside =
+            QDir(data).entryList({QStringLiteral("norvane_preferences.json.corrupt-*")},
+                                 QDir::AllEntries | QDir::System | QDir::Hidden);
+        EXPECT_EQ(aside.size(), 1) << aside.join(u' ').toStdString();
+
+        const QByteArray second = runOnce(rowHome);
+        EXPECT_FALSE(second.contains("is damaged")) << second.toStdString();
+        EXPECT_EQ(QDir(data).entryList({QStringLiteral("*.corrupt-*")},
+                                       QDir::AllEntries | QDir::System | QDir::Hidden),
+                  aside);
+    }
 }

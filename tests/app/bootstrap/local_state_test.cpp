@@ -1,7 +1,11 @@
 #include "app/bootstrap/bootstrap_fixture.h"
 #include "app/bootstrap/local_state.h"
+#include "foundation/files/damaged_file.h"
+#include "support/print_qt.h"
 #include "support/task_driver.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace norvane::app;
@@ -55,6 +59,7 @@ protected:
         s.migrateIpv6Enabled = [op = script.op(QStringLiteral("ipv6")), held = held] {
             return migrate(op, held, [](Config& c) { c.patchTolvekConfig.ipv6 = true; });
         };
+        s.reportSetAside = script.op(QStringLiteral("report"));
         s.platformLocales = [this] { return platform; };
         s.loadTexts = [loaded = loaded](Locale locale) { return noteLocale(loaded, locale); };
         return s;
@@ -79,7 +84,8 @@ TEST_F(LocalStateTest, RunsTheStepsInOrderAndMigrationsWorkOnTheHeldConfiguratio
     stored.patchTolvekConfig.ipv6 = false;
     stored.overrideDns = true;
     run(stored);
-    EXPECT_EQ(script.order(), QStringList({"reset", "package", "load", "hold", "legacy", "ipv6"}));
+    EXPECT_EQ(script.order(),
+              QStringList({"reset", "package", "load", "hold", "legacy", "ipv6", "report"}));
     ASSERT_TRUE(held->has_value());
     EXPECT_TRUE((*held)->overrideDns);
     EXPECT_EQ((*held)->patchTolvekConfig.mixedPort, 7891);
@@ -134,4 +140,34 @@ TEST_F(LocalStateTest, AFailingStepEndsTheLoadThere) {
     EXPECT_EQ(script.order(), QStringList({"reset"}));
     EXPECT_FALSE(held->has_value());
     EXPECT_TRUE(loaded->isEmpty());
+}
+
+TEST(SetAsideReportTest, EachFileSetAsideIsRecordedAndTheirPlacesToldOnce) {
+    QTemporaryDir dir;
+    QStringList aside;
+    for (const char* name : {"norvane_preferences.json", "seed.vault"}) {
+        const QString path = dir.filePath(QLatin1String(name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        aside << norvane::foundation::setAsideDamagedFile(path, QStringLiteral("not JSON"));
+    }
+    QList<BootstrapEvent> events;
+    BootstrapEventLog log([&events](BootstrapEvent event) -> QCoro::Task<void> {
+        events << event;
+        co_return;
+    });
+    (void)norvane::test::await(log.open());
+    QList<QStringList> told;
+    auto notice = [&told](QStringList places) { told << places; };
+    (void)norvane::test::await(reportSetAsideFiles(log, notice));
+    (void)norvane::test::await(reportSetAsideFiles(log, notice));
+
+    EXPECT_EQ(told, QList<QStringList>{aside});
+    ASSERT_EQ(events.size(), 2);
+    for (const BootstrapEvent& event : events) {
+        EXPECT_EQ(event.stage, AppBootstrapStage::preferences);
+        EXPECT_EQ(event.status, BootstrapEventStatus::failure);
+        EXPECT_EQ(event.errorCode, QStringLiteral("BOOTSTRAP_LOCAL_FILE_SET_ASIDE"));
+    }
 }

@@ -10,6 +10,7 @@
 #include "support/log_capture.h"
 #include "support/print_qt.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -30,8 +31,8 @@ protected:
     std::shared_ptr<AppStartupWork> startupWork() {
         StartupServices services(scope, controller, dialogs);
         services.isStoreAvailable = [this]() -> QCoro::Task<bool> { co_return storeAvailable; };
-        services.sharedPreferencesFile = [this]() -> QCoro::Task<QString> {
-            co_return prefsDir.filePath(QStringLiteral("shared_preferences.json"));
+        services.preferencesStoreFile = [this]() -> QCoro::Task<QString> {
+            co_return prefsDir.filePath(QStringLiteral("norvane_preferences.json"));
         };
         services.closeApp = [this]() -> QCoro::Task<> {
             closing = true;
@@ -148,14 +149,20 @@ struct StoreCase {
     const char* name;
     bool confirm;
     bool fileRemains;
+    bool directory = false;
 };
 
 class UnusableStore : public StartupWorkTest, public ::testing::WithParamInterface<StoreCase> {};
 
+// Confirming clears the live store, whatever stands at its path.
 TEST_P(UnusableStore, TheUserIsAskedThenTheAppExitsConfirmingDeletesTheFile) {
-    QFile prefs(prefsDir.filePath(QStringLiteral("shared_preferences.json")));
-    ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
-    prefs.close();
+    QFile prefs(prefsDir.filePath(QStringLiteral("norvane_preferences.json")));
+    if (GetParam().directory) {
+        ASSERT_TRUE(QDir().mkpath(prefs.fileName() + QStringLiteral("/inner")));
+    } else {
+        ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
+        prefs.close();
+    }
     storeAvailable = false;
     dialogs->clearCache = GetParam().confirm;
     controllerFor();
@@ -169,8 +176,19 @@ TEST_P(UnusableStore, TheUserIsAskedThenTheAppExitsConfirmingDeletesTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, UnusableStore,
                          ::testing::Values(StoreCase{"confirmed", true, false},
-                                           StoreCase{"cancelled", false, true}),
+                                           StoreCase{"cancelled", false, true},
+                                           StoreCase{"directory", true, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartupWorkTest, DamagedFilesSetAsideAreToldTheUserOnceAndTheStartupGoesOn) {
+    const QStringList aside{QStringLiteral("/d/norvane_preferences.json.corrupt-20260101T000000Z")};
+    globalState().setAsideFiles = aside;
+    controllerFor();
+    drive(startupWork()->init());
+    EXPECT_EQ(dialogs->shownResets, QList<QStringList>{aside});
+    EXPECT_TRUE(globalState().setAsideFiles.isEmpty()) << "told once";
+    EXPECT_TRUE(scope.read(initProvider));
+}
 
 TEST_F(StartupWorkTest, AFailedCoreConnectionIsLoggedAndTheRestOfTheFirstFrameWorkRuns) {
     controllerFor(QStringLiteral("no-connect"));

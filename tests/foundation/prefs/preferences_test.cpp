@@ -4,6 +4,7 @@
 #include "foundation/protection/data_protection_service.h"
 #include "foundation/protection/preference_envelope_cipher.h"
 #include "foundation/protection/protection_constants.h"
+#include "support/damaged_store.h"
 #include "support/print_qt.h"
 #include "support/task_driver.h"
 #include "support/test_preferences.h"
@@ -29,12 +30,6 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 const QByteArray fixtureSeed(32, 'S');
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-}
 
 QString fixture(const char* name) {
     QFile file(QStringLiteral(NORVANE_TEST_DATA_DIR "/protection/") + QLatin1String(name));
@@ -180,29 +175,11 @@ TEST(KeyValueStoreTest, AFailedFileWriteIsReported) {
 
 // Whatever stands at the store's path and is no store is kept aside; the store starts empty.
 TEST(KeyValueStoreTest, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
-    const struct {
-        const char* name;
-        std::function<void(const QString&)> damage;
-        const char* cause;
-    } rows[] = {
-        {"truncated", [](const QString& p) { writeBytes(p, R"({"config": "ab)"); }, "not JSON"},
-        {"random bytes", [](const QString& p) { writeBytes(p, "\x93\x07\xff\x00\x41"); },
-         "not JSON"},
-        {"array", [](const QString& p) { writeBytes(p, R"(["not", "an object"])"); },
-         "not a JSON object"},
-        {"directory", [](const QString& p) { QDir().mkpath(p + QStringLiteral("/inner")); },
-         "Cannot read file"},
-        {"unreadable",
-         [](const QString& p) {
-             ::symlink(p.toLocal8Bit().constData(), p.toLocal8Bit().constData());
-         },
-         "Cannot open file"},
-    };
-    for (const auto& row : rows) {
+    for (const auto& row : norvane::test::storeDamages) {
         SCOPED_TRACE(row.name);
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("prefs.json"));
-        row.damage(file);
+        row.apply(file);
         AtomicFileWriter writer;
         const auto kv = await(KeyValueStore::open(file, writer));
         ASSERT_TRUE(kv);
