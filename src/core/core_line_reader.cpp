@@ -87,9 +87,7 @@ private:
         Item item;
     };
 
-    [[nodiscard]] bool hasWork() const {
-        return !m_ready.empty() || !m_queued.empty() || m_ended;
-    }
+    [[nodiscard]] bool hasWork() const { return !m_ready.empty() || !m_queued.empty() || m_ended; }
 
     void read(QByteArrayView bytes) {
         if (bytes.isEmpty()) // a blank line carries nothing
@@ -147,16 +145,16 @@ private:
             }
             shared->wake.notify_one();
         };
-        if (!context ||
-            !QMetaObject::invokeMethod(
-                context,
-                [shared, held, taken] {
-                    // The handler may end the reader; what is left of the batch is then dropped.
-                    if (shared->alive)
-                        shared->deliver(*held);
-                    taken();
-                },
-                Qt::QueuedConnection))
+        if (!context || !QMetaObject::invokeMethod(
+                            context,
+                            [shared, held, taken] {
+                                // The handler may end the reader; what is left of the batch is then
+                                // dropped.
+                                if (shared->alive)
+                                    shared->deliver(*held);
+                                taken();
+                            },
+                            Qt::QueuedConnection))
             taken();
     }
 
@@ -173,9 +171,8 @@ CoreLineReader::CoreLineReader(QObject* context, Deliver deliver, std::size_t ke
     : m_shared(std::make_shared<Shared>()) {
     m_shared->context = context;
     m_shared->deliver = std::move(deliver);
-    m_thread = std::thread([worker = std::make_shared<Worker>(m_shared, keptQueued)] {
-        worker->run();
-    });
+    m_thread =
+        std::thread([worker = std::make_shared<Worker>(m_shared, keptQueued)] { worker->run(); });
 }
 
 CoreLineReader::~CoreLineReader() {
