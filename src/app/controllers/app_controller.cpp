@@ -249,8 +249,8 @@ QCoro::Task<> AppController::applyProfile(bool silence) {
         failure = (co_await std::move(applying)).error;
         succeeded = !failure;
     } else {
-        auto guarded = safeRun([self] { return self->applyCoreConfig(); }, true, true,
-                               QStringLiteral("applyProfile"));
+        auto guarded = safeRun([self] { return self->applyCoreConfig(); },
+                               {.title = QStringLiteral("applyProfile"), .holdLoading = true});
         succeeded = co_await std::move(guarded);
     }
     auto pending = applyPendingRestart();
@@ -401,7 +401,8 @@ QCoro::Task<> AppController::liveUpdate() {
     std::function<QCoro::Task<>()> update = [self] {
         return self->runSerial(runner_keys::coreConfig, &AppController::liveUpdateBody);
     };
-    auto guarded = safeRun(std::move(update), true, true, QStringLiteral("updateTolvekConfig"));
+    auto guarded = safeRun(std::move(update),
+                           {.title = QStringLiteral("updateTolvekConfig"), .holdLoading = true});
     co_await std::move(guarded);
     auto pending = applyPendingRestart();
     co_await std::move(pending);
@@ -739,11 +740,10 @@ QCoro::Task<> AppController::recoverCore() {
 
 // ---------------------------------------------------------------- guarded run
 
-QCoro::Task<bool> AppController::safeRun(std::function<QCoro::Task<>()> action, bool silence,
-                                         bool loading, QString title) {
+QCoro::Task<bool> AppController::safeRun(std::function<QCoro::Task<>()> action,
+                                         shell::SafeRunOptions options) {
     // The app's one guard: one loading count for every run, failures shown as the dialogs do.
-    auto guarded = m_guard.run<void>(
-        std::move(action), {.title = std::move(title), .needLoading = loading, .silence = silence});
+    auto guarded = m_guard.run<void>(std::move(action), std::move(options));
     co_return co_await guarded;
 }
 

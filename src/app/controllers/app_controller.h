@@ -123,8 +123,10 @@ public:
     QCoro::Task<> onCoreDisconnected(QString message);
 
     // ---- Guarded run: a failure is logged as "<title> ===> <error>" and shown, never raised.
-    QCoro::Task<bool> safeRun(std::function<QCoro::Task<>()> action, bool silence = true,
-                              bool loading = false, QString title = {});
+    QCoro::Task<bool> safeRun(std::function<QCoro::Task<>()> action,
+                              shell::SafeRunOptions options = {});
+    // The same guard for the pages' runs.
+    [[nodiscard]] shell::SafeRunner& guard() { return m_guard; }
 
     [[nodiscard]] std::optional<qint64> lastAppliedProfileTime() const {
         return m_lastAppliedProfileTime;
