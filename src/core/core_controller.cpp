@@ -22,6 +22,13 @@ Json parseJson(const QString& text) {
 QString methodName(ActionMethod method) {
     return QString::fromStdString(enumWireName(method));
 }
+
+// A text answer that must arrive: none fails with CoreNoAnswerException.
+QString requiredAnswer(ActionMethod method, const std::optional<Json>& answer) {
+    if (!answer)
+        throw CoreNoAnswerException(methodName(method));
+    return answerText(answer);
+}
 } // namespace
 
 CoreController& CoreController::instance() {
@@ -49,9 +56,7 @@ QCoro::Task<bool> CoreController::boolRequest(ActionMethod method, Json data) {
 
 QCoro::Task<QString> CoreController::requiredText(ActionMethod method, Json data) {
     const auto answer = co_await m_service.invoke(method, std::move(data));
-    if (!answer)
-        throw CoreNoAnswerException(methodName(method));
-    co_return answerText(answer);
+    co_return requiredAnswer(method, answer);
 }
 
 void CoreController::fireAndForget(ActionMethod method, Json data) {
@@ -89,12 +94,19 @@ QCoro::Task<void> CoreController::setupConfigOrThrow(CoreConfigGenerator& genera
 QCoro::Task<QString> CoreController::sendSetupConfig(SetupParams setupParams) {
     // Named first: GCC 12 destroys temporaries of a co_await expression twice.
     const auto executor = foundation::threadPoolExecutor();
-    std::function<std::string()> encode = [params = std::move(setupParams)] {
-        return foundation::encodeValue(params).dump();
+    std::function<std::string()> encode = [params = std::move(setupParams)]() mutable {
+        // The configuration is moved into the record's JSON, not copied, then serialised and
+        // escaped into the request's data in one pass: nothing is left for the interface thread.
+        Json raw = std::exchange(params.rawConfig, Json::object());
+        Json record = foundation::encodeValue(params);
+        record["raw-config"] = std::move(raw);
+        return encodeAsJsonText(record);
     };
     std::string encoded =
         co_await foundation::runBlocking<std::string>(executor, std::move(encode));
-    co_return co_await requiredText(ActionMethod::setupConfig, Json(std::move(encoded)));
+    const auto answer =
+        co_await m_service.invokeEncoded(ActionMethod::setupConfig, std::move(encoded));
+    co_return requiredAnswer(ActionMethod::setupConfig, answer);
 }
 
 QCoro::Task<QString> CoreController::updateConfig(Json updateParams) {

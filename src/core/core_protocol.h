@@ -13,6 +13,8 @@
 #include <boost/mp11/algorithm.hpp>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 
 namespace norvane::core {
 
@@ -83,6 +85,24 @@ template <typename E> QStringList enumNames() {
 
 // "A value must be provided. ..." for a missing value, "`x` is not one of ..." otherwise.
 [[noreturn]] void throwEnumDecodeError(const Json& value, const QStringList& names);
+
+// The member names, made once.
+template <typename E> const QStringList& enumNamesOnce() {
+    static const QStringList names = enumNames<E>();
+    return names;
+}
+
+// The member with exactly this wire name, or none.
+template <typename E> std::optional<E> enumFromWireName(std::string_view text) {
+    static const auto table = [] {
+        std::unordered_map<std::string_view, E> members;
+        boost::mp11::mp_for_each<boost::describe::describe_enumerators<E>>(
+            [&](auto d) { members.emplace(d.name, d.value); });
+        return members;
+    }();
+    const auto found = table.find(text);
+    return found == table.end() ? std::nullopt : std::optional<E>(found->second);
+}
 
 // Matches a wire text exactly against the member names; anything else throws
 // CoreMessageException with the protocol's wording.
@@ -156,6 +176,30 @@ struct IncomingLine {
 };
 [[nodiscard]] IncomingLine parseCoreLine(const QString& line);
 
+// One line read as far as routing it needs: an answer's data is decoded, an event's payload is
+// left as text until it is wanted (a payload the event queue drops is never decoded). Throws
+// CoreMessageException for a line the protocol rejects.
+struct CoreLine {
+    ActionResult result;                // for an event, data stays null
+    std::optional<CoreEventType> event; // set for an event line
+    std::string_view payload;           // the event's payload text, inside the line read
+    std::optional<Json> decodedPayload; // set instead when the line had to be parsed whole
+
+    // The event with its payload decoded.
+    [[nodiscard]] CoreEvent decodeEvent() const;
+};
+[[nodiscard]] CoreLine readCoreLine(std::string_view line);
+// An event payload's JSON text decoded; throws CoreMessageException when it is not JSON.
+[[nodiscard]] Json decodeCorePayload(std::string_view payload);
+
+// One request line: the data member given as its JSON text, so that a large payload is
+// serialised once and may be serialised off the interface thread.
+[[nodiscard]] QByteArray encodeRequestLine(ActionMethod method, std::string_view dataJson,
+                                           const QString& id);
+// The JSON text of a JSON text: the value serialised and escaped as one string in one pass,
+// equal to Json(value.dump()).dump(). Requests whose data is JSON inside a string use it.
+[[nodiscard]] std::string encodeAsJsonText(const Json& value);
+
 // The id of a new request: method name, "#", microseconds since the epoch, 8 random letters.
 [[nodiscard]] QString newRequestId(ActionMethod method);
 
@@ -167,15 +211,10 @@ struct IncomingLine {
 [[nodiscard]] Json toJsonText(const QString& text);
 
 template <typename E> E decodeEnumName(const Json& value) {
-    const QStringList names = enumNames<E>();
-    if (value.is_string()) {
-        const std::string text = value.get<std::string>();
-        E out{};
-        if (boost::describe::enum_from_string(text.c_str(), out) &&
-            names.contains(QString::fromStdString(text)))
-            return out;
-    }
-    throwEnumDecodeError(value, names);
+    if (value.is_string())
+        if (const auto member = enumFromWireName<E>(value.get_ref<const std::string&>()))
+            return *member;
+    throwEnumDecodeError(value, enumNamesOnce<E>());
 }
 
 } // namespace norvane::core

@@ -2,7 +2,6 @@
 
 #include "core/core_errors.h"
 #include "core/peer_credentials.h"
-#include "core/utf8_line_splitter.h"
 #include "foundation/async/task_util.h"
 #include "foundation/errors/unhandled.h"
 #include "foundation/log/app_logger.h"
@@ -51,6 +50,7 @@ CoreService::CoreService(Options options, QObject* parent)
       m_serverSocket(m_socketPath) {}
 
 CoreService::~CoreService() {
+    m_reader.reset();
     for (auto& pending : m_pending)
         pending.timer.cancel();
     QObject::disconnect(m_acceptSubscription);
@@ -190,62 +190,77 @@ void CoreService::onCoreConnected(int acceptGeneration, QLocalSocket* socket) {
     }
     m_socket = socket;
     socket->setParent(this);
-    auto splitter = std::make_shared<Utf8LineSplitter>();
-    const auto onLine = [this](const QString& line) { onResponseLine(line); };
-    const auto onError = [](std::exception_ptr error) {
-        foundation::reportUnhandledError(error, QStringLiteral("core socket"));
-    };
-    connect(socket, &QLocalSocket::readyRead, this, [socket, splitter, onLine, onError] {
-        splitter->feed(socket->readAll(), onLine, onError);
+    // Lines are split and read on the reader's thread; this thread only moves the bytes.
+    const int readerId = ++m_readerId;
+    const QPointer<QLocalSocket> guarded(socket);
+    auto* reader = new CoreLineReader(
+        this,
+        [this, readerId, acceptGeneration, guarded](CoreLineReader::Batch& batch) {
+            onLines(readerId, acceptGeneration, guarded, batch);
+        },
+        CoreEventManager::queueCapacity);
+    m_reader.reset(reader);
+    connect(socket, &QLocalSocket::readyRead, this,
+            [socket, reader] { reader->feed(socket->readAll()); });
+    connect(socket, &QLocalSocket::disconnected, this, [socket, reader] {
+        reader->feed(socket->readAll());
+        reader->finish();
     });
-    connect(socket, &QLocalSocket::disconnected, this,
-            [this, socket, splitter, onLine, onError, acceptGeneration] {
-                splitter->feed(socket->readAll(), onLine, onError);
-                splitter->finish(onLine, onError);
-                onSocketDone(acceptGeneration, socket);
-            });
     m_connection.markReady(acceptGeneration);
 }
 
-void CoreService::onResponseLine(const QString& line) {
-    if (line.isEmpty()) // a blank line carries nothing
-        return;
-    foundation::guarded(QStringLiteral("core socket"), [&] {
-        IncomingLine incoming = parseCoreLine(line);
-        if (incoming.event)
-            m_options.events ? m_options.events->add(std::move(*incoming.event))
-                             : CoreEventManager::instance().add(std::move(*incoming.event));
+void CoreService::onLines(int reader, int acceptGeneration, const QPointer<QLocalSocket>& socket,
+                          CoreLineReader::Batch& batch) {
+    for (auto& item : batch.items) {
+        if (reader != m_readerId) // the connection was closed while its answers completed
+            return;
+        if (auto* answer = std::get_if<CoreLineReader::Answer>(&item))
+            completeRequest(answer->id, std::move(answer->data));
+        else if (auto* event = std::get_if<CoreEvent>(&item))
+            addEvent(std::move(*event));
         else
-            completeRequest(*incoming.result.id, std::move(incoming.result.data));
-    });
+            foundation::reportUnhandledError(std::get<std::exception_ptr>(item),
+                                             QStringLiteral("core socket"));
+    }
+    if (batch.ended && reader == m_readerId && socket)
+        onSocketDone(acceptGeneration, socket);
+}
+
+void CoreService::addEvent(CoreEvent event) {
+    m_options.events ? m_options.events->add(std::move(event))
+                     : CoreEventManager::instance().add(std::move(event));
 }
 
 void CoreService::onSocketDone(int acceptGeneration, QLocalSocket* socket) {
-    CoreEvent crash{CoreEventType::crash, Json("socket done")};
-    m_options.events ? m_options.events->add(std::move(crash))
-                     : CoreEventManager::instance().add(std::move(crash));
+    addEvent(CoreEvent{CoreEventType::crash, Json("socket done")});
     if (m_socket == socket) {
         socket->disconnect(this);
         socket->deleteLater();
         m_socket = nullptr;
+        ++m_readerId;
+        m_reader.reset();
     }
     m_connection.markDisconnecting(acceptGeneration);
 }
 
 QCoro::Task<std::optional<Json>> CoreService::invoke(ActionMethod method, Json data,
                                                      Micros timeout) {
+    return invokeEncoded(method, data.dump(), timeout);
+}
+
+QCoro::Task<std::optional<Json>> CoreService::invokeEncoded(ActionMethod method,
+                                                            std::string dataJson, Micros timeout) {
     const qint64 deadline = clock().nowMicros() + timeout.count();
     auto ready = m_connection.ready();
     co_await foundation::withTimeout(
         ready.wait(), timeout,
         [timeout] { return std::make_exception_ptr(CoreTimeoutException(timeout)); }, &clock());
-    co_return co_await sendAction(remainingUntil(deadline), method, std::move(data));
+    co_return co_await sendAction(remainingUntil(deadline), method, std::move(dataJson));
 }
 
 QCoro::Task<std::optional<Json>> CoreService::sendAction(Micros timeout, ActionMethod method,
-                                                         Json data) {
-    const Action action{method, std::move(data), newRequestId(method)};
-    const QString id = action.id;
+                                                         std::string dataJson) {
+    const QString id = newRequestId(method);
     foundation::Completer<std::optional<Json>> completer;
     QPointer<CoreService> self(this);
     auto timer = clock().singleShot(timeout, [self, id] {
@@ -253,7 +268,7 @@ QCoro::Task<std::optional<Json>> CoreService::sendAction(Micros timeout, ActionM
             self->completeRequest(id, std::nullopt);
     });
     m_pending.insert(id, PendingRequest{completer, timer});
-    foundation::runDetached(writeLine(QByteArray::fromStdString(action.toJson().dump()) + '\n'),
+    foundation::runDetached(writeLine(encodeRequestLine(method, dataJson, id)),
                             QStringLiteral("CoreService.writeLine"));
     co_return co_await completer;
 }
@@ -295,6 +310,8 @@ void CoreService::closeSocket() {
         return;
     QLocalSocket* socket = m_socket;
     m_socket = nullptr;
+    ++m_readerId;
+    m_reader.reset();
     socket->disconnect(this);
     socket->disconnectFromServer();
     socket->deleteLater();

@@ -4,6 +4,7 @@
 #ifndef Q_MOC_RUN
 #include "core/core_connection.h"
 #include "core/core_event_manager.h"
+#include "core/core_line_reader.h"
 #include "core/core_process.h"
 #include "core/core_protocol.h"
 #include "core/core_server_socket.h"
@@ -22,8 +23,6 @@
 #include <qcoro/qcorotask.h>
 
 namespace norvane::core {
-
-class Utf8LineSplitter;
 
 // Owns everything that links the client to the running core: the listening socket, the core
 // process, the one live connection, the requests waiting for an answer and the connection state.
@@ -57,6 +56,9 @@ public:
     // only while waiting for readiness.
     QCoro::Task<std::optional<Json>> invoke(ActionMethod method, Json data = nullptr,
                                             foundation::Micros timeout = defaultTimeout);
+    // The same with the data given as its JSON text, already serialised (off this thread).
+    QCoro::Task<std::optional<Json>> invokeEncoded(ActionMethod method, std::string dataJson,
+                                                   foundation::Micros timeout = defaultTimeout);
     // At exit: closes the listening socket and deletes its file.
     QCoro::Task<bool> releaseServer();
     [[nodiscard]] QCoro::Task<> readyFuture() const;
@@ -80,10 +82,12 @@ private:
     void listenOn(QLocalServer* server);
     void acceptPending();
     void onCoreConnected(int acceptGeneration, QLocalSocket* socket);
-    void onResponseLine(const QString& line);
+    void onLines(int reader, int acceptGeneration, const QPointer<QLocalSocket>& socket,
+                 CoreLineReader::Batch& batch);
     void onSocketDone(int acceptGeneration, QLocalSocket* socket);
+    void addEvent(CoreEvent event);
     QCoro::Task<std::optional<Json>> sendAction(foundation::Micros timeout, ActionMethod method,
-                                                Json data);
+                                                std::string dataJson);
     QCoro::Task<> writeLine(QByteArray line);
     void completeRequest(const QString& id, std::optional<Json> value);
     void failAllPending();
@@ -104,6 +108,9 @@ private:
     QMetaObject::Connection m_acceptSubscription;
     int m_acceptGeneration = 0;
     QPointer<QLocalSocket> m_socket;
+    // Reads the current socket's lines on its own thread.
+    std::unique_ptr<CoreLineReader> m_reader;
+    int m_readerId = 0; // which reader's lines are still taken
     QHash<QString, PendingRequest> m_pending;
     int m_lateArrivalCount = 0;
 };

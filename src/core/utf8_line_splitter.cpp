@@ -58,6 +58,15 @@ std::pair<qsizetype, Scan> scanUtf8(QByteArrayView bytes) {
 CoreMessageException malformed() {
     return CoreMessageException(QStringLiteral("Malformed UTF-8 in the core's output"));
 }
+
+void emitDecoded(QByteArrayView line, const Utf8LineSplitter::LineFn& onLine,
+                 const Utf8LineSplitter::ErrorFn& onError) {
+    if (!StrictUtf8Decoder::isValid(line)) {
+        onError(std::make_exception_ptr(malformed()));
+        return;
+    }
+    onLine(QString::fromUtf8(line));
+}
 } // namespace
 
 bool StrictUtf8Decoder::isValid(QByteArrayView bytes) {
@@ -83,38 +92,50 @@ void StrictUtf8Decoder::finish() {
     throw malformed();
 }
 
-void Utf8LineSplitter::emitLine(const LineFn& onLine, const ErrorFn& onError) {
-    const QByteArray line = std::exchange(m_line, {});
-    if (!StrictUtf8Decoder::isValid(line)) {
-        onError(std::make_exception_ptr(malformed()));
-        return;
+void Utf8LineSplitter::splitLines(QByteArrayView chunk, const BytesFn& onLine) {
+    const char* at = chunk.data();
+    const char* const end = at + chunk.size();
+    if (m_afterCr && at != end) {
+        if (*at == '\n') // the LF of a CR LF pair
+            ++at;
+        m_afterCr = false;
     }
-    onLine(QString::fromUtf8(line));
+    while (at != end) {
+        const char* brk = at;
+        while (brk != end && *brk != '\n' && *brk != '\r')
+            ++brk;
+        if (brk == end) { // the rest waits for its break
+            m_line.append(at, end - at);
+            return;
+        }
+        if (m_line.isEmpty()) {
+            onLine(QByteArrayView(at, brk - at));
+        } else {
+            m_line.append(at, brk - at);
+            onLine(std::exchange(m_line, {}));
+        }
+        at = brk + 1;
+        if (*brk == '\r') {
+            if (at == end)
+                m_afterCr = true;
+            else if (*at == '\n')
+                ++at;
+        }
+    }
+}
+
+void Utf8LineSplitter::finishLines(const BytesFn& onLine) {
+    m_afterCr = false;
+    if (!m_line.isEmpty())
+        onLine(std::exchange(m_line, {}));
 }
 
 void Utf8LineSplitter::feed(QByteArrayView chunk, const LineFn& onLine, const ErrorFn& onError) {
-    for (const char c : chunk) {
-        if (c == '\n') {
-            if (m_afterCr) { // the LF of a CR LF pair
-                m_afterCr = false;
-                continue;
-            }
-            emitLine(onLine, onError);
-        } else if (c == '\r') {
-            emitLine(onLine, onError);
-            m_afterCr = true;
-            continue;
-        } else {
-            m_line.append(c);
-        }
-        m_afterCr = false;
-    }
+    splitLines(chunk, [&](QByteArrayView line) { emitDecoded(line, onLine, onError); });
 }
 
 void Utf8LineSplitter::finish(const LineFn& onLine, const ErrorFn& onError) {
-    m_afterCr = false;
-    if (!m_line.isEmpty())
-        emitLine(onLine, onError);
+    finishLines([&](QByteArrayView line) { emitDecoded(line, onLine, onError); });
 }
 
 } // namespace norvane::core

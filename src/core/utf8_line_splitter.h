@@ -33,13 +33,17 @@ public:
     using LineFn = std::function<void(const QString& line)>;
     using ErrorFn = std::function<void(std::exception_ptr error)>;
 
+    using BytesFn = std::function<void(QByteArrayView line)>;
+
     void feed(QByteArrayView chunk, const LineFn& onLine, const ErrorFn& onError);
     // The end of the stream: a last line without a break is still a line.
     void finish(const LineFn& onLine, const ErrorFn& onError);
 
-private:
-    void emitLine(const LineFn& onLine, const ErrorFn& onError);
+    // The same split, handing over each line's bytes undecoded (valid until the call returns).
+    void splitLines(QByteArrayView chunk, const BytesFn& onLine);
+    void finishLines(const BytesFn& onLine);
 
+private:
     QByteArray m_line;
     bool m_afterCr = false;
 };

@@ -118,7 +118,22 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"eventDataNotObject", R"({"method":"message","data":"log"})", false, false},
         LineCase{"eventUnknownType", R"({"method":"message","data":{"type":"Log","data":{}}})",
                  false, false},
-        LineCase{"notJson", "hello", false, false}, LineCase{"notAnObject", "[1,2]", false, false}),
+        LineCase{"notJson", "hello", false, false}, LineCase{"notAnObject", "[1,2]", false, false},
+        LineCase{"escapedMethodName", R"({"method":"\u0067etIsInit","id":"x#1"})", true, false},
+        LineCase{"escapedKey", R"({"\u006dethod":"getIsInit","id":"x#1"})", true, false},
+        LineCase{"spacesAndNestedBrackets",
+                 R"( { "method" : "getProxies" , "data" : {"a":["}",{"b":"]"}]} , "id":"x" } )",
+                 true, false},
+        LineCase{"textAfterTheObject", R"({"method":"getIsInit","id":"x#1"} {})", false, false},
+        LineCase{"brokenAnswerData", R"({"method":"getIsInit","data":tru,"id":"x#1"})", false,
+                 false},
+        LineCase{"brokenEventPayload",
+                 R"({"method":"message","data":{"type":"delay","data":{"name":}}})", false, false},
+        LineCase{"eventWithoutType", R"({"method":"message","data":{"data":1}})", false, false},
+        LineCase{"eventDataMissing", R"({"method":"message"})", false, false},
+        LineCase{"repeatedKeyLastWins",
+                 R"({"method":"nope","method":"message","data":{"type":"loaded","data":"p"}})",
+                 true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IncomingLine, answerKeepsItsDataAndReadsTheCode) {
@@ -132,6 +147,22 @@ TEST(IncomingLine, answerKeepsItsDataAndReadsTheCode) {
     ASSERT_TRUE(event.event);
     EXPECT_EQ(event.event->type, CoreEventType::delay);
     EXPECT_EQ(event.event->data, Json({{"name", "a"}}));
+}
+
+TEST(IncomingLine, anEventPayloadStaysTextUntilItIsDecoded) {
+    const CoreLine line =
+        readCoreLine(R"({"method":"message","data":{"data":{"Payload":tru},"type":"log"}})");
+    ASSERT_EQ(line.event, CoreEventType::log);
+    EXPECT_EQ(line.payload, R"({"Payload":tru})");
+    EXPECT_THROW((void)line.decodeEvent(), CoreMessageException);
+}
+
+TEST(RequestLines, areSerialisedOnceAsTheRecordWouldBe) {
+    const Json data = {{"raw-config", {{"name", "a \"quoted\" \\ line\nnext\u0001"}}}, {"n", 1}};
+    EXPECT_EQ(encodeAsJsonText(data), Json(data.dump()).dump());
+    const Action action{ActionMethod::setupConfig, Json(data.dump()), QStringLiteral("s#1\"x")};
+    EXPECT_EQ(encodeRequestLine(action.method, encodeAsJsonText(data), action.id),
+              QByteArray::fromStdString(action.toJson().dump()) + '\n');
 }
 
 TEST(EnumDecoding, namesTheSupportedValues) {
