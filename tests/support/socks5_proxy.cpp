@@ -145,8 +145,8 @@ struct Socks5Proxy::Impl {
                     addressEnd = 4 + 16;
                     if (b.size() < addressEnd + 2)
                         return;
-                    host = QHostAddress(reinterpret_cast<const quint8*>(b.constData() + 4))
-                               .toString();
+                    host =
+                        QHostAddress(reinterpret_cast<const quint8*>(b.constData() + 4)).toString();
                 } else {
                     return fail(s, reply(kAddressNotSupported));
                 }
@@ -244,17 +244,25 @@ Socks5Proxy& Socks5Proxy::behave(Behaviour behaviour, quint8 replyCode) {
     return *this;
 }
 
-quint16 Socks5Proxy::port() const { return m_impl->server.serverPort(); }
+quint16 Socks5Proxy::port() const {
+    return m_impl->server.serverPort();
+}
 
 QNetworkProxy Socks5Proxy::networkProxy(const QString& user, const QString& password) const {
     return QNetworkProxy(QNetworkProxy::Socks5Proxy, QStringLiteral("127.0.0.1"), port(), user,
                          password);
 }
 
-const std::vector<Socks5Proxy::Relay>& Socks5Proxy::relays() const { return m_impl->relays; }
+const std::vector<Socks5Proxy::Relay>& Socks5Proxy::relays() const {
+    return m_impl->relays;
+}
 
-int Socks5Proxy::connections() const { return m_impl->accepted; }
+int Socks5Proxy::connections() const {
+    return m_impl->accepted;
+}
 
-int Socks5Proxy::failedLogins() const { return m_impl->failedLogins; }
+int Socks5Proxy::failedLogins() const {
+    return m_impl->failedLogins;
+}
 
 } // namespace norvane::test

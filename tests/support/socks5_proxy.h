@@ -18,8 +18,8 @@ public:
     struct Relay {
         QString host; // as the client named it (address or domain)
         quint16 port = 0;
-        QString user;       // empty without authentication
-        quint8 reply = 0;   // the CONNECT reply code sent (0: succeeded)
+        QString user;        // empty without authentication
+        quint8 reply = 0;    // the CONNECT reply code sent (0: succeeded)
         QByteArray sent;     // client -> target
         QByteArray received; // target -> client
     };

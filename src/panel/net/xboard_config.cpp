@@ -107,7 +107,8 @@ QCoro::Task<QString> XBoardConfig::encryptionPassword() {
     auto self = shared_from_this();
     try {
         if (m_accessor && m_accessor->secrets()->remotePassword())
-            co_return *m_accessor->secrets()->remotePassword();
+            co_return QString(
+                *m_accessor->secrets()->remotePassword()); // a copy: the secret stays held
         auto reading = m_loader->localPassword();
         co_return co_await std::move(reading);
     } catch (...) {
@@ -117,7 +118,7 @@ QCoro::Task<QString> XBoardConfig::encryptionPassword() {
 
 QCoro::Task<QString> XBoardConfig::signingSecret() {
     if (m_accessor && m_accessor->secrets()->signSecret())
-        co_return *m_accessor->secrets()->signSecret();
+        co_return QString(*m_accessor->secrets()->signSecret()); // a copy: the secret stays held
     co_return QString();
 }
 
@@ -129,32 +130,32 @@ NetworkConfigLoaders XBoardConfig::networkConfigLoaders() {
             throw foundation::StateError(QStringLiteral("the panel configuration has closed"));
         return self;
     };
-    return NetworkConfigLoaders{
-        [alive]() -> QCoro::Task<> {
-            auto self = alive();
-            auto ensuring = self->ensureInitialized();
-            co_await std::move(ensuring);
-        },
-        [alive]() -> QCoro::Task<QString> {
-            auto self = alive();
-            auto reading = self->m_loader->userAgent(QString::fromLatin1(apiScenario));
-            co_return co_await std::move(reading);
-        },
-        [alive]() -> QCoro::Task<std::optional<QString>> {
-            auto self = alive();
-            auto reading = self->m_loader->obfuscationPrefix();
-            co_return co_await std::move(reading);
-        },
-        [alive]() -> QCoro::Task<QString> {
-            auto self = alive();
-            auto reading = self->signingSecret();
-            co_return co_await std::move(reading);
-        },
-        [alive]() -> QCoro::Task<QString> {
-            auto self = alive();
-            auto reading = self->encryptionPassword();
-            co_return co_await std::move(reading);
-        }};
+    return NetworkConfigLoaders{[alive]() -> QCoro::Task<> {
+                                    auto self = alive();
+                                    auto ensuring = self->ensureInitialized();
+                                    co_await std::move(ensuring);
+                                },
+                                [alive]() -> QCoro::Task<QString> {
+                                    auto self = alive();
+                                    auto reading =
+                                        self->m_loader->userAgent(QString::fromLatin1(apiScenario));
+                                    co_return co_await std::move(reading);
+                                },
+                                [alive]() -> QCoro::Task<std::optional<QString>> {
+                                    auto self = alive();
+                                    auto reading = self->m_loader->obfuscationPrefix();
+                                    co_return co_await std::move(reading);
+                                },
+                                [alive]() -> QCoro::Task<QString> {
+                                    auto self = alive();
+                                    auto reading = self->signingSecret();
+                                    co_return co_await std::move(reading);
+                                },
+                                [alive]() -> QCoro::Task<QString> {
+                                    auto self = alive();
+                                    auto reading = self->encryptionPassword();
+                                    co_return co_await std::move(reading);
+                                }};
 }
 
 } // namespace norvane::panel
