@@ -100,8 +100,8 @@ TEST(PanelAssetTest, AValidAssetGivesTheModuleConfigurationAndItsSections) {
     TaggedLogCapture logs;
     const ConfigSettings settings = await(loader->loadModuleConfig());
     EXPECT_EQ(settings.remoteConfig.sources.size(), 1);
-    EXPECT_TRUE(logs.lines.join('\n').contains(
-        QStringLiteral("[config_file_loader] 从 assets 加载并解密配置成功: assets/config/config.dat")));
+    EXPECT_TRUE(logs.lines.join('\n').contains(QStringLiteral(
+        "[config_file_loader] 从 assets 加载并解密配置成功: assets/config/config.dat")));
     EXPECT_EQ(await(loader->website()), QLatin1String("https://panel.example"));
     EXPECT_EQ(await(loader->title()), QLatin1String("XBoard")) << "no app title";
     EXPECT_EQ(await(loader->localPassword()), QLatin1String("local-password"));
@@ -127,12 +127,11 @@ TEST(PanelAssetTest, AMissingSectionReadsAsEmpty) {
 TEST(PanelAssetTest, ConcurrentLoadsShareOneReadAndALaterLoadReadsAgain) {
     Completer<QByteArray> answer;
     int reads = 0;
-    ConfigFileLoader loader(ConfigFileLoader::Options{
-        [&]() -> QCoro::Task<QByteArray> {
-            ++reads;
-            co_return co_await answer;
-        },
-        [] { return testKey; }});
+    ConfigFileLoader loader(ConfigFileLoader::Options{[&]() -> QCoro::Task<QByteArray> {
+                                                          ++reads;
+                                                          co_return co_await answer;
+                                                      },
+                                                      [] { return testKey; }});
     TaskProbe<QString> first(loader.loadAsset());
     TaskProbe<QString> second(loader.loadAsset());
     EXPECT_EQ(reads, 1);
