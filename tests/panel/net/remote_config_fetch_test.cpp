@@ -78,8 +78,8 @@ protected:
         };
     }
     MultiConfigResult fetch(const QString& path) {
-        auto manager =
-            RemoteConfigManager::build(settingsFor({server.url(path).toString()}), fetcher(), &clock);
+        auto manager = RemoteConfigManager::build(settingsFor({server.url(path).toString()}),
+                                                  fetcher(), &clock);
         return await(manager->fetchAll());
     }
     [[nodiscard]] bool logged(const QString& part) const {
@@ -106,7 +106,8 @@ TEST_P(EnvelopeAnswers, OpenOnlyWhenVersionKeyWindowAndTagAllHold) {
     if (QByteArrayView(c.logLine).isEmpty()) {
         ASSERT_TRUE(result.hasAnySuccess()) << logs.lines.join('\n').toStdString();
         EXPECT_EQ(*result.firstSuccess()->data, document);
-        EXPECT_EQ(result.toString(), QLatin1String("MultiConfigResult{gitee: RemoteConfigStatus.success}"));
+        EXPECT_EQ(result.toString(),
+                  QLatin1String("MultiConfigResult{gitee: RemoteConfigStatus.success}"));
         return;
     }
     EXPECT_FALSE(result.hasAnySuccess());
@@ -132,11 +133,10 @@ INSTANTIATE_TEST_SUITE_P(
                        });
                    },
                    "envelope 校验失败: XB_ENVELOPE_NOT_YET_VALID"},
-        AnswerCase{"version2",
-                   [](const QDateTime& now) {
-                       return envelope(now, [](Json& e) { e["version"] = 2; });
-                   },
-                   "envelope 校验失败: XB_ENVELOPE_VERSION_UNSUPPORTED"},
+        AnswerCase{
+            "version2",
+            [](const QDateTime& now) { return envelope(now, [](Json& e) { e["version"] = 2; }); },
+            "envelope 校验失败: XB_ENVELOPE_VERSION_UNSUPPORTED"},
         AnswerCase{"tampered",
                    [](const QDateTime& now) {
                        return envelope(now, [](Json& e) {
@@ -161,11 +161,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "envelope 格式错误: XB_ENVELOPE_MALFORMED"},
         AnswerCase{"notAnObject", [](const QDateTime&) { return QByteArray("[1, 2]"); },
                    "配置源返回的不是合法JSON envelope"},
-        AnswerCase{"legacy",
-                   [](const QDateTime&) {
-                       return legacyBlob(QByteArray::fromStdString(document.dump()));
-                   },
-                   ""},
+        AnswerCase{
+            "legacy",
+            [](const QDateTime&) { return legacyBlob(QByteArray::fromStdString(document.dump())); },
+            ""},
         AnswerCase{"legacyOfExactly32Bytes", [](const QDateTime&) { return legacyBlob({}); },
                    "legacy 配置解密后JSON解析失败"},
         AnswerCase{"legacyNotBase64", [](const QDateTime&) { return QByteArray("not*base64"); },
@@ -212,15 +211,16 @@ TEST_F(RemoteConfigFetchTest, RedirectsStayOnTheSourceHostOverHttpsAndStopAfterT
     const QString port = QString::number(server.port());
     // The certificate holds both names; only the source URL's host is allowed.
     const QString otherHost = server.baseUrl().host() == u"localhost" ? QStringLiteral("127.0.0.1")
-                                                                       : QStringLiteral("localhost");
+                                                                      : QStringLiteral("localhost");
     for (const Case& c :
          {Case{"/otherHost", QStringLiteral("https://") + otherHost + u':' + port + "/ok"},
-          Case{"/plain", QStringLiteral("http://") + server.baseUrl().host() + u':' + port + "/ok"}}) {
+          Case{"/plain",
+               QStringLiteral("http://") + server.baseUrl().host() + u':' + port + "/ok"}}) {
         server.route(QString::fromLatin1(c.path), HttpAnswer::redirect(c.target));
         server.route(QStringLiteral("/ok"), HttpAnswer::json(body));
         EXPECT_FALSE(fetch(QString::fromLatin1(c.path)).hasAnySuccess()) << c.path;
-        EXPECT_TRUE(logged(QStringLiteral("重定向目标被拒绝（非HTTPS或不在允许来源列表中）: ") +
-                           c.target))
+        EXPECT_TRUE(
+            logged(QStringLiteral("重定向目标被拒绝（非HTTPS或不在允许来源列表中）: ") + c.target))
             << c.path;
     }
     EXPECT_EQ(server.hits(QStringLiteral("/ok")), 0);
@@ -259,8 +259,9 @@ TEST(RemoteConfigEnvelopeTest, DetailsNameTheFaultAndNetworkTextIsMadeSafe) {
     EXPECT_EQ(detailOf([](Json& e) { e["keyId"] = std::string(40, 'k'); }),
               QStringLiteral("RemoteConfigEnvelopeException(XB_ENVELOPE_UNKNOWN_KEY_ID: keyId=") +
                   QString(32, u'k') + QStringLiteral("…)"));
-    EXPECT_EQ(detailOf([](Json& e) { e["keyId"] = "a\nb"; }),
-              QLatin1String("RemoteConfigEnvelopeException(XB_ENVELOPE_UNKNOWN_KEY_ID: keyId=a?b)"));
+    EXPECT_EQ(
+        detailOf([](Json& e) { e["keyId"] = "a\nb"; }),
+        QLatin1String("RemoteConfigEnvelopeException(XB_ENVELOPE_UNKNOWN_KEY_ID: keyId=a?b)"));
     EXPECT_EQ(detailOf([](Json& e) { e["issuedAt"] = "yesterday"; }),
               QLatin1String("RemoteConfigEnvelopeException(XB_ENVELOPE_MALFORMED: unparseable "
                             "issuedAt/expiresAt)"));
@@ -270,7 +271,9 @@ TEST(RemoteConfigEnvelopeTest, DetailsNameTheFaultAndNetworkTextIsMadeSafe) {
     EXPECT_EQ(detailOf([](Json& e) { e["version"] = "1"; }),
               QLatin1String("RemoteConfigEnvelopeException(XB_ENVELOPE_MALFORMED: missing field or "
                             "wrong type)"));
-    EXPECT_EQ(detailOf([](Json& e) { e["expiresAt"] = iso(QDateTime::currentDateTimeUtc().addSecs(-3)).toStdString(); }),
+    EXPECT_EQ(detailOf([](Json& e) {
+                  e["expiresAt"] = iso(QDateTime::currentDateTimeUtc().addSecs(-3)).toStdString();
+              }),
               QLatin1String("RemoteConfigEnvelopeException(XB_ENVELOPE_EXPIRED)"));
     EXPECT_EQ(safeForLog(QStringLiteral("a\x7f\tb")), QLatin1String("a??b"));
 }
@@ -280,14 +283,17 @@ TEST(RemoteConfigManagerTest, BuildRefusesUnsafeSourcesAndSkipsUnknownNames) {
     settings.sources.prepend(RemoteConfigSource{QStringLiteral("Redirect"), QStringLiteral("x")});
     EXPECT_EQ(RemoteConfigManager::build(settings, {})->sources().size(), 1);
     for (const auto& [name, key, message] :
-         {std::tuple{"redirect", std::optional<QString>(QStringLiteral("a2V5")),
-                     "远程配置源 \"redirect\"（未认证明文 JSON，TLS 校验关闭）已在本版本移除，"
-                     "请改用带 envelope 校验的 \"gitee\" 源（AES-GCM + 版本化 issuedAt/expiresAt）"},
-          std::tuple{"gitee", std::optional<QString>(), "envelope 配置源必须提供 encryptionKey 或 "
-                                                        "encryptionKeys"}}) {
+         {std::tuple{
+              "redirect", std::optional<QString>(QStringLiteral("a2V5")),
+              "远程配置源 \"redirect\"（未认证明文 JSON，TLS 校验关闭）已在本版本移除，"
+              "请改用带 envelope 校验的 \"gitee\" 源（AES-GCM + 版本化 issuedAt/expiresAt）"},
+          std::tuple{"gitee", std::optional<QString>(),
+                     "envelope 配置源必须提供 encryptionKey 或 "
+                     "encryptionKeys"}}) {
         RemoteConfigSettings refused;
-        refused.sources << RemoteConfigSource{QString::fromLatin1(name), QStringLiteral("https://h/"),
-                                              std::nullopt, std::nullopt, key};
+        refused.sources << RemoteConfigSource{QString::fromLatin1(name),
+                                              QStringLiteral("https://h/"), std::nullopt,
+                                              std::nullopt, key};
         try {
             (void)RemoteConfigManager::build(refused, {});
             ADD_FAILURE() << name;
@@ -313,11 +319,13 @@ TEST(RemoteConfigManagerTest, RetriesWaitTheDelayAndRacesEndAtTheFirstSuccess) {
         co_return co_await answers[url][call];
     };
     auto fail = [](Completer<std::optional<QString>>& c) { c.complete(std::nullopt); };
-    auto succeed = [&](Completer<std::optional<QString>>& c) { c.complete(QString::fromUtf8(good)); };
+    auto succeed = [&](Completer<std::optional<QString>>& c) {
+        c.complete(QString::fromUtf8(good));
+    };
 
     answers[QStringLiteral("https://a/")] = {{}, {}, {}};
-    auto retrying = RemoteConfigManager::build(settingsFor({QStringLiteral("https://a/")}, 2),
-                                               fetcher, &clock);
+    auto retrying =
+        RemoteConfigManager::build(settingsFor({QStringLiteral("https://a/")}, 2), fetcher, &clock);
     TaskProbe<MultiConfigResult> single(retrying->fetchAll());
     fail(answers[QStringLiteral("https://a/")][0]);
     EXPECT_EQ(calls[QStringLiteral("https://a/")], 1);
