@@ -127,7 +127,7 @@ static void BM_GenerateLargeProfile(benchmark::State& state) {
     core::Config config;
     config.profiles = {profile};
     config.currentProfileId = profile.id;
-    core::CoreConfigGenerator generator(store, {[config] { return config; }, {}});
+    core::CoreConfigGenerator generator(store, {[config] { return config; }, {}, {}});
     core::TolvekConfig effective;
     effective.hosts.insert(QStringLiteral("a.example"), QStringLiteral("1.1.1.1, 2.2.2.2"));
 

@@ -7,6 +7,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <stdexcept>
+#include <vector>
 
 namespace norvane::test {
 
@@ -55,6 +56,11 @@ HttpAnswer& HttpAnswer::after(foundation::Micros by) {
 
 HttpAnswer& HttpAnswer::cut(qsizetype bytes) {
     cutAfter = bytes;
+    return *this;
+}
+
+HttpAnswer& HttpAnswer::held() {
+    hold = true;
     return *this;
 }
 
@@ -231,6 +237,7 @@ struct ScriptedServer::Impl {
     int failedHandshakes = 0;
     int pending = 0;
     std::vector<foundation::TimerHandle> timers;
+    std::vector<std::function<void()>> held;
     std::unique_ptr<QTcpServer> server; // last: its sockets go before the state they touch
 
     foundation::Clock& clock() const {
@@ -294,7 +301,9 @@ struct ScriptedServer::Impl {
             next(c);
         };
         ++pending;
-        if (answer.delay.count() > 0)
+        if (answer.hold)
+            held.push_back(send);
+        else if (answer.delay.count() > 0)
             timers.push_back(clock().singleShot(answer.delay, send));
         else
             send();
@@ -409,6 +418,17 @@ int ScriptedServer::failedHandshakes() const {
 
 int ScriptedServer::pendingAnswers() const {
     return m_impl->pending;
+}
+
+int ScriptedServer::heldAnswers() const {
+    return int(m_impl->held.size());
+}
+
+void ScriptedServer::release() {
+    auto held = std::move(m_impl->held);
+    m_impl->held.clear();
+    for (auto& send : held)
+        send();
 }
 
 void ScriptedServer::clearRequests() {

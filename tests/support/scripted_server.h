@@ -20,9 +20,10 @@ namespace norvane::test {
 
 using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 
-// What a route answers. A delay runs on the server's clock (fake or real); a dropped answer
-// closes the connection without a response; a stalled one keeps it open and never answers;
-// cutAfter sends only the first bytes of the response (status line included) and then closes.
+// What a route answers. A delay runs on the server's clock (fake or real); a held answer waits
+// for ScriptedServer::release(); a dropped answer closes the connection without a response; a
+// stalled one keeps it open and never answers; cutAfter sends only the first bytes of the
+// response (status line included) and then closes.
 struct HttpAnswer {
     enum class Fate { Answer, Drop, Stall };
 
@@ -32,6 +33,7 @@ struct HttpAnswer {
     foundation::Micros delay{0};
     Fate fate = Fate::Answer;
     qsizetype cutAfter = -1;
+    bool hold = false;
 
     static HttpAnswer ok(QByteArray body, QByteArray contentType = "text/plain");
     static HttpAnswer json(QByteArray body) { return ok(std::move(body), "application/json"); }
@@ -43,6 +45,7 @@ struct HttpAnswer {
     HttpAnswer& header(QByteArray name, QByteArray value);
     HttpAnswer& after(foundation::Micros by);
     HttpAnswer& cut(qsizetype bytes);
+    HttpAnswer& held();
 };
 
 // One request as the server read it.
@@ -101,8 +104,11 @@ public:
     // Connections accepted (after the TLS handshake for HTTPS) and handshakes that failed.
     [[nodiscard]] int connections() const;
     [[nodiscard]] int failedHandshakes() const;
-    // Answers not yet sent (delayed or stalled).
+    // Answers not yet sent (delayed, held or stalled), and the held ones among them.
     [[nodiscard]] int pendingAnswers() const;
+    [[nodiscard]] int heldAnswers() const;
+    // Sends every held answer, oldest first.
+    void release();
     void clearRequests();
     // Drops every open connection.
     void closeConnections();

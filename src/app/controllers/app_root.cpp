@@ -145,7 +145,7 @@ void AppRoot::Parts::build() {
     auto& core = core::CoreController::instance();
     store = std::make_shared<core::ProfileStore>(scope());
     generator = std::make_unique<core::CoreConfigGenerator>(
-        *store, core::CoreConfigGenerator::Options{[] { return globalState().config(); }, {}});
+        *store, core::CoreConfigGenerator::Options{[] { return globalState().config(); }, {}, {}});
     geodata = std::make_unique<core::GeoAssets>(
         core::GeoAssets::Options{core::GeoAssetOptions::standard(), {}, geodataRevision});
     tunInstaller = std::make_unique<core::CoreHelperInstaller>(commands);
