@@ -107,7 +107,8 @@ QCoro::Task<QString> XBoardConfig::encryptionPassword() {
     auto self = shared_from_this();
     try {
         if (m_accessor && m_accessor->secrets()->remotePassword())
-            co_return *m_accessor->secrets()->remotePassword();
+            co_return QString(
+                *m_accessor->secrets()->remotePassword()); // a copy: the secret stays held
         auto reading = m_loader->localPassword();
         co_return co_await std::move(reading);
     } catch (...) {
@@ -117,7 +118,7 @@ QCoro::Task<QString> XBoardConfig::encryptionPassword() {
 
 QCoro::Task<QString> XBoardConfig::signingSecret() {
     if (m_accessor && m_accessor->secrets()->signSecret())
-        co_return *m_accessor->secrets()->signSecret();
+        co_return QString(*m_accessor->secrets()->signSecret()); // a copy: the secret stays held
     co_return QString();
 }
 
