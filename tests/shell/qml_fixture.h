@@ -47,6 +47,12 @@ public:
             QCoreApplication::processEvents();
     }
 
+    // Destroys the loaded root now, before what its bindings read goes.
+    void unload() {
+        m_root.reset();
+        settle();
+    }
+
     QQmlEngine& engine() { return m_engine; }
     QQuickWindow& window() { return m_window; }
 
