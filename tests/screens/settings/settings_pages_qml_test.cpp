@@ -41,9 +41,8 @@ TEST_F(SettingsRowsQml, generalRowsShowTheirValuesAndWriteTheirFields) {
 
     click(row("allowLan"));
     EXPECT_TRUE(patch().allowLan);
-    EXPECT_TRUE(findItem(row("allowLan"), QStringLiteral("listItemSwitch"))
-                    ->property("checked")
-                    .toBool());
+    EXPECT_TRUE(
+        findItem(row("allowLan"), QStringLiteral("listItemSwitch"))->property("checked").toBool());
 
     click(row("ports"));
     EXPECT_EQ(root->property("portsOpened").toInt(), 1);

@@ -32,11 +32,10 @@ protected:
         QByteArray declared;
         for (auto it = properties.begin(); it != properties.end(); ++it)
             declared += "property var " + it.key().toUtf8() + "\n";
-        QQuickItem* root =
-            qml.load("import Norvane.L10n\nimport Norvane.Screens.Settings\nItem {\n id: root\n" +
-                         declared + " Component.onCompleted: Dialogs.attach(root)\n" + inner +
-                         "\n}",
-                     size);
+        QQuickItem* root = qml.load(
+            "import Norvane.L10n\nimport Norvane.Screens.Settings\nItem {\n id: root\n" + declared +
+                " Component.onCompleted: Dialogs.attach(root)\n" + inner + "\n}",
+            size);
         if (root)
             for (auto it = properties.begin(); it != properties.end(); ++it)
                 root->setProperty(it.key().toUtf8(), it.value());
