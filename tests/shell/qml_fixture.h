@@ -66,6 +66,12 @@ public:
         settle();
     }
 
+    // Destroys the loaded root now, before what its bindings read goes.
+    void unload() {
+        m_root.reset();
+        settle();
+    }
+
     QQmlEngine& engine() { return m_engine; }
     QQuickWindow& window() { return m_window; }
 

@@ -1,6 +1,7 @@
 #include "screens/settings/ports_form_state.h"
 
 #include "app/state/settings_providers.h"
+#include "foundation/async/task_util.h"
 
 namespace norvane::screens::settings {
 
@@ -76,10 +77,16 @@ bool PortsFormState::submit() {
 
 QCoro::Task<bool> PortsFormState::reset() {
     QPointer<PortsFormState> self(this);
-    const bool done = co_await resetPorts(m_scope, m_confirmReset);
+    // Named first: GCC 12 destroys temporaries of a co_await expression twice.
+    auto resetting = resetPorts(m_scope, m_confirmReset);
+    const bool done = co_await std::move(resetting);
     if (done && self)
         Q_EMIT self->closeRequested();
     co_return done;
+}
+
+void PortsFormState::askReset() {
+    foundation::runDetached(reset(), QStringLiteral("ports form reset"));
 }
 
 } // namespace norvane::screens::settings

@@ -44,6 +44,8 @@ public:
     Q_INVOKABLE bool submit();
     // Asks first; on a confirmation stores the default ports, then closeRequested.
     QCoro::Task<bool> reset();
+    // The Reset button: reset() left to run on.
+    Q_INVOKABLE void askReset();
 
 Q_SIGNALS:
     void showMoreChanged();

@@ -1,6 +1,7 @@
 #include "screens/settings/settings_edits.h"
 
 #include "screens/settings/ports_form.h"
+#include "shell/dialogs/dialogs.h"
 
 #include <QRegularExpression>
 
@@ -39,39 +40,63 @@ void editNetwork(ContainerScope& scope,
     editRecord(scope, networkSettingProvider, edit);
 }
 
-QCoro::Task<bool> resetDnsSettings(ContainerScope& scope, ConfirmReset confirm) {
-    if (!co_await confirm())
+namespace {
+// A coroutine of its own, so the frame owns the pointer it awaits with.
+QCoro::Task<bool> askResetTip(QPointer<shell::Dialogs> dialogs) {
+    if (!dialogs)
         co_return false;
-    editDns(scope, [](core::Dns& dns) { dns = core::Dns{}; });
+    const auto texts = l10n::AppTexts::placeholder();
+    // Named first: GCC 12 destroys temporaries of a co_await expression twice.
+    auto asking = dialogs->tipDialog(texts->resetTip(), texts->reset());
+    const std::optional<bool> answer = co_await std::move(asking);
+    co_return answer == true;
+}
+} // namespace
+
+ConfirmReset resetQuestion(QPointer<shell::Dialogs> dialogs) {
+    return [dialogs] { return askResetTip(dialogs); };
+}
+
+namespace {
+QCoro::Task<bool> afterConfirmation(ConfirmReset confirm, std::function<void()> reset) {
+    // Named first: GCC 12 destroys temporaries of a co_await expression twice.
+    auto asking = confirm();
+    if (!co_await std::move(asking))
+        co_return false;
+    reset();
     co_return true;
+}
+} // namespace
+
+QCoro::Task<bool> resetDnsSettings(ContainerScope& scope, ConfirmReset confirm) {
+    return afterConfirmation(std::move(confirm), [&scope] {
+        editDns(scope, [](core::Dns& dns) { dns = core::Dns{}; });
+    });
 }
 
 QCoro::Task<bool> resetNetworkSettings(ContainerScope& scope, ConfirmReset confirm) {
-    if (!co_await confirm())
-        co_return false;
-    editRecord(scope, vpnSettingProvider, [](foundation::VpnProps& vpn) {
-        foundation::VpnProps defaults;
-        defaults.accessControl = vpn.accessControl;
-        vpn = defaults;
+    return afterConfirmation(std::move(confirm), [&scope] {
+        editRecord(scope, vpnSettingProvider, [](foundation::VpnProps& vpn) {
+            foundation::VpnProps defaults;
+            defaults.accessControl = vpn.accessControl;
+            vpn = defaults;
+        });
+        editTun(scope, [](core::Tun& tun) { tun = core::Tun::defaultRecord(); });
     });
-    editTun(scope, [](core::Tun& tun) { tun = core::Tun::defaultRecord(); });
-    co_return true;
 }
 
 QCoro::Task<bool> resetBypassDomain(ContainerScope& scope, ConfirmReset confirm) {
-    if (!co_await confirm())
-        co_return false;
-    editNetwork(scope, [](foundation::NetworkProps& network) {
-        network.bypassDomain = foundation::defaultBypassDomain();
+    return afterConfirmation(std::move(confirm), [&scope] {
+        editNetwork(scope, [](foundation::NetworkProps& network) {
+            network.bypassDomain = foundation::defaultBypassDomain();
+        });
     });
-    co_return true;
 }
 
 QCoro::Task<bool> resetPorts(ContainerScope& scope, ConfirmReset confirm) {
-    if (!co_await confirm())
-        co_return false;
-    scope.update(patchTolvekConfigProvider, withDefaultPorts);
-    co_return true;
+    return afterConfirmation(std::move(confirm), [&scope] {
+        scope.update(patchTolvekConfigProvider, withDefaultPorts);
+    });
 }
 
 std::optional<QString> keepAliveIntervalError(const l10n::AppTexts& texts, const QString& text) {

@@ -6,11 +6,16 @@
 #include "l10n/app_texts.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
+
+namespace norvane::shell {
+class Dialogs;
+}
 
 // How the settings pages change the stored records: each edit replaces a copy of one record with
 // one field changed, through the record's container (the mirror rule holds when none is live).
@@ -36,6 +41,8 @@ void editNetwork(ContainerScope& scope, const std::function<void(foundation::Net
 
 // The reset question ("Make sure to reset"): true only for an explicit confirmation.
 using ConfirmReset = std::function<QCoro::Task<bool>()>;
+// Asks it in the tip dialog titled Reset; a dismissal counts as no.
+[[nodiscard]] ConfirmReset resetQuestion(QPointer<shell::Dialogs> dialogs);
 
 // Each asks first; without a confirmation nothing changes. They answer whether they reset.
 // The DNS record goes back to its default as a whole; override DNS keeps its value.

@@ -35,6 +35,7 @@ std::shared_ptr<l10n::AppTexts> texts() {
 struct SettingsRowsModel::Row {
     SettingsRow row;
     RowText section;
+    int sectionIndex = 0;
     QProperty<QVariant> value;
     QPropertyNotifier notifier;
 };
@@ -47,11 +48,13 @@ SettingsRowsModel::SettingsRowsModel(ContainerScope& scope, QList<SettingsSectio
     m_holds.push_back(scope.hold(app::appSettingProvider));
     m_holds.push_back(scope.hold(app::networkSettingProvider));
     m_holds.push_back(scope.hold(app::overrideDnsProvider));
-    for (SettingsSection& section : sections) {
+    for (int sectionIndex = 0; sectionIndex < sections.size(); ++sectionIndex) {
+        SettingsSection& section = sections[sectionIndex];
         for (SettingsRow& row : section.rows) {
             auto live = std::make_unique<Row>();
             live->row = std::move(row);
             live->section = section.title;
+            live->sectionIndex = sectionIndex;
             live->value.setBinding(
                 [&scope, read = live->row.read] { return read ? read(scope) : QVariant(); });
             const int index = int(m_rows.size());
@@ -88,7 +91,10 @@ QVariant SettingsRowsModel::data(const QModelIndex& index, int role) const {
     case KeyRole:
         return row.key;
     case SectionRole:
-        return live.section ? live.section(*words) : QString();
+        return sectionTitle(index.row());
+    case SectionStartRole:
+        return index.row() == 0 ||
+               m_rows[size_t(index.row() - 1)]->sectionIndex != live.sectionIndex;
     case BehaviourRole:
         return behaviourName(row.behaviour);
     case IconRole:
@@ -110,10 +116,22 @@ QVariant SettingsRowsModel::data(const QModelIndex& index, int role) const {
     }
 }
 
+QString SettingsRowsModel::sectionTitle(int row) const {
+    const RowText& title = m_rows[size_t(row)]->section;
+    return title ? title(*texts()) : QString();
+}
+
 QHash<int, QByteArray> SettingsRowsModel::roleNames() const {
-    return {{KeyRole, "key"},      {SectionRole, "section"}, {BehaviourRole, "behaviour"},
-            {IconRole, "icon"},    {TitleRole, "title"},     {SubtitleRole, "subtitle"},
-            {ValueRole, "value"},  {ChoicesRole, "choices"}, {ResetTextRole, "resetText"},
+    return {{KeyRole, "key"},
+            {SectionRole, "section"},
+            {SectionStartRole, "sectionStart"},
+            {BehaviourRole, "behaviour"},
+            {IconRole, "icon"},
+            {TitleRole, "title"},
+            {SubtitleRole, "subtitle"},
+            {ValueRole, "value"},
+            {ChoicesRole, "choices"},
+            {ResetTextRole, "resetText"},
             {SuffixRole, "suffix"}};
 }
 

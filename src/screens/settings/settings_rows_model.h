@@ -23,6 +23,8 @@ public:
     enum Role {
         KeyRole = Qt::UserRole,
         SectionRole,
+        // Whether the row opens its section (shows the section's title above it).
+        SectionStartRole,
         BehaviourRole,
         IconRole,
         TitleRole,
@@ -51,6 +53,7 @@ public:
 
 private:
     struct Row;
+    [[nodiscard]] QString sectionTitle(int row) const;
     [[nodiscard]] const Row* find(const QString& key) const;
 
     ContainerScope& m_scope;
