@@ -24,11 +24,6 @@ QString methodName(ActionMethod method) {
 }
 } // namespace
 
-CoreController& CoreController::instance() {
-    static auto* controller = new CoreController(CoreService::instance());
-    return *controller;
-}
-
 QCoro::Task<QString> CoreController::prepareForService() {
     co_await m_service.start();
     co_return QString();

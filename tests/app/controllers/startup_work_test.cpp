@@ -42,13 +42,13 @@ public:
     QList<bool> dismissibleUpdates;
 };
 
-class FakePanel final : public PanelStartup {
+class FakePanel final : public PanelStartup, public UpdateChecker {
 public:
     QCoro::Task<> ensureInitialized() override {
         ++initializations;
         co_return;
     }
-    QCoro::Task<UpdateCheckState> checkForUpdate() override { co_return update; }
+    QCoro::Task<UpdateCheckState> check() override { co_return update; }
     QCoro::Task<> quickAuthCheck() override {
         ++quickChecks;
         co_return;
@@ -194,6 +194,7 @@ TEST_F(StartupWorkTest, AFailedCoreConnectionIsLoggedAndTheRestOfTheFirstFrameWo
     services.startupWork = startupWork();
     services.links = &links;
     services.panel = panel;
+    services.updates = panel;
     services.dialogs = dialogs;
     services.print = [&](const QString& line) { printed << line; };
     services.clock = &clock;
@@ -221,6 +222,7 @@ protected:
     std::shared_ptr<RootAppWork> rootWork() {
         RootAppServices services(scope);
         services.panel = panel;
+        services.updates = panel;
         services.dialogs = dialogs;
         services.print = [this](const QString& line) { printed << line; };
         services.clock = &clock;
