@@ -127,7 +127,7 @@ static void BM_GenerateLargeProfile(benchmark::State& state) {
     core::Config config;
     config.profiles = {profile};
     config.currentProfileId = profile.id;
-    core::CoreConfigGenerator generator(store, {[config] { return config; }, {}});
+    core::CoreConfigGenerator generator(store, {[config] { return config; }, {}, {}});
     core::TolvekConfig effective;
     effective.hosts.insert(QStringLiteral("a.example"), QStringLiteral("1.1.1.1, 2.2.2.2"));
 
@@ -155,6 +155,32 @@ static void BM_GenerateLargeProfile(benchmark::State& state) {
                 generateSeconds / floorSeconds);
 }
 BENCHMARK(BM_GenerateLargeProfile)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One map of 100,000 keys (a large "hosts:" section): building it must stay linear in the keys,
+// next to the bare event parse of the same text.
+static void BM_ParseLargeMap(benchmark::State& state) {
+    QByteArray text = "hosts:\n";
+    for (int i = 0; i < 100'000; ++i)
+        text += "  host" + QByteArray::number(i) + ".example: 10.0." + QByteArray::number(i % 250) +
+                ".1\n";
+    double parseSeconds = 0;
+    double floorSeconds = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(parseProfileYaml(text));
+        const auto t1 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(libyamlEvents(text));
+        const auto t2 = std::chrono::steady_clock::now();
+        parseSeconds += std::chrono::duration<double>(t1 - t0).count();
+        floorSeconds += std::chrono::duration<double>(t2 - t1).count();
+    }
+    const double n = double(state.iterations());
+    state.counters["libyaml_floor_ms"] = floorSeconds / n * 1000;
+    state.counters["ratio"] = parseSeconds / floorSeconds;
+    std::printf("map of 100000 keys: parse %.1f ms, libyaml event parse %.1f ms, ratio %.2f\n",
+                parseSeconds / n * 1000, floorSeconds / n * 1000, parseSeconds / floorSeconds);
+}
+BENCHMARK(BM_ParseLargeMap)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv); // the generation's tasks resume through the event loop

@@ -34,7 +34,7 @@ endfunction()
 # under its file name (the route table's page name). The library lists them for the composition
 # root, which gathers every module's list.
 function(norvane_screen_module target uri)
-    cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "LINK;IMPORTS" ${ARGN})
     file(GLOB _qml RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/qml/*.qml)
     string(REPLACE "." "/" _path ${uri})
@@ -61,8 +61,11 @@ ${_entries}    };
     if(_qml)
         set(_files QML_FILES ${_qml})
     endif()
+    if(ARG_IMPORTS)
+        set(_imports IMPORTS ${ARG_IMPORTS})
+    endif()
     qt_add_qml_module(${target} URI ${uri} VERSION 1.0
-        OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/qml/${_path} ${_files})
+        OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/qml/${_path} ${_imports} ${_files})
     string(REPLACE "." "_" _plugin ${uri})
     file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${target}_plugin_import.cpp
         "#include <QtQml/qqmlextensionplugin.h>\nQ_IMPORT_QML_PLUGIN(${_plugin}Plugin)\n")

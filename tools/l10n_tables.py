@@ -199,7 +199,7 @@ def app_texts(template, getters):
             props.append(f"    Q_PROPERTY(QString {key} READ {name} CONSTANT)")
             decls.append(f"    [[nodiscard]] QString {name}() const;")
             defs.append(f"QString AppTexts::{name}() const {{\n"
-                        f"    return lookupText(QStringLiteral({cpp_string(english)[1:]}), "
+                        f"    return text(QStringLiteral({cpp_string(english)[1:]}), "
                         f"QStringLiteral({cpp_string(key)[1:]}), {{}});\n}}\n")
             continue
         plist = ", ".join(f"{CPP_TYPES[t]} {n}" for t, n in params)
@@ -207,8 +207,8 @@ def app_texts(template, getters):
         values = ", ".join(f"QString::number({n})" if t == "int" else n for t, n in params)
         defs.append(f"QString AppTexts::{name}({plist}) const {{\n"
                     f"    const QStringList values{{{values}}};\n"
-                    f"    return lookupText(substituteArguments(u{cpp_string(english)[1:]}, values),\n"
-                    f"                      QStringLiteral({cpp_string(key)[1:]}), values);\n}}\n")
+                    f"    return text(substituteArguments(u{cpp_string(english)[1:]}, values),\n"
+                    f"                QStringLiteral({cpp_string(key)[1:]}), values);\n}}\n")
     defs.append("} // namespace norvane::l10n\n")
     if "@PROPERTIES@" not in template or "@GETTERS@" not in template:
         raise TableError("the header template lacks @PROPERTIES@ or @GETTERS@")

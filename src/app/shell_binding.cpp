@@ -128,8 +128,9 @@ ShellBinding::~ShellBinding() {
 }
 
 void WindowShellActions::handleWindowClose() {
-    foundation::runDetached(system::handleWindowClose(m_actions, m_service),
-                            QStringLiteral("handleWindowClose"));
+    foundation::runDetached(
+        system::handleWindowClose(m_actions, m_service, system::hasTray(m_tray)),
+        QStringLiteral("handleWindowClose"));
 }
 
 void WindowShellActions::leaveApp() {

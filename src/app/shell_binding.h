@@ -9,6 +9,7 @@
 #include "shell/toast/global_toast.h"
 
 #include "foundation/state/container_scope.h"
+#include "system/tray_facility.h"
 #include "system/window_actions.h"
 #include "system/window_service.h"
 
@@ -59,13 +60,13 @@ private:
 };
 
 // What the root asks of the app, through the window's actions: Command+W closes the window the
-// app's way (hide under minimise-on-exit, else quit); leaving by "back" always quits through the
-// close coordinator, so the system proxy and DNS are put back.
+// app's way (hide under minimise-on-exit when a tray can show it again, else quit); leaving by
+// "back" always quits through the close coordinator, so the system proxy and DNS are put back.
 class WindowShellActions final : public shell::ShellActions {
 public:
     WindowShellActions(std::shared_ptr<system::WindowActions> actions,
-                       QPointer<system::WindowService> service)
-        : m_actions(std::move(actions)), m_service(std::move(service)) {}
+                       QPointer<system::WindowService> service, system::TrayCheck tray = {})
+        : m_actions(std::move(actions)), m_service(std::move(service)), m_tray(std::move(tray)) {}
 
     void handleWindowClose() override;
     void leaveApp() override;
@@ -73,6 +74,7 @@ public:
 private:
     std::shared_ptr<system::WindowActions> m_actions;
     QPointer<system::WindowService> m_service;
+    system::TrayCheck m_tray;
 };
 
 } // namespace norvane::app

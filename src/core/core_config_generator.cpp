@@ -4,6 +4,7 @@
 #include "core/held_config.h"
 #include "core/profile_store.h"
 #include "core/profile_yaml.h"
+#include "foundation/protection/crypto.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -60,21 +61,20 @@ void textPorts(Json& document) {
     }
 }
 
-// A provider's own path, checked and made absolute: relative paths count from the providers
-// directory, and the result must stay inside it.
-QString confinedPath(const QString& providersDir, const std::string& name, const Json& path) {
+// A provider's own path, kept as written: the core reads it relative to its home directory.
+// The core may run with elevated rights, so the path must stay inside that home: an absolute path
+// or one that climbs out with ".." is refused.
+void checkOwnPath(const std::string& name, const Json& path) {
     const QString provider = QString::fromStdString(name);
     if (!path.is_string())
         throw ProviderPathException(
             QStringLiteral("provider \"%1\" has a path that is not a text").arg(provider));
     const QString given = QString::fromStdString(path.get<std::string>());
-    const QString resolved =
-        QDir::cleanPath(QDir::isAbsolutePath(given) ? given : providersDir + u'/' + given);
-    if (!resolved.startsWith(QDir::cleanPath(providersDir) + u'/'))
+    const QString cleaned = QDir::cleanPath(given);
+    if (QDir::isAbsolutePath(given) || cleaned == u".." || cleaned.startsWith(u"../"))
         throw ProviderPathException(
-            QStringLiteral("provider \"%1\" path \"%2\" lies outside the providers directory %3")
-                .arg(provider, given, providersDir));
-    return resolved;
+            QStringLiteral("provider \"%1\" path \"%2\" lies outside the core's home directory")
+                .arg(provider, given));
 }
 
 Json dnsSection(const TolvekConfig& effective, bool appendSystem) {
@@ -105,7 +105,10 @@ CoreConfigGenerator::CoreConfigGenerator(ProfileStore& store)
     : CoreConfigGenerator(store, Options{}) {}
 
 CoreConfigGenerator::CoreConfigGenerator(ProfileStore& store, Options options)
-    : m_store(store), m_options(std::move(options)) {}
+    : m_store(store), m_options(std::move(options)) {
+    if (m_options.controllerSecret.isEmpty())
+        m_options.controllerSecret = QString::fromLatin1(foundation::secureRandomBytes(16).toHex());
+}
 
 Config CoreConfigGenerator::config() const {
     return m_options.config ? m_options.config() : HeldConfig::read();
@@ -160,7 +163,7 @@ QCoro::Task<void> CoreConfigGenerator::placeProviders(Json& document, const QStr
                                                                  QLatin1String(kind), address));
             } else if (const auto path = entry.find("path");
                        path != entry.end() && !path->is_null()) {
-                *path = key(confinedPath(providersDir, name, *path));
+                checkOwnPath(name, *path);
             }
         }
     }
@@ -171,6 +174,8 @@ QCoro::Task<Json> CoreConfigGenerator::finish(Json document, const Config& confi
     const Tun tun = TunSettings::routeAddressFor(effective.tun, config.networkProps.routeMode);
 
     document["external-controller"] = encodeValue(effective.externalController);
+    // Set also while the controller is closed: a later update may open it on the running core.
+    document["secret"] = key(m_options.controllerSecret);
     document["external-ui"] = "";
     document["interface-name"] = "";
     document["external-ui-url"] = "";

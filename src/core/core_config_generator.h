@@ -15,12 +15,15 @@ class ProfileStore;
 
 // Turns the current profile's document, the selected override script and the effective core
 // settings into the raw configuration the core runs. It reads the profile file and the held
-// Config and changes neither.
+// Config and changes neither. Every generated configuration carries the generator's controller
+// secret, so only the app can drive the core's external controller when it is open.
 class CoreConfigGenerator {
 public:
     struct Options {
         std::function<Config()> config; // none: HeldConfig::read
         OverrideScriptRunner::Options script;
+        // The core's controller secret; empty: a random one for the generator's life.
+        QString controllerSecret;
     };
 
     explicit CoreConfigGenerator(ProfileStore& store);
@@ -35,6 +38,7 @@ public:
     [[nodiscard]] QCoro::Task<Json> applyScript(Json document, foundation::ScriptProps scripts);
     // The data of `setupConfig` for a generated configuration.
     [[nodiscard]] SetupParams buildSetupParams(Json rawConfig) const;
+    [[nodiscard]] const QString& controllerSecret() const { return m_options.controllerSecret; }
 
     // The steps after the document is read and scripted, on one Config snapshot.
     [[nodiscard]] QCoro::Task<Json> finish(Json document, const Config& config,

@@ -86,8 +86,8 @@ public:
     }
 };
 
-// A provider of a profile names a file outside the app's providers directory. The core may run
-// with elevated rights, so a subscription must not choose where it reads or writes.
+// A provider of a profile names a file outside the core's home directory. The core may run with
+// elevated rights, so a subscription must not choose where it reads or writes.
 class ProviderPathException : public foundation::AppError {
 public:
     explicit ProviderPathException(QString message)

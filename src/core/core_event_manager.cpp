@@ -104,27 +104,46 @@ void CoreEventManager::enqueue(CoreEvent event) {
         this, [this] { drainQueue(); }, Qt::QueuedConnection);
 }
 
-QCoro::Task<> CoreEventManager::watchQueued(QCoro::Task<> handling, QString listener,
-                                            CoreEventType type) {
+namespace {
+QCoro::Task<> watchQueued(QCoro::Task<> handling, CoreEvent event,
+                          CoreEventListener::QueuedFailure failed) {
     try {
         co_await std::move(handling);
     } catch (...) {
-        logListenerFailure(listener, type, std::current_exception());
+        failed(event, std::current_exception());
+    }
+}
+} // namespace
+
+void CoreEventListener::handleQueued(const std::vector<CoreEvent>& events,
+                                     const QueuedFailure& failed) {
+    for (const CoreEvent& event : events) {
+        try {
+            foundation::runDetached(watchQueued(handleEvent(event), event, failed),
+                                    QStringLiteral("CoreEventManager"));
+        } catch (...) {
+            failed(event, std::current_exception());
+        }
     }
 }
 
 void CoreEventManager::drainQueue() {
+    // Events queued while the listeners run are passed on in the same drain.
     while (!m_queue.empty()) {
-        CoreEvent event = std::move(m_queue.front());
-        m_queue.pop_front();
+        std::vector<CoreEvent> events(std::make_move_iterator(m_queue.begin()),
+                                      std::make_move_iterator(m_queue.end()));
+        m_queue.clear();
         const auto listeners = m_shared->listeners;
         for (const auto& listener : listeners) {
+            const QString name = listener->listenerName();
+            const CoreEventListener::QueuedFailure failed = [name](const CoreEvent& event,
+                                                                   std::exception_ptr error) {
+                logListenerFailure(name, event.type, std::move(error));
+            };
             try {
-                foundation::runDetached(
-                    watchQueued(listener->handleEvent(event), listener->listenerName(), event.type),
-                    QStringLiteral("CoreEventManager"));
+                listener->handleQueued(events, failed);
             } catch (...) {
-                logListenerFailure(listener->listenerName(), event.type, std::current_exception());
+                logListenerFailure(name, events.front().type, std::current_exception());
             }
         }
     }

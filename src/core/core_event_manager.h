@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,8 +16,15 @@ namespace norvane::core {
 // Receives core events; the handling may finish later.
 class CoreEventListener {
 public:
+    // Reports that the handling of one queued event failed.
+    using QueuedFailure = std::function<void(const CoreEvent& event, std::exception_ptr error)>;
+
     virtual ~CoreEventListener() = default;
     virtual QCoro::Task<> handleEvent(CoreEvent event) = 0;
+    // The queued kinds (log, request) of one drain, oldest first, handed over without waiting.
+    // The default starts handleEvent for each; a listener may take the run at once (one state
+    // change for many lines).
+    virtual void handleQueued(const std::vector<CoreEvent>& events, const QueuedFailure& failed);
     // The name used when a failure of this listener is logged.
     [[nodiscard]] virtual QString listenerName() const {
         return QStringLiteral("CoreEventListener");
@@ -55,7 +63,6 @@ private:
     static QCoro::Task<> runInOrder(std::shared_ptr<Shared> shared, CoreEvent event);
     static QCoro::Task<> afterPrevious(foundation::SharedTask<void> previous,
                                        std::shared_ptr<Shared> shared, CoreEvent event);
-    static QCoro::Task<> watchQueued(QCoro::Task<> handling, QString listener, CoreEventType type);
 
     std::shared_ptr<Shared> m_shared;
     std::deque<CoreEvent> m_incoming;

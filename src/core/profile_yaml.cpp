@@ -2,6 +2,7 @@
 
 #include "foundation/util/text_form.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 #include <yaml.h>
 
@@ -19,12 +21,6 @@ ProfileFormatError::ProfileFormatError(QString message, int line, int column)
       m_column(column) {}
 
 namespace {
-
-// Nesting beyond this would overflow the stack of the recursive JSON encoder later on.
-constexpr size_t kMaxDepth = 512;
-// Aliases may repeat anchored content; this caps what a document can expand to, so a small
-// hostile document cannot exhaust memory.
-constexpr size_t kMaxAliasNodes = 1'000'000;
 
 constexpr std::string_view kTagPrefix = "tag:yaml.org,2002:";
 
@@ -113,6 +109,38 @@ bool isFloatText(std::string_view text) {
     return i == text.size();
 }
 
+// For a real that does not fit a double: whether it is too large rather than too small,
+// from the place of its first significant digit and its exponent.
+bool magnitudeOverflows(std::string_view text) {
+    long long place = 0; // 10^place is the first significant digit's magnitude, plus one
+    bool seen = false;
+    bool fraction = false;
+    size_t i = 0;
+    for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+        if (text[i] == '.') {
+            fraction = true;
+        } else if (!seen && text[i] != '0') {
+            seen = true;
+            if (!fraction)
+                ++place;
+        } else if (!seen && fraction) {
+            --place;
+        } else if (seen && !fraction) {
+            ++place;
+        }
+    }
+    long long exponent = 0;
+    bool negative = false;
+    if (i < text.size()) {
+        ++i;
+        if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+            negative = text[i++] == '-';
+        for (; i < text.size(); ++i)
+            exponent = std::min<long long>(exponent * 10 + (text[i] - '0'), 1'000'000);
+    }
+    return place + (negative ? -exponent : exponent) > 0;
+}
+
 std::optional<Json> resolveFloat(std::string_view text) {
     if (isOneOf(text, {".inf", ".Inf", ".INF", "+.inf", "+.Inf", "+.INF"}))
         return Json(std::numeric_limits<double>::infinity());
@@ -127,9 +155,16 @@ std::optional<Json> resolveFloat(std::string_view text) {
         digits.remove_prefix(1);
     double value = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc() && error != std::errc::result_out_of_range)
-        return std::nullopt;
     (void)end;
+    if (error == std::errc::result_out_of_range) {
+        const bool negative = digits.starts_with('-');
+        if (magnitudeOverflows(negative ? digits.substr(1) : digits))
+            return Json(negative ? -std::numeric_limits<double>::infinity()
+                                 : std::numeric_limits<double>::infinity());
+        return Json(negative ? -0.0 : 0.0);
+    }
+    if (error != std::errc())
+        return std::nullopt;
     return Json(value);
 }
 
@@ -168,34 +203,67 @@ Json resolveScalar(const yaml_event_t& event) {
     return resolvePlain(text);
 }
 
-// A map key's text form: 80 -> "80", true -> "true", 1.0 -> "1.0".
-std::string keyText(const Json& key) {
+// A map key's text form: 80 -> "80", true -> "true", 1.0 -> "1.0". The core's configuration
+// has text keys only, so a map or list as a key is refused rather than turned into its JSON
+// text (which doubles with every level of nesting).
+std::optional<std::string> keyText(const Json& key) {
     if (key.is_string())
         return key.get<std::string>();
     if (key.is_null())
         return "null";
     if (key.is_number_float())
         return foundation::realText(key.get<double>()).toStdString();
+    if (key.is_structured())
+        return std::nullopt;
     return key.dump();
 }
 
-size_t nodeCount(const Json& value) {
-    size_t count = 1;
-    if (value.is_structured())
-        for (const auto& item : value)
-            count += nodeCount(item);
-    return count;
+bool isMergeKey(const yaml_event_t& event) {
+    if (event.type != YAML_SCALAR_EVENT)
+        return false;
+    const std::string_view text(reinterpret_cast<const char*>(event.data.scalar.value),
+                                event.data.scalar.length);
+    const char* tag = reinterpret_cast<const char*>(event.data.scalar.tag);
+    if (tag)
+        return std::string_view(tag) == "tag:yaml.org,2002:merge";
+    return text == "<<" && event.data.scalar.style == YAML_PLAIN_SCALAR_STYLE;
 }
 
-struct Frame {
+// What a value weighs when aliases copy it: its text plus a node's share, so that a list of
+// one-letter items costs about what it takes in memory.
+constexpr size_t kNodeWeight = 16;
+
+// A built value with what the limits need to know of it.
+struct Node {
     Json value;
-    std::string anchor;
+    size_t height = 0; // levels of lists and maps, 0 for a scalar
+    size_t weight = 0;
+};
+
+struct Entry {
+    std::string key;
+    Json value;
+    bool merge = false; // value: the maps a "<<" key merges, in order
+};
+
+struct Frame {
+    bool map = false;
+    Json list;                  // lists
+    std::vector<Entry> entries; // maps, in the order keys first appear
+    std::unordered_map<std::string, size_t> index;
     std::optional<std::string> key; // maps: the key waiting for its value
+    bool keyIsMerge = false;
+    std::string anchor;
+    size_t height = 1;
+    size_t weight = kNodeWeight;
+    yaml_mark_t start;
 };
 
 class Builder {
 public:
-    explicit Builder(const QByteArray& text) {
+    explicit Builder(const QByteArray& text)
+        : m_copyBudget(
+              std::clamp(size_t(text.size()) * kCopyFactor, kMinCopyBudget, kMaxCopyBudget)) {
         yaml_parser_initialize(&m_parser);
         yaml_parser_set_input_string(&m_parser,
                                      reinterpret_cast<const unsigned char*>(text.constData()),
@@ -215,20 +283,29 @@ public:
                 ~Release() { yaml_event_delete(e); }
             } release{&event};
             switch (event.type) {
-            case YAML_SCALAR_EVENT:
-                emit(resolveScalar(event), anchorOf(event.data.scalar.anchor), event);
+            case YAML_SCALAR_EVENT: {
+                Json value = resolveScalar(event);
+                const size_t weight = event.data.scalar.length + kNodeWeight;
+                if (value.is_number_float() && std::isinf(value.get<double>()) &&
+                    !isInfinityWord(event))
+                    throw positioned("number out of range", event.start_mark);
+                emit(Node{std::move(value), 0, weight}, anchorOf(event.data.scalar.anchor),
+                     event.start_mark, isMergeKey(event));
                 break;
+            }
             case YAML_SEQUENCE_START_EVENT:
-                push(Json::array(), event.data.sequence_start.anchor, event);
+                push(false, event.data.sequence_start.anchor, event);
                 break;
             case YAML_MAPPING_START_EVENT:
-                push(Json::object(), event.data.mapping_start.anchor, event);
+                push(true, event.data.mapping_start.anchor, event);
                 break;
             case YAML_SEQUENCE_END_EVENT:
             case YAML_MAPPING_END_EVENT: {
                 Frame frame = std::move(m_stack.back());
                 m_stack.pop_back();
-                emit(std::move(frame.value), frame.anchor, event);
+                Node node{frame.map ? finishMap(frame) : std::move(frame.list), frame.height,
+                          frame.weight};
+                emit(std::move(node), frame.anchor, frame.start, false);
                 break;
             }
             case YAML_ALIAS_EVENT: {
@@ -236,10 +313,10 @@ public:
                 const auto found = m_anchors.find(name);
                 if (found == m_anchors.end())
                     throw positioned("unknown alias \"" + name + "\"", event.start_mark);
-                m_aliasNodes += found->second.nodes;
-                if (m_aliasNodes > kMaxAliasNodes)
-                    throw positioned("aliases expand beyond the size limit", event.start_mark);
-                emit(Json(found->second.value), {}, event);
+                const Node& anchored = found->second;
+                charge(anchored.weight, event.start_mark);
+                emit(Node{anchored.value, anchored.height, anchored.weight}, {}, event.start_mark,
+                     false);
                 break;
             }
             case YAML_DOCUMENT_END_EVENT:
@@ -252,13 +329,25 @@ public:
     }
 
 private:
-    struct Anchor {
-        Json value;
-        size_t nodes;
-    };
+    // Depth of the whole document, what aliases expand to included: the JSON encoder and
+    // copies recurse once per level.
+    static constexpr size_t kMaxDepth = 512;
+    // Copies made for anchors and aliases may weigh this many times the document, within
+    // these bounds.
+    static constexpr size_t kCopyFactor = 16;
+    static constexpr size_t kMinCopyBudget = size_t(1) << 20;
+    static constexpr size_t kMaxCopyBudget = size_t(64) << 20;
 
     static std::string anchorOf(const yaml_char_t* anchor) {
         return anchor ? std::string(reinterpret_cast<const char*>(anchor)) : std::string();
+    }
+
+    static bool isInfinityWord(const yaml_event_t& event) {
+        std::string_view text(reinterpret_cast<const char*>(event.data.scalar.value),
+                              event.data.scalar.length);
+        if (!text.empty() && (text[0] == '-' || text[0] == '+'))
+            text.remove_prefix(1);
+        return isOneOf(text, {".inf", ".Inf", ".INF"});
     }
 
     ProfileFormatError positioned(const std::string& problem, const yaml_mark_t& mark) const {
@@ -278,34 +367,105 @@ private:
         return positioned(problem, m_parser.problem_mark);
     }
 
-    void push(Json value, const yaml_char_t* anchor, const yaml_event_t& event) {
-        if (m_stack.size() >= kMaxDepth)
-            throw positioned("nested too deeply", event.start_mark);
-        m_stack.push_back(Frame{std::move(value), anchorOf(anchor), std::nullopt});
+    void charge(size_t weight, const yaml_mark_t& mark) {
+        m_copied += weight;
+        if (m_copied > m_copyBudget)
+            throw positioned("aliases expand beyond the size limit", mark);
     }
 
-    void emit(Json value, const std::string& anchor, const yaml_event_t&) {
-        if (!anchor.empty())
-            m_anchors.insert_or_assign(anchor, Anchor{value, nodeCount(value)});
+    void push(bool map, const yaml_char_t* anchor, const yaml_event_t& event) {
+        if (m_stack.size() >= kMaxDepth)
+            throw positioned("nested too deeply", event.start_mark);
+        Frame frame;
+        frame.map = map;
+        if (!map)
+            frame.list = Json::array();
+        frame.anchor = anchorOf(anchor);
+        frame.start = event.start_mark;
+        m_stack.push_back(std::move(frame));
+    }
+
+    static Json finishMap(Frame& frame) {
+        Json out = Json::object();
+        auto& object = out.get_ref<Json::object_t&>();
+        object.reserve(frame.entries.size());
+        // Keys are unique by the frame's index; appending skips the map's linear look-up.
+        auto append = [&object](std::string key, Json value) {
+            object.Json::object_t::Container::emplace_back(std::move(key), std::move(value));
+        };
+        std::unordered_set<std::string> merged;
+        for (Entry& entry : frame.entries) {
+            if (!entry.merge) {
+                append(std::move(entry.key), std::move(entry.value));
+                continue;
+            }
+            // Keys of the map itself win; among merged maps the first to name a key wins.
+            for (Json& source : entry.value)
+                for (auto& [key, value] : source.get_ref<Json::object_t&>())
+                    if (!frame.index.contains(key) && merged.insert(key).second)
+                        append(key, std::move(value));
+        }
+        return out;
+    }
+
+    void addToMap(Frame& top, Node node, const yaml_mark_t& mark) {
+        if (top.keyIsMerge) {
+            Json sources = Json::array();
+            if (node.value.is_object()) {
+                sources.push_back(std::move(node.value));
+            } else if (node.value.is_array()) {
+                for (Json& item : node.value) {
+                    if (!item.is_object())
+                        throw positioned("a merge key takes a map or a list of maps", mark);
+                    sources.push_back(std::move(item));
+                }
+            } else {
+                throw positioned("a merge key takes a map or a list of maps", mark);
+            }
+            top.entries.push_back(Entry{{}, std::move(sources), true});
+        } else {
+            const auto [at, added] = top.index.try_emplace(*top.key, top.entries.size());
+            if (added)
+                top.entries.push_back(Entry{std::move(*top.key), std::move(node.value)});
+            else
+                top.entries[at->second].value = std::move(node.value);
+        }
+        top.key.reset();
+        top.keyIsMerge = false;
+    }
+
+    void emit(Node node, const std::string& anchor, const yaml_mark_t& mark, bool mergeKey) {
+        if (m_stack.size() + node.height > kMaxDepth)
+            throw positioned("nested too deeply", mark);
+        if (!anchor.empty()) {
+            charge(node.weight, mark);
+            m_anchors.insert_or_assign(anchor, Node{node.value, node.height, node.weight});
+        }
         if (m_stack.empty()) {
-            m_root = std::move(value);
+            m_root = std::move(node.value);
             return;
         }
         Frame& top = m_stack.back();
-        if (top.value.is_array()) {
-            top.value.push_back(std::move(value));
+        top.height = std::max(top.height, node.height + 1);
+        top.weight += node.weight;
+        if (!top.map) {
+            top.list.push_back(std::move(node.value));
         } else if (!top.key) {
-            top.key = keyText(value);
+            auto key = keyText(node.value);
+            if (!key)
+                throw positioned("a map or list cannot be a key", mark);
+            top.key = std::move(*key);
+            top.keyIsMerge = mergeKey;
         } else {
-            top.value[*top.key] = std::move(value);
-            top.key.reset();
+            addToMap(top, std::move(node), mark);
         }
     }
 
     yaml_parser_t m_parser;
     std::vector<Frame> m_stack;
-    std::unordered_map<std::string, Anchor> m_anchors;
-    size_t m_aliasNodes = 0;
+    std::unordered_map<std::string, Node> m_anchors;
+    size_t m_copyBudget;
+    size_t m_copied = 0;
     Json m_root;
 };
 

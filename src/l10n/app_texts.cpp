@@ -4,6 +4,7 @@
 #include "l10n/l10n.h"
 #include "l10n/locale_names.h"
 #include "l10n/message_catalog.h"
+#include "l10n/message_table.h"
 #include "l10n/text_choosers.h"
 
 #include <QJSEngine>
@@ -33,9 +34,19 @@ QString loadName(const Locale& locale) {
 
 } // namespace
 
-AppTexts::AppTexts(Key) {
+AppTexts::AppTexts(Key key) : AppTexts(key, nullptr) {}
+
+AppTexts::AppTexts(Key, const MessageTable* table) : m_table(table) {
     // QML reads instances through L10n.texts; their lifetime is ours, not the engine's.
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
+}
+
+QString AppTexts::text(const QString& englishText, const QString& key,
+                       const QStringList& values) const {
+    if (!m_table)
+        return lookupText(englishText, key, values);
+    const auto message = m_table->find(key);
+    return message ? message->apply(values) : englishText;
 }
 
 QCoro::Task<std::shared_ptr<AppTexts>> AppTexts::load(Locale locale) {
@@ -55,6 +66,14 @@ std::shared_ptr<AppTexts> AppTexts::current() {
 
 std::shared_ptr<AppTexts> AppTexts::placeholder() {
     return std::make_shared<AppTexts>(Key{});
+}
+
+std::shared_ptr<AppTexts> AppTexts::in(const QString& localeName) {
+    const MessageTable* table = resolveMessageTable(localeName);
+    // English is what every getter carries; a table must be named to be pinned.
+    if (!table)
+        table = MessageTable::forLocaleName(u"en");
+    return std::shared_ptr<AppTexts>(new AppTexts(Key{}, table));
 }
 
 AppTexts* AppTexts::maybeOf(const QObject* view) {

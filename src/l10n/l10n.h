@@ -17,6 +17,8 @@ class L10n final : public QObject {
     QML_SINGLETON
     Q_PROPERTY(norvane::l10n::AppTexts* texts READ texts NOTIFY textsChanged)
     Q_PROPERTY(QString localeName READ localeName NOTIFY textsChanged)
+    // The start-up screen's texts: Chinese (China) until the app is up, whatever is loaded.
+    Q_PROPERTY(norvane::l10n::AppTexts* startupTexts READ startupTexts CONSTANT)
 
 public:
     explicit L10n(QObject* parent = nullptr);
@@ -24,6 +26,7 @@ public:
     // Never null: before the first load an instance whose getters give English.
     [[nodiscard]] AppTexts* texts() const { return m_texts.get(); }
     [[nodiscard]] QString localeName() const;
+    [[nodiscard]] AppTexts* startupTexts() const { return m_startupTexts.get(); }
 
     // The scope's locale changed (a stored-choice text such as "ja", or the empty text for the
     // resolution of the preferred locales): loads it when its language is supported.
@@ -36,6 +39,7 @@ private:
     void follow();
 
     std::shared_ptr<AppTexts> m_texts;
+    std::shared_ptr<AppTexts> m_startupTexts = AppTexts::in(QStringLiteral("zh_CN"));
     Q_DISABLE_COPY_MOVE(L10n)
 };
 

@@ -27,6 +27,10 @@ bool QtTrayFacility::isAvailable() {
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
+bool hasTray(const TrayCheck& check) {
+    return check ? check() : QtTrayFacility::isAvailable();
+}
+
 QCoro::Task<> QtTrayFacility::setIcon(QImage image, bool isTemplate) {
     QIcon icon(QPixmap::fromImage(image));
     icon.setIsMask(isTemplate);

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <functional>
 
 #include <qcoro/qcorotask.h>
 
@@ -29,5 +30,10 @@ Q_SIGNALS:
     void rightButtonDown();
     void itemClicked(int id);
 };
+
+// Whether the desktop shows tray icons at all. Without a tray nothing can bring a hidden window
+// back, so closing the window has to quit instead. Empty: ask the platform.
+using TrayCheck = std::function<bool()>;
+[[nodiscard]] bool hasTray(const TrayCheck& check);
 
 } // namespace norvane::system

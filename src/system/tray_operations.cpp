@@ -1,8 +1,5 @@
 #include "system/tray_operations.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-
 namespace norvane::system {
 
 Mode nextMode(Mode mode) {
@@ -22,8 +19,9 @@ QString proxyEnvText(int port) {
            QString::number(port);
 }
 
-TrayOperations::TrayOperations(std::shared_ptr<TrayStore> store, QPointer<WindowService> window)
-    : m_store(std::move(store)), m_window(std::move(window)) {}
+TrayOperations::TrayOperations(std::shared_ptr<TrayStore> store, QPointer<WindowService> window,
+                               Clipboard& clipboard)
+    : m_store(std::move(store)), m_window(std::move(window)), m_clipboard(clipboard) {}
 
 QCoro::Task<> TrayOperations::showWindow() {
     QPointer<WindowService> window = m_window;
@@ -91,8 +89,7 @@ QCoro::Task<> TrayOperations::selectProxy(QString group, QString proxy) {
 }
 
 QCoro::Task<> TrayOperations::copyProxyEnv(int port) {
-    if (auto* clipboard = QGuiApplication::clipboard())
-        clipboard->setText(proxyEnvText(port));
+    m_clipboard.setText(proxyEnvText(port));
     co_return;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/profile.h"
+#include "system/clipboard.h"
 #include "system/tray_actions.h"
 #include "system/window_service.h"
 
@@ -47,7 +48,8 @@ public:
 // The tray's and hot keys' operations on top of the app's state.
 class TrayOperations final : public TrayActions, public HotkeyActions {
 public:
-    TrayOperations(std::shared_ptr<TrayStore> store, QPointer<WindowService> window);
+    TrayOperations(std::shared_ptr<TrayStore> store, QPointer<WindowService> window,
+                   Clipboard& clipboard = Clipboard::system());
 
     QCoro::Task<> showWindow() override;
     QCoro::Task<> toggleStart() override;
@@ -68,6 +70,7 @@ public:
 private:
     std::shared_ptr<TrayStore> m_store;
     QPointer<WindowService> m_window;
+    Clipboard& m_clipboard;
 };
 
 } // namespace norvane::system

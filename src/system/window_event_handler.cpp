@@ -15,8 +15,10 @@ const QString context = QStringLiteral("window event");
 
 WindowEventHandler::WindowEventHandler(WindowService* service,
                                        std::shared_ptr<WindowActions> actions,
-                                       foundation::Debouncer* debouncer, QObject* parent)
-    : QObject(parent), m_service(service), m_actions(std::move(actions)), m_debouncer(debouncer) {
+                                       foundation::Debouncer* debouncer, TrayCheck tray,
+                                       QObject* parent)
+    : QObject(parent), m_service(service), m_actions(std::move(actions)), m_debouncer(debouncer),
+      m_tray(std::move(tray)) {
     WindowHost* host = service ? service->host() : nullptr;
     if (!host)
         return;
@@ -44,7 +46,9 @@ void WindowEventHandler::savePreferencesDebounced() {
 }
 
 void WindowEventHandler::onCloseRequested() {
-    foundation::runDetached(handleWindowClose(m_actions, m_service), context);
+    foundation::guarded(context, [this] {
+        foundation::runDetached(handleWindowClose(m_actions, m_service, hasTray(m_tray)), context);
+    });
 }
 
 namespace {
@@ -69,10 +73,10 @@ void WindowEventHandler::onMoved() {
 }
 
 QCoro::Task<> handleWindowClose(std::shared_ptr<WindowActions> actions,
-                                QPointer<WindowService> service) {
+                                QPointer<WindowService> service, bool trayShown) {
     if (actions->backBlock())
         co_return;
-    if (!actions->minimizeOnExit()) {
+    if (!trayShown || !actions->minimizeOnExit()) {
         co_await actions->closeApp();
         co_return;
     }

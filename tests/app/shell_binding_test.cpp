@@ -77,21 +77,24 @@ public:
 TEST(WindowShellActions, LeavingAlwaysQuitsThroughTheCloseCoordinator) {
     struct Case {
         bool minimiseOnExit;
+        bool tray;
         QStringList closeKey; // what Command+W does
     };
     const Case cases[] = {
-        {false, {QStringLiteral("closeApp")}},
-        {true, {QStringLiteral("save")}},
+        {false, true, {QStringLiteral("closeApp")}},
+        {true, true, {QStringLiteral("save")}},
+        {true, false, {QStringLiteral("closeApp")}}, // no tray could show a hidden window
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.minimiseOnExit << ' ' << c.tray);
         auto window = std::make_shared<RecordingWindowActions>();
         window->minimise = c.minimiseOnExit;
-        WindowShellActions actions(window, nullptr);
+        WindowShellActions actions(window, nullptr, [&c] { return c.tray; });
         actions.handleWindowClose();
-        EXPECT_EQ(window->calls, c.closeKey) << c.minimiseOnExit;
+        EXPECT_EQ(window->calls, c.closeKey);
         window->calls.clear();
         actions.leaveApp(); // whatever minimise-on-exit says
-        EXPECT_EQ(window->calls, QStringList{QStringLiteral("closeApp")}) << c.minimiseOnExit;
+        EXPECT_EQ(window->calls, QStringList{QStringLiteral("closeApp")});
     }
 }
 

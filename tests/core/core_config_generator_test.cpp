@@ -46,7 +46,7 @@ QString sha256Of(const char* text) {
 
 Json generate(ProfileWorld& world, const TolvekConfig& effective = {},
               OverrideScriptRunner::Options script = {}) {
-    CoreConfigGenerator generator(world.store, {{}, script});
+    CoreConfigGenerator generator(world.store, {{}, script, {}});
     return await(generator.generate(effective));
 }
 
@@ -69,7 +69,7 @@ TEST(CoreConfigGeneration, turnsTheProfileAndSettingsIntoTheExactOrderedConfigur
     effective.hosts.insert(QStringLiteral("single.example"), QStringLiteral("9.9.9.9"));
     effective.hosts.insert(QStringLiteral("comma.example"), QStringLiteral("8.8.8.8,"));
 
-    CoreConfigGenerator generator(world.store);
+    CoreConfigGenerator generator(world.store, {{}, {}, QStringLiteral("per-run-secret")});
     const Json raw = await(generator.generate(effective));
     QString expected = fixture("expected.json");
     expected.replace(QStringLiteral("@PROVIDERS@"), world.providersDir());
@@ -83,6 +83,23 @@ TEST(CoreConfigGeneration, turnsTheProfileAndSettingsIntoTheExactOrderedConfigur
     EXPECT_EQ(params["selected-map"], (Json{{"Main", "node-b"}}));
     EXPECT_EQ(params["test-url"], Json("https://test.example/generate_204"));
     EXPECT_EQ(params.begin().key(), "selected-map");
+}
+
+// Without a given secret each generator makes its own random one, and every configuration it
+// generates carries it, the controller closed or open.
+TEST(CoreConfigGeneration, givesTheControllerARandomSecretPerGenerator) {
+    ProfileWorld world(configWith(profile(QStringLiteral("p"))));
+    world.writeProfile(QStringLiteral("p"), QStringLiteral("secret: ''\n"));
+    CoreConfigGenerator first(world.store);
+    CoreConfigGenerator second(world.store);
+    EXPECT_EQ(first.controllerSecret().size(), 32);
+    EXPECT_NE(first.controllerSecret(), second.controllerSecret());
+    for (const auto status : {ExternalControllerStatus::close, ExternalControllerStatus::open}) {
+        TolvekConfig effective;
+        effective.externalController = status;
+        EXPECT_EQ(await(first.generate(effective))["secret"],
+                  Json(first.controllerSecret().toStdString()));
+    }
 }
 
 // The DNS section: the profile's own, or the settings' one (with the system resolver last when
@@ -291,8 +308,24 @@ INSTANTIATE_TEST_SUITE_P(
                     "PROVIDER_PATH_REJECTED", "provider \"h\""},
         RefusedCase{"providersSiblingPrefix",
                     "proxy-providers:\n  s: {type: file, path: ../providers-evil/x}\n",
-                    "PROVIDER_PATH_REJECTED", "provider \"s\""}),
+                    "PROVIDER_PATH_REJECTED", "provider \"s\""},
+        RefusedCase{"climbsOutThroughASubfolder",
+                    "rule-providers:\n  c: {type: file, path: rules/../../x.yaml}\n",
+                    "PROVIDER_PATH_REJECTED", "lies outside the core's home directory"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Paths of providers that are not downloaded stay as the profile wrote them: the core resolves
+// them against its home directory.
+TEST(CoreConfigGeneration, ownProviderPathsInsideTheCoreHomeAreKeptAsWritten) {
+    for (const char* path : {"./local.yaml", "rules/ads.yaml", "rules/../local.yaml", ""}) {
+        SCOPED_TRACE(path);
+        ProfileWorld world(configWith(profile(QStringLiteral("p"))));
+        world.writeProfile(QStringLiteral("p"),
+                           QStringLiteral("rule-providers:\n  f: {type: file, path: \"%1\"}\n")
+                               .arg(QLatin1String(path)));
+        EXPECT_EQ(generate(world)["rule-providers"]["f"]["path"], Json(path));
+    }
+}
 
 TEST(CoreConfigGeneration, aFileWithoutTheEnvelopeIsNotRead) {
     ProfileWorld world(configWith(profile(QStringLiteral("p"))));

@@ -2,7 +2,12 @@
 #include "core/profile_yaml.h"
 #include "support/print_qt.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace norvane::core;
 using norvane::foundation::ScriptProps;
@@ -31,7 +36,8 @@ TEST(ProfileYamlTest, ScalarsKeysAndOrder) {
          R"({"proxies":[{"name":"a","port":443},[1,{"80":"x"}]]})"},
         {"base: &b {x: 1}\nuse: *b\nlist: [*b]\n",
          R"({"base":{"x":1},"use":{"x":1},"list":[{"x":1}]})"},
-        {"dup: 1\ndup: 2\n", R"({"dup":2})"},
+        {"dup: 1\nother: 0\ndup: 2\n", R"({"dup":2,"other":0})"},
+        {"tiny: 1e-400\nneg: -1e-400\nbig: 1.5e300\n", R"({"tiny":0.0,"neg":-0.0,"big":1.5e+300})"},
     };
     for (const auto& row : rows)
         EXPECT_EQ(yaml(row.yaml).dump(), row.json) << row.yaml;
@@ -67,20 +73,136 @@ TEST(ProfileYamlTest, Failures) {
     }
 }
 
-TEST(ProfileYamlTest, HostileDocumentsFailInsteadOfExhaustingTheMachine) {
-    // Nine levels of ten aliases each would expand to a billion entries.
-    std::string bomb = "a: &a [x, x, x, x, x, x, x, x, x, x]\n";
-    for (char level = 'b'; level <= 'j'; ++level) {
-        const char prev = char(level - 1);
-        bomb += std::string(1, level) + ": &" + level + " [";
-        for (int i = 0; i < 10; ++i)
-            bomb += std::string(i ? ", *" : "*") + prev;
-        bomb += "]\n";
+// How parsing ends in a child process held to a CPU second and 64 MiB more address space
+// than it starts with: "error: <message>", "parsed", or how the child died.
+std::string boundedOutcome(const std::string& text) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+#if defined(__SANITIZE_ADDRESS__)
+        // The sanitizer's shadow and quarantine make an address-space cap meaningless.
+        const rlim_t cpuSeconds = 5;
+#else
+        const rlim_t cpuSeconds = 1;
+        long pages = 0;
+        if (FILE* statm = fopen("/proc/self/statm", "r")) {
+            if (fscanf(statm, "%ld", &pages) != 1)
+                pages = 0;
+            fclose(statm);
+        }
+        const rlim_t addressSpace = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (64 << 20);
+        const rlimit memory{addressSpace, addressSpace};
+        setrlimit(RLIMIT_AS, &memory);
+#endif
+        const rlimit cpu{cpuSeconds, cpuSeconds + 1};
+        setrlimit(RLIMIT_CPU, &cpu);
+        std::string outcome;
+        try {
+            (void)parseProfileYaml(QByteArray::fromStdString(text));
+            outcome = "parsed";
+        } catch (const ProfileFormatError& error) {
+            outcome = "error: " + error.message().toStdString();
+        } catch (const std::exception& error) {
+            outcome = std::string("exception: ") + error.what();
+        }
+        const ssize_t written = write(pipeEnds[1], outcome.data(), outcome.size());
+        _exit(written == ssize_t(outcome.size()) ? 0 : 1);
     }
-    EXPECT_THROW((void)yaml(bomb.c_str()), ProfileFormatError);
-    EXPECT_THROW(
-        (void)yaml((std::string(2000, '[') + std::string(2000, ']')).insert(0, "a: ").c_str()),
-        ProfileFormatError);
+    close(pipeEnds[1]);
+    std::string outcome;
+    char buffer[512];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        outcome.append(buffer, size_t(n));
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFSIGNALED(status))
+        return "killed by signal " + std::to_string(WTERMSIG(status));
+    return outcome;
+}
+
+std::string repeated(const std::string& part, int times, const std::string& separator = "") {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += (i ? separator : "") + part;
+    return out;
+}
+
+TEST(ProfileYamlTest, HostileDocumentsFailWithinFixedTimeAndMemory) {
+    // Nine levels of ten aliases each would expand to a billion entries.
+    std::string laughs = "a: &a [x, x, x, x, x, x, x, x, x, x]\n";
+    for (char level = 'b'; level <= 'j'; ++level)
+        laughs += std::string(1, level) + ": &" + level + " [" +
+                  repeated(std::string("*") + char(level - 1), 10, ", ") + "]\n";
+    // A map as a key, nested: its text form would double with every level.
+    std::string keyBomb = "a: 1";
+    for (int level = 0; level < 30; ++level)
+        keyBomb = "{" + keyBomb + "}: 1";
+    // Each line nests the previous one 500 levels deeper.
+    std::string deepAliases = "a0: &a0 x\n";
+    for (int k = 1; k <= 25; ++k)
+        deepAliases += "a" + std::to_string(k) + ": &a" + std::to_string(k) + " " +
+                       std::string(500, '[') + "*a" + std::to_string(k - 1) +
+                       std::string(500, ']') + "\n";
+    // Anchors at every level over one wide list: each anchor copies everything below it.
+    const std::string nestedAnchors = "a: " + repeated("&n [", 400) + "[" +
+                                      repeated("xxxxxxxxxx", 20'000, ", ") + "]" +
+                                      std::string(400, ']') + "\n";
+
+    const struct {
+        std::string yaml;
+        const char* problem;
+    } rows[] = {
+        {laughs, "aliases expand beyond the size limit"},
+        {"a: &a '" + std::string(100'000, 'x') + "'\nb: [" + repeated("*a", 20'000, ", ") + "]\n",
+         "aliases expand beyond the size limit"},
+        {nestedAnchors, "aliases expand beyond the size limit"},
+        {"k: " + keyBomb + "\n", "a map or list cannot be a key"},
+        {"a: &m {x: 1}\n? *m\n: 2\n", "a map or list cannot be a key"},
+        {"? [a, b]\n: 1\n", "a map or list cannot be a key"},
+        {deepAliases, "nested too deeply"},
+        {"a: " + std::string(2000, '[') + std::string(2000, ']') + "\n", "nested too deeply"},
+        {"a: 1e400\n", "number out of range"},
+        {"a: [-1e400]\n", "number out of range"},
+        {"a: !!float 2e308\n", "number out of range"},
+        {"a: {<<: 1}\n", "a merge key takes a map or a list of maps"},
+        {"a: &a {x: 1}\nb: {<<: [*a, 2]}\n", "a merge key takes a map or a list of maps"},
+    };
+    for (const auto& row : rows) {
+        const std::string outcome = boundedOutcome(row.yaml);
+        EXPECT_TRUE(outcome.starts_with("error: YAML error at line ") &&
+                    outcome.ends_with(row.problem))
+            << outcome << "\n"
+            << row.yaml.substr(0, 80);
+    }
+}
+
+TEST(ProfileYamlTest, MergeKeys) {
+    const std::string anchors = "a: &a {x: 1}\nb: &b {x: 2, z: 2}\n";
+    const struct {
+        const char* yaml;
+        const char* json;
+    } rows[] = {
+        // Keys of the map itself win wherever they stand; merged keys take the "<<" place.
+        {"c: {<<: *a, y: 3}\n", R"({"x":1,"y":3})"},
+        {"c: {x: 3, <<: *b}\n", R"({"x":3,"z":2})"},
+        {"c: {<<: *b, x: 3}\n", R"({"z":2,"x":3})"},
+        // The first of several merged maps wins.
+        {"c: {<<: [*a, *b]}\n", R"({"x":1,"z":2})"},
+        {"c: {<<: *a, <<: *b}\n", R"({"x":1,"z":2})"},
+        {"c: {<<: {w: 0}, v: 1}\n", R"({"w":0,"v":1})"},
+        // A quoted "<<" is an ordinary key.
+        {"c: {'<<': *a}\n", R"({"<<":{"x":1}})"},
+        {"c: &c {<<: *a, y: 1}\nd: {<<: *c, y: 2}\n", R"({"x":1,"y":2})"},
+    };
+    for (const auto& row : rows) {
+        const Json document = yaml((anchors + row.yaml).c_str());
+        const Json& last = (--document.end()).value();
+        EXPECT_EQ(last.dump(), row.json) << row.yaml;
+    }
 }
 
 TEST(ProfileYamlTest, RulesKeyNormalisation) {

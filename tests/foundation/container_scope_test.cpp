@@ -189,10 +189,13 @@ TEST(RingBufferTest, keepsItsCapacityAndDropsTheOldest) {
     EXPECT_EQ(buffer->toList(), (QList<int>{2, 3, 4}));
     EXPECT_EQ(next->capacity(), 3);
 
-    const auto shared = buffer->copy(); // the same items under another identity
-    shared->add(6);
-    EXPECT_EQ(buffer->toList(), (QList<int>{3, 4, 6}));
-    EXPECT_NE(shared, buffer);
+    const auto copy = buffer->copy(); // independent: the original does not change with it
+    copy->add(6);
+    EXPECT_EQ(copy->toList(), (QList<int>{3, 4, 6}));
+    EXPECT_EQ(buffer->toList(), (QList<int>{2, 3, 4}));
+    // A run longer than the capacity keeps its newest entries.
+    EXPECT_EQ(buffer->withAddedAll({7, 8, 9, 10})->toList(), (QList<int>{8, 9, 10}));
+    EXPECT_EQ(buffer->withAddedAll({7})->toList(), (QList<int>{3, 4, 7}));
 
     RingBuffer<int> unbounded(0, {1, 2});
     unbounded.add(3);

@@ -97,12 +97,22 @@ TEST_F(MessageQueueTest, EarlyDismissShowsTheNextAtOnce) {
     state.message("one");
     state.message("two");
     clock.advance(1s);
-    state.userDismiss(state.visible()[0].id);
+    state.close(state.visible()[0].id);
     EXPECT_EQ(shown(), "two");
     clock.advance(2s); // when one's timer would have fired
     EXPECT_EQ(shown(), "two");
     clock.advance(1s);
     EXPECT_TRUE(state.visible().isEmpty());
+}
+
+TEST_F(MessageQueueTest, ClosingAnUnknownIdChangesNothing) {
+    state.message("one");
+    state.message("two");
+    state.close(QStringLiteral("no-such-id"));
+    EXPECT_EQ(shown(), "one");
+    EXPECT_EQ(state.pendingCount(), 1);
+    clock.advance(3s);
+    EXPECT_EQ(shown(), "two");
 }
 
 TEST_F(MessageQueueTest, GlobalEntryDropsWithoutAWindowAndIgnoresEmptyText) {

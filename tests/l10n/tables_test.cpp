@@ -33,7 +33,7 @@ QSet<QString> slotsOf(const QString& message) {
 
 TEST(TablesTest, EveryTableHasTheEnglishKeysInOrderAndTheirArguments) {
     const QStringList keys = MessageTable::keys();
-    EXPECT_EQ(keys.size(), 701);
+    EXPECT_EQ(keys.size(), 702);
     for (qsizetype i = 1; i < keys.size(); ++i)
         EXPECT_LT(QStringView(keys[i - 1]).compare(keys[i], Qt::CaseSensitive), 0)
             << keys[i].toStdString();
@@ -127,6 +127,12 @@ TEST(TablesTest, SpecialRowsAndTemplates) {
         {"zh_CN", "ago", {}, "前"},
         {"zh_CN", "entries", {}, "个条目"},
         {"zh_CN", "bootstrapLoading", {}, "正在启动…"},
+        {"zh_CN", "disclaimer", {}, "重要提示"},
+        {"zh_CN",
+         "disclaimerDesc",
+         {},
+         "本软件目前在公测阶段，如果收到更新提醒，请前往更新。旧版本容易导致服务不稳定或无法使用"
+         "。"},
         {"zh_CN", "xboardAvailableWithdrawAmount", {}, "可提现金额："},
         {"zh_CN", "pageNumber", {u"3"_s}, "第 3 页"},
         {"zh_CN", "totalRecords", {u"0"_s}, "共 0 条记录"},

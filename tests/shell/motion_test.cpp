@@ -1,6 +1,7 @@
 #include "shell/motion/animation_settings.h"
 #include "shell/util/shell_utils.h"
 
+#include "support/fake_url_opener.h"
 #include "support/task_driver.h"
 
 #include <gtest/gtest.h>
@@ -45,21 +46,8 @@ TEST(ParseJsonObjectList, KeepsTheObjectsOfAnArray) {
     EXPECT_EQ(list[1]["feature"], "Safe");
 }
 
-namespace {
-class FakeOpener final : public UrlOpener {
-public:
-    bool able = true;
-    QList<QUrl> opened;
-    bool canOpen(const QUrl&) override { return able; }
-    QCoro::Task<bool> open(const QUrl& url) override {
-        opened.append(url);
-        co_return true;
-    }
-};
-} // namespace
-
 TEST(OpenInExternalBrowser, OpensOnlyWhatThePlatformCanAndWebLinks) {
-    FakeOpener opener;
+    norvane::test::FakeUrlOpener opener;
     norvane::test::await(openInExternalBrowser(QStringLiteral("https://example.com/a"), opener));
     norvane::test::await(openInExternalBrowser(QStringLiteral("javascript:alert(1)"), opener));
     norvane::test::await(openInExternalBrowser(QStringLiteral("file:///etc/passwd"), opener));

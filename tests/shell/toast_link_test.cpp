@@ -1,6 +1,7 @@
 #include "shell/toast/global_toast.h"
 #include "shell/util/notice_content.h"
 
+#include "support/fake_url_opener.h"
 #include "support/print_qt.h"
 #include "support/task_driver.h"
 
@@ -72,25 +73,6 @@ TEST(Toast, NewToastReplacesTheOldAndEachShowsForItsTime) {
     EXPECT_FALSE(toast.showing());
 }
 
-namespace {
-class FakeLauncher final : public UrlOpener {
-public:
-    QStringList openable{QStringLiteral("https"), QStringLiteral("http"), QStringLiteral("mailto"),
-                         QStringLiteral("javascript"), QStringLiteral("file")};
-    bool throws = false;
-    QList<QUrl> opened;
-    bool canOpen(const QUrl& url) override {
-        if (throws)
-            throw std::runtime_error("launcher gone");
-        return openable.contains(url.scheme());
-    }
-    QCoro::Task<bool> open(const QUrl& url) override {
-        opened.append(url);
-        co_return true;
-    }
-};
-} // namespace
-
 TEST(OpenExternalLink, OnlyAllowedSchemesLeaveTheApp) {
     struct Case {
         std::optional<QString> link;
@@ -114,7 +96,7 @@ TEST(OpenExternalLink, OnlyAllowedSchemesLeaveTheApp) {
         {std::nullopt, false, {}},
     };
     for (const auto& c : cases) {
-        FakeLauncher launcher;
+        norvane::test::FakeUrlOpener launcher;
         QStringList toasts;
         norvane::test::await(openExternalLink(
             c.link, launcher, [] { return true; }, [&](const QString& t) { toasts << t; }));
@@ -124,14 +106,14 @@ TEST(OpenExternalLink, OnlyAllowedSchemesLeaveTheApp) {
     }
 
     // A launcher that cannot open it, one that fails, and a view that went away.
-    FakeLauncher unable;
-    unable.openable.clear();
+    norvane::test::FakeUrlOpener unable;
+    unable.able = false;
     QStringList toasts;
     auto collect = [&](const QString& t) { toasts << t; };
     const QString link = QStringLiteral("https://panel.example/");
     norvane::test::await(openExternalLink(
         link, unable, [] { return true; }, collect));
-    FakeLauncher failing;
+    norvane::test::FakeUrlOpener failing;
     failing.throws = true;
     norvane::test::await(openExternalLink(
         link, failing, [] { return true; }, collect));

@@ -1,11 +1,10 @@
 #include "support/log_capture.h"
 #include "support/print_qt.h"
+#include "support/scripted_server.h"
 #include "support/task_driver.h"
 #include "system/ip_lookup_routing.h"
 
 #include <QNetworkReply>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <gtest/gtest.h>
 
 using namespace norvane;
@@ -23,34 +22,10 @@ public:
     std::optional<QString> globalUa() const override { return ua; }
 };
 
-// A loopback HTTP peer (a plain server, or an HTTP proxy: both see one request head) that
-// records each request head and answers with a fixed body.
-class LoopbackPeer {
-public:
-    LoopbackPeer() {
-        EXPECT_TRUE(server.listen(QHostAddress::LocalHost));
-        QObject::connect(&server, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* socket = server.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    buffer[socket] += socket->readAll();
-                    if (!buffer[socket].contains("\r\n\r\n"))
-                        return;
-                    heads << buffer.take(socket);
-                    const QByteArray body = R"({"ip":"203.0.113.7","country":"NL"})";
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: "
-                                  "application/json\r\nConnection: close\r\nContent-Length: " +
-                                  QByteArray::number(body.size()) + "\r\n\r\n" + body);
-                    socket->disconnectFromHost();
-                });
-            }
-        });
-    }
-    [[nodiscard]] quint16 port() const { return server.serverPort(); }
-
-    QTcpServer server;
-    QByteArrayList heads;
-    QHash<QTcpSocket*, QByteArray> buffer;
-};
+// A plain server, or an HTTP proxy (it takes the absolute request target as well).
+std::unique_ptr<test::ScriptedServer> loopbackPeer() {
+    return test::serve({{"/*", test::HttpAnswer::json(R"({"ip":"203.0.113.7","country":"NL"})")}});
+}
 
 QByteArray fetch(IpLookupClient& client, const QUrl& url) {
     QNetworkReply* reply = client.network().get(client.request(url));
@@ -63,39 +38,35 @@ QByteArray fetch(IpLookupClient& client, const QUrl& url) {
     return body;
 }
 
-QByteArray header(const QByteArray& head, const QByteArray& name) {
-    for (const QByteArray& line : head.split('\n'))
-        if (line.toLower().startsWith(name.toLower() + ':'))
-            return line.mid(name.size() + 1).trimmed();
-    return {};
-}
-
 TEST(IpLookupRouting, GoesThroughTheLocalProxyOnlyWhileRunning) {
-    LoopbackPeer proxy, service;
+    auto proxy = loopbackPeer();
+    auto service = loopbackPeer();
     auto state = std::make_shared<FakeState>();
-    state->port = proxy.port();
+    state->port = proxy->port();
     IpLookupClient client(state);
-    const QUrl viaName(QStringLiteral("http://localhost:%1/json").arg(service.port()));
-    const QUrl viaAddress(QStringLiteral("http://127.0.0.1:%1/json").arg(service.port()));
+    const QUrl viaName(QStringLiteral("http://localhost:%1/json").arg(service->port()));
+    const QUrl viaAddress(QStringLiteral("http://127.0.0.1:%1/json").arg(service->port()));
 
     test::LogCapture log;
     fetch(client, viaName); // stopped: direct
-    ASSERT_EQ(service.heads.size(), 1);
-    EXPECT_TRUE(service.heads[0].startsWith("GET /json HTTP/1.1"));
-    EXPECT_TRUE(proxy.heads.isEmpty());
+    ASSERT_EQ(service->requests().size(), 1);
+    EXPECT_EQ(service->requests()[0].method, "GET");
+    EXPECT_EQ(service->requests()[0].target, "/json");
+    EXPECT_TRUE(proxy->requests().isEmpty());
     EXPECT_TRUE(log.contains(QStringLiteral("[APP] find ") + viaName.toString() +
                              QStringLiteral(" proxy:false")));
 
     state->running = true; // started between two lookups
     const QByteArray body = fetch(client, viaName);
-    ASSERT_EQ(proxy.heads.size(), 1);
-    EXPECT_TRUE(proxy.heads[0].startsWith("GET " + viaName.toEncoded() + " HTTP/1.1"));
+    ASSERT_EQ(proxy->requests().size(), 1);
+    EXPECT_EQ(proxy->requests()[0].method, "GET");
+    EXPECT_EQ(proxy->requests()[0].target, viaName.toEncoded());
     EXPECT_EQ(decodeIpCountry(body), (IpInfo{QStringLiteral("203.0.113.7"), QStringLiteral("NL")}));
 
     log.lines.clear();
     fetch(client, viaAddress); // loopback address: always direct, no log line
-    EXPECT_EQ(service.heads.size(), 2);
-    EXPECT_EQ(proxy.heads.size(), 1);
+    EXPECT_EQ(service->requests().size(), 2);
+    EXPECT_EQ(proxy->requests().size(), 1);
     EXPECT_FALSE(log.contains(QStringLiteral("find ")));
 }
 
@@ -112,20 +83,20 @@ TEST(IpLookupRouting, DirectiveTexts) {
 }
 
 TEST(IpLookupRouting, EveryRequestCarriesTheCurrentUserAgent) {
-    LoopbackPeer service;
+    auto service = loopbackPeer();
     auto state = std::make_shared<FakeState>();
     IpLookupClient client(state);
-    const QUrl url(QStringLiteral("http://127.0.0.1:%1/").arg(service.port()));
+    const QUrl url(QStringLiteral("http://127.0.0.1:%1/").arg(service->port()));
 
     fetch(client, url);
     state->ua = QStringLiteral("custom-agent/2");
     fetch(client, url);
-    ASSERT_EQ(service.heads.size(), 2);
-    const QByteArray standard = header(service.heads[0], "User-Agent");
+    ASSERT_EQ(service->requests().size(), 2);
+    const QByteArray standard = service->requests()[0].header("User-Agent");
     EXPECT_TRUE(standard.startsWith("Norvane/v")) << standard.toStdString();
     EXPECT_TRUE(standard.endsWith(" Platform/macos"));
     EXPECT_EQ(standard.split(' ').size(), 3);
-    EXPECT_EQ(header(service.heads[1], "User-Agent"), QByteArray("custom-agent/2"));
+    EXPECT_EQ(service->requests()[1].header("User-Agent"), QByteArray("custom-agent/2"));
 }
 
 TEST(IpLookupRouting, DecodesIpAndCountryOrRejectsTheAnswer) {

@@ -117,7 +117,8 @@ protected:
     QuickWindowHost host{&window};
     WindowService service{&host};
     std::shared_ptr<FakeWindowActions> actions = std::make_shared<FakeWindowActions>();
-    WindowEventHandler handler{&service, actions, &debouncer};
+    bool trayShown = true;
+    WindowEventHandler handler{&service, actions, &debouncer, [this] { return trayShown; }};
 };
 
 TEST_F(WindowFixture, CloseRequestHidesSavesOrQuitsByTheSettings) {
@@ -125,15 +126,18 @@ TEST_F(WindowFixture, CloseRequestHidesSavesOrQuitsByTheSettings) {
         const char* name;
         bool backBlock;
         bool minimizeOnExit;
+        bool tray;
         bool visibleAfter;
         int saves;
         int quits;
     };
     const Case cases[] = {
-        {"minimise on exit saves and hides", false, true, false, 1, 0},
-        {"back block ignores the close", true, true, true, 0, 0},
-        {"back block wins over quitting", true, false, true, 0, 0},
-        {"quits through the coordinator", false, false, true, 0, 1},
+        {"minimise on exit saves and hides", false, true, true, false, 1, 0},
+        {"back block ignores the close", true, true, true, true, 0, 0},
+        {"back block wins over quitting", true, false, true, true, 0, 0},
+        {"quits through the coordinator", false, false, true, true, 0, 1},
+        // Hidden, nothing could show it again.
+        {"without a tray minimise on exit quits", false, true, false, true, 0, 1},
     };
     test::await(service.setUpWhenReady(false));
     for (const auto& c : cases) {
@@ -142,6 +146,7 @@ TEST_F(WindowFixture, CloseRequestHidesSavesOrQuitsByTheSettings) {
         *actions = FakeWindowActions{};
         actions->backBlockValue = c.backBlock;
         actions->minimizeOnExitValue = c.minimizeOnExit;
+        trayShown = c.tray;
 
         window.close();
         QCoreApplication::processEvents();

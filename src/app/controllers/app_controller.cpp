@@ -13,6 +13,9 @@
 #include "foundation/log/app_logger.h"
 #include "foundation/log/message_queue.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 namespace norvane::app {
 
 using foundation::AppLogger;
@@ -246,8 +249,8 @@ QCoro::Task<> AppController::applyProfile(bool silence) {
         failure = (co_await std::move(applying)).error;
         succeeded = !failure;
     } else {
-        auto guarded = safeRun([self] { return self->applyCoreConfig(); }, true, true,
-                               QStringLiteral("applyProfile"));
+        auto guarded = safeRun([self] { return self->applyCoreConfig(); },
+                               {.title = QStringLiteral("applyProfile"), .holdLoading = true});
         succeeded = co_await std::move(guarded);
     }
     auto pending = applyPendingRestart();
@@ -398,7 +401,8 @@ QCoro::Task<> AppController::liveUpdate() {
     std::function<QCoro::Task<>()> update = [self] {
         return self->runSerial(runner_keys::coreConfig, &AppController::liveUpdateBody);
     };
-    auto guarded = safeRun(std::move(update), true, true, QStringLiteral("updateTolvekConfig"));
+    auto guarded = safeRun(std::move(update),
+                           {.title = QStringLiteral("updateTolvekConfig"), .holdLoading = true});
     co_await std::move(guarded);
     auto pending = applyPendingRestart();
     co_await std::move(pending);
@@ -630,9 +634,7 @@ QCoro::Task<> AppController::updateTraffic() {
     const Traffic traffic = co_await std::move(sample);
     if (!stillTicking())
         co_return;
-    TrafficBuffer next = scope.read(trafficsProvider)->copy();
-    next->add(traffic);
-    scope.set(trafficsProvider, std::move(next));
+    scope.set(trafficsProvider, TrafficBuffer(scope.read(trafficsProvider)->withAdded(traffic)));
     auto totals = m_services.core.getTotalTraffic(onlyProxy);
     const Traffic total = co_await std::move(totals);
     if (!stillTicking())
@@ -644,7 +646,38 @@ void AppController::clearTraffics() {
     app::clearTraffics(m_services.scope);
 }
 
-// ---------------------------------------------------------------- core events
+// ---------------------------------------------------------------- core events and the log buffer
+
+void AppController::addLog(core::Log log) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+        QMetaObject::invokeMethod(
+            app,
+            [weak = weak_from_this(), log = std::move(log)]() mutable {
+                if (const auto self = weak.lock())
+                    self->addLog(std::move(log));
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    app::addLog(m_services.scope, std::move(log));
+}
+
+void AppController::addCoreLogs(QList<core::Log> logs) {
+    app::addLogs(m_services.scope, std::move(logs));
+}
+
+void AppController::onRequestEvents(QList<core::TrackerInfo> requests) {
+    app::addRequests(m_services.scope, std::move(requests));
+}
+
+QCoro::Task<> AppController::updateProvider(QString name) {
+    auto self = shared_from_this();
+    auto asking = m_services.core.requestExternalProvider(std::move(name));
+    const std::optional<core::ExternalProvider> provider = co_await std::move(asking);
+    app::updateProvider(self->m_services.scope, provider);
+    self->updateGroupsDebounced();
+}
 
 QCoro::Task<> AppController::onCoreDisconnected(QString message) {
     auto& holder = m_services.holder;
@@ -707,11 +740,10 @@ QCoro::Task<> AppController::recoverCore() {
 
 // ---------------------------------------------------------------- guarded run
 
-QCoro::Task<bool> AppController::safeRun(std::function<QCoro::Task<>()> action, bool silence,
-                                         bool loading, QString title) {
+QCoro::Task<bool> AppController::safeRun(std::function<QCoro::Task<>()> action,
+                                         shell::SafeRunOptions options) {
     // The app's one guard: one loading count for every run, failures shown as the dialogs do.
-    auto guarded = m_guard.run<void>(
-        std::move(action), {.title = std::move(title), .needLoading = loading, .silence = silence});
+    auto guarded = m_guard.run<void>(std::move(action), std::move(options));
     co_return co_await guarded;
 }
 

@@ -3,6 +3,7 @@
 #include "app/controllers/core_config_link.h"
 #include "core/core_controller.h"
 #include "core/core_helper_installer.h"
+#include "core/payload/connection_records.h"
 #include "core/payload/proxy_records.h"
 #include "foundation/async/clock.h"
 #include "foundation/async/debouncer.h"
@@ -107,14 +108,25 @@ public:
     QCoro::Task<> updateTraffic();
     void clearTraffics();
 
-    // ---- Core events.
+    // ---- Core events and the log buffer.
+    // An app logger line into the log buffer; a line logged on another thread is added on the
+    // controller's thread, in order.
+    void addLog(core::Log log);
+    // Core log lines and connections of one delivery, oldest first: one change of each buffer.
+    void addCoreLogs(QList<core::Log> logs);
+    void onRequestEvents(QList<core::TrackerInfo> requests);
+    // A provider finished loading: it is asked for again and replaced in the providers list,
+    // then a debounced group refresh follows.
+    QCoro::Task<> updateProvider(QString name);
     // The core's connection ended: reported unless a restart caused it. While the proxy runs the
     // core is restarted (a bounded number of times) and, failing that, the proxy is stopped.
     QCoro::Task<> onCoreDisconnected(QString message);
 
     // ---- Guarded run: a failure is logged as "<title> ===> <error>" and shown, never raised.
-    QCoro::Task<bool> safeRun(std::function<QCoro::Task<>()> action, bool silence = true,
-                              bool loading = false, QString title = {});
+    QCoro::Task<bool> safeRun(std::function<QCoro::Task<>()> action,
+                              shell::SafeRunOptions options = {});
+    // The same guard for the pages' runs.
+    [[nodiscard]] shell::SafeRunner& guard() { return m_guard; }
 
     [[nodiscard]] std::optional<qint64> lastAppliedProfileTime() const {
         return m_lastAppliedProfileTime;

@@ -108,8 +108,17 @@ QCoro::Task<bool> AppStartupWork::ensureDisclaimerAccepted() {
     auto& scope = m_services.scope;
     if (scope.read(appSettingProvider).disclaimerAccepted)
         co_return true;
+    // Only a button answers it: a dialog that ended without one is shown again, one turn of the
+    // event loop later, so that a view torn down with the app is not followed by a new one.
     auto asking = m_services.dialogs->showDisclaimer();
-    if (!co_await std::move(asking)) {
+    DisclaimerAnswer answer = co_await std::move(asking);
+    while (answer == DisclaimerAnswer::dismissed) {
+        auto turn = clock().sleep(foundation::Micros(0));
+        co_await std::move(turn);
+        auto again = m_services.dialogs->showDisclaimer();
+        answer = co_await std::move(again);
+    }
+    if (answer == DisclaimerAnswer::declined) {
         auto closing = m_services.closeApp();
         co_await std::move(closing);
         co_return false;

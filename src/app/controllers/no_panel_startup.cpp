@@ -19,6 +19,7 @@ public:
         co_return;
     }
     QCoro::Task<> refreshSilently() override { co_return; }
+    bool rejectsToken(const std::exception_ptr&) const override { return false; }
 };
 } // namespace
 

@@ -37,14 +37,20 @@ QCoro::Task<bool> ShellStartupDialogs::confirmClearCache() {
     co_return (co_await std::move(asking)).value_or(false);
 }
 
-QCoro::Task<bool> ShellStartupDialogs::showDisclaimer() {
-    QQmlComponent* component = componentFor("import Norvane.App\nDisclaimerDialog {}\n");
+QCoro::Task<DisclaimerAnswer> ShellStartupDialogs::showDisclaimer() {
+    // With no window to show it in, no one can agree: asking again would only spin.
+    const QQuickItem* root = shell::Dialogs::instance().root();
+    QQmlComponent* component = root && root->window()
+                                   ? componentFor("import Norvane.App\nDisclaimerDialog {}\n")
+                                   : nullptr;
     if (!component)
-        co_return false;
+        co_return DisclaimerAnswer::declined;
     auto asking = shell::Dialogs::instance().commonDialog(component, {}, nullptr, false);
     const std::optional<QVariant> answer = co_await std::move(asking);
     component->deleteLater();
-    co_return answer && answer->toBool();
+    if (!answer)
+        co_return DisclaimerAnswer::dismissed;
+    co_return answer->toBool() ? DisclaimerAnswer::agreed : DisclaimerAnswer::declined;
 }
 
 void ShellStartupDialogs::showUpdate(UpdateCheckState state, bool dismissible) {
@@ -104,7 +110,8 @@ QCoro::Task<bool> ShellProfileLinkUi::runWithLoading(std::function<QCoro::Task<>
     const std::shared_ptr<AppController> controller = m_controller.lock();
     if (!controller)
         co_return false;
-    auto running = controller->safeRun(std::move(action), true, true, std::move(title));
+    auto running =
+        controller->safeRun(std::move(action), {.title = std::move(title), .holdLoading = true});
     co_return co_await std::move(running);
 }
 

@@ -20,7 +20,7 @@ class AppController;
 class ShellStartupDialogs final : public StartupDialogs {
 public:
     QCoro::Task<bool> confirmClearCache() override;
-    QCoro::Task<bool> showDisclaimer() override;
+    QCoro::Task<DisclaimerAnswer> showDisclaimer() override;
     // The least update dialog: title, current version, release notes; confirming opens the
     // download address in the browser (https only).
     void showUpdate(UpdateCheckState state, bool dismissible) override;

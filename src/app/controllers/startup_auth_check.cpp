@@ -3,21 +3,10 @@
 #include "app/state/panel_states.h"
 #include "foundation/async/task_util.h"
 #include "foundation/errors/app_error.h"
-#include "foundation/storage/xboard_exception.h"
 
 namespace norvane::app {
 
 namespace {
-
-std::optional<int> statusCodeOf(const foundation::XBoardException& error) {
-    const auto& details = error.details();
-    if (!details || !details->is_object())
-        return std::nullopt;
-    const auto found = details->find("statusCode");
-    if (found == details->end() || !found->is_number_integer())
-        return std::nullopt;
-    return found->get<int>();
-}
 
 template <typename T>
 QCoro::Task<T> bounded(QCoro::Task<T> task, foundation::Micros limit, foundation::Clock& clock) {
@@ -26,21 +15,6 @@ QCoro::Task<T> bounded(QCoro::Task<T> task, foundation::Micros limit, foundation
 }
 
 } // namespace
-
-ValidationFailure classifyValidationFailure(const std::exception_ptr& error) {
-    try {
-        if (error)
-            std::rethrow_exception(error);
-    } catch (const foundation::XBoardException& panel) {
-        if (panel.code() == u"AUTH_ERROR")
-            return ValidationFailure::rejectedToken;
-        const std::optional<int> status = statusCodeOf(panel);
-        if (status == 401 || status == 403)
-            return ValidationFailure::rejectedToken;
-    } catch (...) {
-    }
-    return ValidationFailure::keepSession;
-}
 
 std::shared_ptr<StartupAuthCheck>
 StartupAuthCheck::create(foundation::ContainerScope& scope,
@@ -114,7 +88,7 @@ QCoro::Task<> StartupAuthCheck::validateInBackground() {
         co_await std::move(refreshing);
         co_return;
     }
-    if (classifyValidationFailure(failure) == ValidationFailure::rejectedToken) {
+    if (m_backend->rejectsToken(failure)) {
         m_log.warning(QStringLiteral("后台验证失败，token已失效"), failure);
         m_recheck.cancel();
         m_scope.update(xboardAuthStateProvider, [](PanelSignInState state) {

@@ -24,16 +24,11 @@ public:
     virtual QCoro::Task<> fetchUserInfo() = 0;
     // Refreshes the user data and the subscription without showing anything.
     virtual QCoro::Task<> refreshSilently() = 0;
+    // Whether a failure of fetchUserInfo means the panel rejected the token. Only that ends the
+    // session; anything else (the panel unreachable, a 404 or 429, an answer that does not
+    // parse) keeps it and tries again later. Decided by type and code, never by text.
+    [[nodiscard]] virtual bool rejectsToken(const std::exception_ptr& error) const = 0;
 };
-
-// How a failed background validation is taken: only a token the panel rejected ends the
-// session; anything else (the panel unreachable, a 404 or 429, an answer that does not parse)
-// keeps it and tries again later.
-enum class ValidationFailure { rejectedToken, keepSession };
-
-// By type and code, never by text: an AUTH_ERROR, or a panel error that carries the status 401
-// or 403.
-[[nodiscard]] ValidationFailure classifyValidationFailure(const std::exception_ptr& error);
 
 // The start-up sign-in check: a quick look for a stored token (bounded, so a slow keychain
 // cannot hold the start-up), then, with a token, the background validation against the panel.

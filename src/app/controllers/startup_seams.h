@@ -45,14 +45,17 @@ public:
     virtual QCoro::Task<UpdateCheckState> check() = 0;
 };
 
+// How the disclaimer ended: a button's answer, or without one (its view went away).
+enum class DisclaimerAnswer { agreed, declined, dismissed };
+
 // The dialogs of the start-up work.
 class StartupDialogs {
 public:
     virtual ~StartupDialogs() = default;
     // The tip dialog "tip" / "cacheCorrupt"; true when the user confirms.
     virtual QCoro::Task<bool> confirmClearCache() = 0;
-    // The disclaimer, which tapping outside does not close; true only when the user agrees.
-    virtual QCoro::Task<bool> showDisclaimer() = 0;
+    // The disclaimer, which neither tapping outside, Escape nor the back key closes.
+    virtual QCoro::Task<DisclaimerAnswer> showDisclaimer() = 0;
     // A state with an update; closable by tapping outside only when `dismissible`.
     virtual void showUpdate(UpdateCheckState state, bool dismissible) = 0;
 };

@@ -1,5 +1,6 @@
 #include "app/controllers/system_state_link.h"
 
+#include "app/state/global_state_holder.h"
 #include "app/state/settings_providers.h"
 #include "app/state/state_operations.h"
 
@@ -112,7 +113,11 @@ QCoro::Task<> SystemStateLink::savePreferences() {
     return m_calls.savePreferences();
 }
 
+// Before the local state is loaded (a start that failed early) there are no window settings to
+// update: the geometry of the start-up screen's window is not the user's.
 void SystemStateLink::recordWindowSize(double width, double height) {
+    if (!globalState().hasConfig())
+        return;
     m_scope.update(windowSettingProvider, [width, height](WindowProps props) {
         props.width = width;
         props.height = height;
@@ -121,6 +126,8 @@ void SystemStateLink::recordWindowSize(double width, double height) {
 }
 
 void SystemStateLink::recordWindowPosition(double top, double left) {
+    if (!globalState().hasConfig())
+        return;
     m_scope.update(windowSettingProvider, [top, left](WindowProps props) {
         props.top = top;
         props.left = left;

@@ -20,8 +20,9 @@ void handleNeedSetup(foundation::ContainerScope& scope, const std::function<void
     scope.set(delayDataSourceProvider, std::make_shared<const DelayMap>());
     if (applyProfile)
         applyProfile();
-    scope.set(logsProvider, RingBuffer<core::Log>::create(kBufferCapacityAfterSetup));
-    scope.set(requestsProvider, RingBuffer<core::TrackerInfo>::create(kBufferCapacityAfterSetup));
+    scope.set(logsProvider, LogBuffer(RingBuffer<core::Log>::create(kBufferCapacityAfterSetup)));
+    scope.set(requestsProvider,
+              RequestBuffer(RingBuffer<core::TrackerInfo>::create(kBufferCapacityAfterSetup)));
 }
 
 CoreManager::CoreManager(foundation::ContainerScope& scope, CoreManagerCalls calls,

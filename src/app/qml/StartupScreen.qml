@@ -5,7 +5,7 @@ import QtQuick.Layouts
 import Norvane.L10n
 
 // Between the first frame and the app: the running stage, or the failure code with a retry.
-// A plain light look of its own, whatever the stored theme says.
+// A plain light look and Chinese (China) texts of its own, whatever the stored settings say.
 Rectangle {
     id: screen
 
@@ -13,6 +13,7 @@ Rectangle {
     property string stage: "binding"
     property string errorCode: ""
     readonly property bool failed: phase === "failed"
+    readonly property AppTexts texts: L10n.startupTexts
 
     signal retryRequested
 
@@ -31,14 +32,14 @@ Rectangle {
         Text {
             objectName: "loadingText"
             Layout.alignment: Qt.AlignHCenter
-            text: L10n.texts.bootstrapLoading
+            text: screen.texts.bootstrapLoading
             color: "#1c1b1f"
             font.pixelSize: 16
         }
         Text {
             objectName: "stageText"
             Layout.alignment: Qt.AlignHCenter
-            text: L10n.texts.bootstrapStageText(screen.stage)
+            text: screen.texts.bootstrapStageText(screen.stage)
             color: "#49454f"
             font.pixelSize: 14
         }
@@ -53,14 +54,14 @@ Rectangle {
         Text {
             objectName: "failedTitle"
             Layout.alignment: Qt.AlignHCenter
-            text: L10n.texts.bootstrapFailed
+            text: screen.texts.bootstrapFailed
             color: "#1c1b1f"
             font.pixelSize: 22
         }
         Text {
             objectName: "errorCodeText"
             Layout.alignment: Qt.AlignHCenter
-            text: L10n.texts.bootstrapErrorCode(screen.errorCode)
+            text: screen.texts.bootstrapErrorCode(screen.errorCode)
             color: "#49454f"
             font.pixelSize: 14
         }
@@ -68,7 +69,7 @@ Rectangle {
             id: retry
             objectName: "retryButton"
             Layout.alignment: Qt.AlignHCenter
-            text: L10n.texts.bootstrapRetry
+            text: screen.texts.bootstrapRetry
             onClicked: screen.retryRequested()
 
             contentItem: Text {

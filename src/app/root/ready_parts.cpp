@@ -113,7 +113,7 @@ void ReadyParts::Parts::build() {
     const AppPlugins& plugins = inputs.plugins;
     store = std::make_shared<core::ProfileStore>(scope());
     generator = std::make_unique<core::CoreConfigGenerator>(
-        *store, core::CoreConfigGenerator::Options{[&state] { return state.config(); }, {}});
+        *store, core::CoreConfigGenerator::Options{[&state] { return state.config(); }, {}, {}});
     geodata = std::make_unique<core::GeoAssets>(core::GeoAssets::Options{
         core::GeoAssetOptions::standard(), {}, inputs.geodataRevision});
     tunInstaller = std::make_unique<core::CoreHelperInstaller>(commands);

@@ -52,9 +52,9 @@ BOOST_DESCRIBE_STRUCT(ProfileOverrideModel, (), ())
 using DelayMap = OrderedMap<QString, OrderedMap<QString, std::optional<int>>>;
 using QueryMap = OrderedMap<core::QueryTag, QString>;
 
-using LogBuffer = std::shared_ptr<RingBuffer<core::Log>>;
-using RequestBuffer = std::shared_ptr<RingBuffer<core::TrackerInfo>>;
-using TrafficBuffer = std::shared_ptr<RingBuffer<Traffic>>;
+using LogBuffer = std::shared_ptr<const RingBuffer<core::Log>>;
+using RequestBuffer = std::shared_ptr<const RingBuffer<core::TrackerInfo>>;
+using TrafficBuffer = std::shared_ptr<const RingBuffer<Traffic>>;
 
 inline constexpr qsizetype kLogCapacity = 1000;
 inline constexpr qsizetype kRequestCapacity = 1000;

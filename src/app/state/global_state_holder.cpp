@@ -1,5 +1,6 @@
 #include "app/state/global_state_holder.h"
 
+#include "app/controllers/app_controller.h"
 #include "app/state/state_operations.h"
 #include "core/held_config.h"
 #include "foundation/async/task_util.h"
@@ -84,9 +85,10 @@ void GlobalStateHolder::attachController(AppController* controller) {
     m_appController = controller;
     m_controllerAttached = controller != nullptr;
     if (m_controllerAttached) {
-        // The process's holder is the one the app controller attaches to.
-        AppLogger::setCollector([](LogLevel level, const QString& line, const QString& dateTime) {
-            addLog(core::Log{.logLevel = level, .payload = line, .dateTime = dateTime});
+        // Every app logger line is a change of the log buffer through the controller.
+        AppLogger::setCollector([controller](LogLevel level, const QString& line,
+                                             const QString& dateTime) {
+            controller->addLog(core::Log{.logLevel = level, .payload = line, .dateTime = dateTime});
         });
     } else {
         AppLogger::setCollector({});

@@ -81,6 +81,8 @@ public:
     [[nodiscard]] const core::Config& config() const;
     void setConfig(core::Config config) { m_config = std::move(config); }
     [[nodiscard]] bool hasConfig() const { return m_config.has_value(); }
+    // No configuration held, as before the local state is loaded: a fresh process, for tests.
+    void forgetConfig() { m_config.reset(); }
     [[nodiscard]] const AppState& appState() const;
     void setAppState(AppState state) { m_appState = std::move(state); }
     [[nodiscard]] bool hasAppState() const { return m_appState.has_value(); }

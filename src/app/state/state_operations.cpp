@@ -30,27 +30,29 @@ void updateProvider(ContainerScope& scope, const std::optional<core::ExternalPro
     }
 }
 
-void addRequest(ContainerScope& scope, core::TrackerInfo request) {
-    RequestBuffer next = scope.peek(requestsProvider)->copy();
-    next->add(std::move(request));
-    scope.set(requestsProvider, std::move(next));
+void addRequests(ContainerScope& scope, QList<core::TrackerInfo> requests) {
+    if (!requests.isEmpty())
+        scope.set(requestsProvider,
+                  RequestBuffer(scope.peek(requestsProvider)->withAddedAll(std::move(requests))));
 }
 
-void addCoreLog(ContainerScope& scope, core::Log log) {
-    LogBuffer next = scope.peek(logsProvider)->copy();
-    next->add(std::move(log));
-    scope.set(logsProvider, std::move(next));
+void addRequest(ContainerScope& scope, core::TrackerInfo request) {
+    scope.set(requestsProvider,
+              RequestBuffer(scope.peek(requestsProvider)->withAdded(std::move(request))));
+}
+
+void addLogs(ContainerScope& scope, QList<core::Log> logs) {
+    if (!logs.isEmpty())
+        scope.set(logsProvider, LogBuffer(scope.peek(logsProvider)->withAddedAll(std::move(logs))));
+}
+
+void addLog(ContainerScope& scope, core::Log log) {
+    scope.set(logsProvider, LogBuffer(scope.peek(logsProvider)->withAdded(std::move(log))));
 }
 
 void clearTraffics(ContainerScope& scope) {
-    TrafficBuffer next = scope.peek(trafficsProvider)->copy();
-    next->clear();
-    scope.set(trafficsProvider, std::move(next));
-}
-
-void addLog(core::Log log) {
-    // Every set of the logs container is mirrored, so the held buffer is the container's.
-    globalState().appState().logs->add(std::move(log));
+    scope.set(trafficsProvider,
+              TrafficBuffer(RingBuffer<Traffic>::create(scope.peek(trafficsProvider)->capacity())));
 }
 
 void addCheckIpNum(ContainerScope& scope, foundation::Debouncer& debouncer) {

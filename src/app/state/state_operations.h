@@ -18,15 +18,15 @@ void markInitialised(foundation::ContainerScope& scope);
 void updateProvider(foundation::ContainerScope& scope,
                     const std::optional<core::ExternalProvider>& provider);
 
-// Buffers change by copy -> add -> set: the container sees a new object and notifies, while the
-// item list stays shared with the previous buffer object.
+// Buffers change by copy -> add -> set: every change is a new buffer set through the
+// container (so watchers hear it), and the previous buffer stays as it was. A run of records
+// is one change.
+void addRequests(foundation::ContainerScope& scope, QList<core::TrackerInfo> requests);
 void addRequest(foundation::ContainerScope& scope, core::TrackerInfo request);
-void addCoreLog(foundation::ContainerScope& scope, core::Log log);
-// Empties the shared item list, so the buffer the global record holds is emptied too.
+void addLogs(foundation::ContainerScope& scope, QList<core::Log> logs);
+void addLog(foundation::ContainerScope& scope, core::Log log);
+// An empty buffer of the same capacity.
 void clearTraffics(foundation::ContainerScope& scope);
-// Appends to the current log buffer in place, without notifying: observers see the line with
-// the next notified change of the logs.
-void addLog(core::Log log);
 
 // Raises the IP-check counter by one after 600 ms of quiet; a burst gives one increment.
 void addCheckIpNum(foundation::ContainerScope& scope, foundation::Debouncer& debouncer);

@@ -3,12 +3,21 @@
 #include "core/core_protocol.h"
 #include "foundation/async/clock.h"
 
+#include <limits>
+
 namespace norvane::core {
 
 QString nowDisplayText() {
-    return QDateTime::fromMSecsSinceEpoch(foundation::Clock::current().nowMicros() / 1000)
-        .toLocalTime()
-        .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // A log flood stamps thousands of lines within one second: format each second once.
+    thread_local qint64 second = std::numeric_limits<qint64>::min();
+    thread_local QString text;
+    const qint64 now = foundation::Clock::current().nowMicros() / 1'000'000;
+    if (now != second) {
+        text = QDateTime::fromSecsSinceEpoch(now).toLocalTime().toString(
+            QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        second = now;
+    }
+    return text;
 }
 
 Log Log::app(QString payload) {

@@ -64,7 +64,7 @@ void MessageManagerState::dismiss(const QString& id) {
     showNext();
 }
 
-void MessageManagerState::userDismiss(const QString& id) {
+void MessageManagerState::close(const QString& id) {
     std::erase_if(m_pending, [&](const CommonMessage& m) { return m.id == id; });
     if (m_timers.contains(id))
         dismiss(id);

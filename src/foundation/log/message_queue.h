@@ -39,8 +39,9 @@ public:
 
     void message(const QString& text);
     void dismiss(const QString& id);
-    // The user dismissed a message early: drop its queued copies, then dismiss it if it shows.
-    void userDismiss(const QString& id);
+    // Closed by hand: its queued copies go, and when it shows it leaves at once and the next
+    // pending message follows. An id neither pending nor showing changes nothing.
+    void close(const QString& id);
 
     [[nodiscard]] const QList<CommonMessage>& visible() const { return m_visible; }
     [[nodiscard]] bool isShowing() const { return m_showing; }

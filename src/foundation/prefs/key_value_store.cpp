@@ -2,12 +2,14 @@
 
 #include "foundation/async/retrying_memo.h"
 #include "foundation/files/app_path.h"
+#include "foundation/files/damaged_file.h"
 #include "foundation/files/file_system_error.h"
 #include "foundation/log/app_logger.h"
 #include "foundation/protection/crypto.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace norvane::foundation {
 
@@ -30,11 +32,25 @@ KeyValueStore::KeyValueStore(QString path, Json values, AtomicFileWriter& writer
 QCoro::Task<std::shared_ptr<KeyValueStore>> KeyValueStore::open(QString path,
                                                                 AtomicFileWriter& writer) {
     Json values = Json::object();
-    if (QFile::exists(path)) {
-        const QByteArray bytes = co_await readFileBytes(path);
-        values = Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
-        if (values.is_discarded() || !values.is_object())
-            throw FormatError(QStringLiteral("preferences file is not a JSON object: ") + path);
+    const QFileInfo info(path);
+    if (info.exists() || info.isSymLink()) {
+        std::optional<QString> damage;
+        try {
+            const QByteArray bytes = co_await readFileBytes(path);
+            values =
+                Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
+            if (values.is_discarded())
+                damage = QStringLiteral("not JSON");
+            else if (!values.is_object())
+                damage = QStringLiteral("not a JSON object");
+        } catch (const FileSystemError& error) {
+            damage = error.toString();
+        }
+        // A damaged store never stops the app: it is kept aside and the app starts afresh.
+        if (damage) {
+            setAsideDamagedFile(path, *damage);
+            values = Json::object();
+        }
     }
     co_return std::make_shared<KeyValueStore>(std::move(path), std::move(values), writer);
 }

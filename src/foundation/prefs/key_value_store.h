@@ -33,8 +33,9 @@ public:
     // reset deletes.
     static constexpr const char* fileName = "norvane_preferences.json";
 
-    // A missing file is an empty store. Fails with FileSystemError when the file cannot be read
-    // and with FormatError when it does not hold a JSON object.
+    // A missing file is an empty store. A file that cannot be read as the store (unreadable, no
+    // JSON object, a directory) is moved aside (`setAsideDamagedFile`) and the store starts
+    // empty; fails with FileSystemError only when that move fails.
     [[nodiscard]] static QCoro::Task<std::shared_ptr<KeyValueStore>>
     open(QString path, AtomicFileWriter& writer = AtomicFileWriter::instance());
 

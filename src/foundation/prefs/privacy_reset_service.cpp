@@ -2,6 +2,7 @@
 
 #include "foundation/files/app_path.h"
 #include "foundation/files/file_system_error.h"
+#include "foundation/log/app_logger.h"
 #include "foundation/protection/data_protection_service.h"
 
 #include <QDir>
@@ -14,17 +15,22 @@ namespace norvane::foundation {
 
 namespace {
 
-void deleteDirectory(const QString& path) {
+// Each gives whether there was something to delete.
+bool deleteDirectory(const QString& path) {
     QDir dir(path);
-    if (dir.exists() && !dir.removeRecursively())
+    if (!dir.exists())
+        return false;
+    if (!dir.removeRecursively())
         throw FileSystemError(QStringLiteral("Cannot delete directory"), path);
+    return true;
 }
 
-void deleteFile(const QString& path) {
+bool deleteFile(const QString& path) {
     if (!QFileInfo::exists(path))
-        return;
+        return false;
     if (::unlink(path.toLocal8Bit().constData()) != 0 && errno != ENOENT)
         throw FileSystemError::fromErrno(QStringLiteral("Cannot delete file"), path, errno);
+    return true;
 }
 
 } // namespace
@@ -50,21 +56,32 @@ QCoro::Task<void> PrivacyResetService::run() {
     if (const auto done = store->value(marker); done && done->is_boolean() && done->get<bool>())
         co_return;
 
-    deleteDirectory(co_await ops.profilesDirectory());
+    QStringList removed;
+    const QString profiles = co_await ops.profilesDirectory();
+    if (deleteDirectory(profiles))
+        removed << profiles;
     const QStringList legacy = co_await ops.legacyFiles();
     for (const QString& file : legacy)
-        deleteFile(file);
-    deleteDirectory(co_await ops.logsDirectory());
+        if (deleteFile(file))
+            removed << file;
+    const QString logs = co_await ops.logsDirectory();
+    if (deleteDirectory(logs))
+        removed << logs;
     co_await ops.forgetSeed();
+    removed << QStringLiteral("the data-protection seed");
 
     // Every key goes: the configuration, the panel client's keys and any quarantined copies.
+    const qsizetype keys = store->keys().size();
     if (!co_await store->clear())
         throw StateError(
             QStringLiteral("PrivacyResetService: unable to clear legacy SharedPreferences"));
+    removed << QStringLiteral("%1 stored keys").arg(keys);
     QCoro::Task<bool> marking = store->setBool(marker, true);
     if (!co_await std::move(marking))
         throw StateError(
             QStringLiteral("PrivacyResetService: unable to persist the privacy reset marker"));
+    AppLogger::log(QStringLiteral("PrivacyResetService: reset ran; removed ") +
+                   removed.join(QStringLiteral(", ")));
 }
 
 } // namespace norvane::foundation

@@ -76,11 +76,39 @@ Sealed EnvelopeAesGcm::seal(const QByteArray& key, const QByteArray& nonce,
     checkKey(key);
     if (nonce.size() != nonceLength)
         fail("AES-GCM nonce must be 12 bytes");
+    return sealAes256Gcm(key, nonce, associatedData, plaintext);
+}
+
+QByteArray EnvelopeAesGcm::open(const QByteArray& key, const QByteArray& nonce,
+                                const QByteArray& associatedData, const QByteArray& ciphertext,
+                                const QByteArray& tag) const {
+    checkKey(key);
+    // Stored fields of another length were not sealed by us: the value cannot verify.
+    if (nonce.size() != nonceLength || tag.size() != tagLength)
+        throw AuthenticationError();
+    return openAes256Gcm(key, nonce, associatedData, ciphertext, tag);
+}
+
+const EnvelopeAesGcm& EnvelopeAesGcm::forPreferences() {
+    static const EnvelopeAesGcm cipher;
+    return cipher;
+}
+
+const EnvelopeAesGcm& EnvelopeAesGcm::forProfiles() {
+    static const EnvelopeAesGcm cipher;
+    return cipher;
+}
+
+Sealed sealAes256Gcm(const QByteArray& key, const QByteArray& nonce,
+                     const QByteArray& associatedData, const QByteArray& plaintext) {
+    checkKey(key);
+    if (nonce.isEmpty())
+        fail("AES-GCM nonce must not be empty");
     auto ctx = newContext();
-    Sealed out{QByteArray(plaintext.size(), '\0'), QByteArray(tagLength, '\0')};
+    Sealed out{QByteArray(plaintext.size(), '\0'), QByteArray(EnvelopeAesGcm::tagLength, '\0')};
     int length = 0;
     if (EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, nonceLength, nullptr) != 1 ||
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, nonce.size(), nullptr) != 1 ||
         EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, bytes(key), bytes(nonce)) != 1)
         fail("AES-256-GCM set-up failed");
     if (!associatedData.isEmpty() &&
@@ -94,23 +122,23 @@ Sealed EnvelopeAesGcm::seal(const QByteArray& key, const QByteArray& nonce,
     unsigned char spare[16];
     int finalLength = 0;
     if (EVP_EncryptFinal_ex(ctx.get(), spare, &finalLength) != 1 ||
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, tagLength, out.tag.data()) != 1)
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, EnvelopeAesGcm::tagLength,
+                            out.tag.data()) != 1)
         fail("AES-256-GCM finalisation failed");
     return out;
 }
 
-QByteArray EnvelopeAesGcm::open(const QByteArray& key, const QByteArray& nonce,
-                                const QByteArray& associatedData, const QByteArray& ciphertext,
-                                const QByteArray& tag) const {
-    checkKey(key);
-    // Stored fields of another length were not sealed by us: the value cannot verify.
-    if (nonce.size() != nonceLength || tag.size() != tagLength)
+QByteArray openAes256Gcm(const QByteArray& key, const QByteArray& nonce,
+                         const QByteArray& associatedData, const QByteArray& ciphertext,
+                         const QByteArray& tag) {
+    if (key.size() != EnvelopeAesGcm::keyLength || nonce.isEmpty() ||
+        tag.size() != EnvelopeAesGcm::tagLength)
         throw AuthenticationError();
     auto ctx = newContext();
     QByteArray out(ciphertext.size(), '\0');
     int length = 0;
     if (EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, nonceLength, nullptr) != 1 ||
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, nonce.size(), nullptr) != 1 ||
         EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, bytes(key), bytes(nonce)) != 1)
         fail("AES-256-GCM set-up failed");
     if (!associatedData.isEmpty() &&
@@ -122,7 +150,8 @@ QByteArray EnvelopeAesGcm::open(const QByteArray& key, const QByteArray& nonce,
                           bytes(ciphertext), ciphertext.size()) != 1)
         fail("AES-256-GCM decryption failed");
     QByteArray expected = tag;
-    if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, tagLength, expected.data()) != 1)
+    if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, EnvelopeAesGcm::tagLength,
+                            expected.data()) != 1)
         fail("AES-256-GCM tag set-up failed");
     unsigned char spare[16];
     int finalLength = 0;
@@ -131,14 +160,44 @@ QByteArray EnvelopeAesGcm::open(const QByteArray& key, const QByteArray& nonce,
     return out;
 }
 
-const EnvelopeAesGcm& EnvelopeAesGcm::forPreferences() {
-    static const EnvelopeAesGcm cipher;
-    return cipher;
+namespace {
+
+QByteArray runAes256Cbc(bool encrypt, const QByteArray& key, const QByteArray& iv,
+                        const QByteArray& input) {
+    if (key.size() != 32)
+        fail("AES-256-CBC key must be 32 bytes");
+    if (iv.size() != aesCbcBlockLength)
+        fail("AES-CBC initialisation vector must be 16 bytes");
+    auto ctx = newContext();
+    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, bytes(key), bytes(iv),
+                          encrypt ? 1 : 0) != 1)
+        fail("AES-256-CBC set-up failed");
+    QByteArray out(input.size() + aesCbcBlockLength, '\0');
+    int length = 0;
+    if (EVP_CipherUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &length,
+                         bytes(input), input.size()) != 1)
+        fail("AES-256-CBC failed");
+    int finalLength = 0;
+    if (EVP_CipherFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(out.data()) + length,
+                           &finalLength) != 1) {
+        if (encrypt)
+            fail("AES-256-CBC finalisation failed");
+        throw AuthenticationError(QStringLiteral("bad padding or partial block"));
+    }
+    out.truncate(length + finalLength);
+    return out;
 }
 
-const EnvelopeAesGcm& EnvelopeAesGcm::forProfiles() {
-    static const EnvelopeAesGcm cipher;
-    return cipher;
+} // namespace
+
+QByteArray encryptAes256Cbc(const QByteArray& key, const QByteArray& iv,
+                            const QByteArray& plaintext) {
+    return runAes256Cbc(true, key, iv, plaintext);
+}
+
+QByteArray decryptAes256Cbc(const QByteArray& key, const QByteArray& iv,
+                            const QByteArray& ciphertext) {
+    return runAes256Cbc(false, key, iv, ciphertext);
 }
 
 QString decodeUtf8Strict(const QByteArray& bytes) {

@@ -67,6 +67,24 @@ public:
     [[nodiscard]] static const EnvelopeAesGcm& forProfiles();
 };
 
+// AES-256-GCM with a nonce of any non-empty length and a 16-byte tag, for formats fixed by a
+// peer (the remote panel configuration). Open throws AuthenticationError when the tag does not
+// verify or the key or tag has the wrong length.
+[[nodiscard]] Sealed sealAes256Gcm(const QByteArray& key, const QByteArray& nonce,
+                                   const QByteArray& associatedData, const QByteArray& plaintext);
+[[nodiscard]] QByteArray openAes256Gcm(const QByteArray& key, const QByteArray& nonce,
+                                       const QByteArray& associatedData,
+                                       const QByteArray& ciphertext, const QByteArray& tag);
+
+// AES-256-CBC with PKCS7 padding and a 16-byte initialisation vector; no authentication.
+// Decryption throws AuthenticationError on bad padding or a partial block, CryptoError on a key
+// or vector of the wrong length.
+inline constexpr int aesCbcBlockLength = 16;
+[[nodiscard]] QByteArray encryptAes256Cbc(const QByteArray& key, const QByteArray& iv,
+                                          const QByteArray& plaintext);
+[[nodiscard]] QByteArray decryptAes256Cbc(const QByteArray& key, const QByteArray& iv,
+                                          const QByteArray& ciphertext);
+
 // Strict UTF-8 decoding: malformed input throws FormatError.
 [[nodiscard]] QString decodeUtf8Strict(const QByteArray& bytes);
 

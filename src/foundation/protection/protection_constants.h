@@ -85,5 +85,10 @@ inline constexpr char profileAadPrefix = 0x01;
 [[nodiscard]] QByteArray wrapSalt();
 // The 32-byte pepper of the fallback wrap key, assembled at run time from the tables.
 [[nodiscard]] QByteArray fallbackPepper();
+// 32 bytes built at run time: for each position, the table entry the index names, combined by
+// exclusive-or with the position's mixed mask cut to maskBits. Build constants assembled this
+// way never stand in the binary as one literal.
+[[nodiscard]] QByteArray assembleFromTable(const QByteArray& table,
+                                           const std::array<int, 32>& index, std::uint8_t maskBits);
 
 } // namespace norvane::foundation::protection

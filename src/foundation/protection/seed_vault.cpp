@@ -1,11 +1,13 @@
 #include "foundation/protection/seed_vault.h"
 
+#include "foundation/files/damaged_file.h"
 #include "foundation/files/file_system_error.h"
 #include "foundation/protection/protection_constants.h"
 #include "foundation/protection/sealed_json.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -43,11 +45,25 @@ QCoro::Task<QString> SeedFallbackStore::file() {
 
 QCoro::Task<std::optional<QString>> SeedFallbackStore::readSeed() {
     const QString path = co_await file();
-    if (!QFile::exists(path))
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
         co_return std::nullopt;
-    const QByteArray bytes = co_await readFileBytes(path);
-    QCoro::Task<QString> opened = decryptSeed(decodeUtf8Strict(bytes));
-    co_return co_await std::move(opened);
+    QString damage;
+    try {
+        const QByteArray bytes = co_await readFileBytes(path);
+        QCoro::Task<QString> opened = decryptSeed(decodeUtf8Strict(bytes));
+        co_return co_await std::move(opened);
+    } catch (const FileSystemError& error) {
+        damage = error.toString();
+    } catch (const FormatError& error) {
+        damage = error.toString();
+    } catch (const AuthenticationError& error) {
+        damage = error.toString();
+    }
+    // What the seed sealed can no longer be opened; those values are quarantined where they
+    // are read, and the file is kept aside rather than deleted.
+    setAsideDamagedFile(path, damage);
+    co_return std::nullopt;
 }
 
 QCoro::Task<void> SeedFallbackStore::writeSeed(QString value) {
@@ -65,7 +81,12 @@ QCoro::Task<void> SeedFallbackStore::writeSeed(QString value) {
 
 QCoro::Task<void> SeedFallbackStore::remove() {
     const QString path = co_await file();
-    if (QFile::exists(path) && ::unlink(path.toLocal8Bit().constData()) != 0 && errno != ENOENT)
+    const QFileInfo info(path);
+    if (info.isDir() && !info.isSymLink()) {
+        setAsideDamagedFile(path, QStringLiteral("a directory"));
+        co_return;
+    }
+    if (::unlink(path.toLocal8Bit().constData()) != 0 && errno != ENOENT)
         throw FileSystemError::fromErrno(QStringLiteral("Cannot delete file"), path, errno);
 }
 

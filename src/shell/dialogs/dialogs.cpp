@@ -110,7 +110,10 @@ bool Dialogs::dismissTop() {
     const QList<DialogRoute*> open = routes();
     if (open.isEmpty())
         return false;
-    open.last()->dismiss();
+    // A route opened as not dismissible waits for its own answer; the back request stops here,
+    // so nothing below it is left either.
+    if (open.last()->dismissible())
+        open.last()->dismiss();
     return true;
 }
 

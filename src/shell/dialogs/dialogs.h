@@ -88,7 +88,8 @@ public:
     Q_INVOKABLE QQmlComponent* shellComponent(QQuickItem* context, const QString& type);
 
     [[nodiscard]] int openRoutes() const { return int(m_open.size()); }
-    // The back request's first stop: ends the newest open route; false when none is open.
+    // The back request's first stop: ends the newest open route unless it was opened as not
+    // dismissible, which stays and still takes the request; false when none is open.
     bool dismissTop();
     // The routes that are open, oldest first.
     [[nodiscard]] QList<DialogRoute*> routes() const;

@@ -1,6 +1,7 @@
 #include "shell/dialogs/safe_run.h"
 
 #include "foundation/errors/unhandled.h"
+#include "shell/state/page_state.h"
 
 namespace norvane::shell {
 
@@ -23,11 +24,27 @@ void SafeRunner::report(const SafeRunOptions& options, const std::exception_ptr&
     const QString action = options.title.isEmpty() ? QStringLiteral("action") : options.title;
     AppLogger::log(action + QStringLiteral(" ===> ") + text, LogLevel::warning);
     foundation::guarded(QStringLiteral("SafeRunner"), [&] {
-        if (effectiveSilence(options))
+        switch (options.failure) {
+        case FailureSurface::toast:
             m_surface.showMessage(text);
-        else
+            break;
+        case FailureSurface::dialog:
             m_surface.showTipDialog(text);
+            break;
+        case FailureSurface::none:
+            break;
+        }
     });
+}
+
+SafeRunner::BusyHold::BusyHold(QPointer<PageState> page) : m_page(std::move(page)) {
+    if (m_page)
+        m_page->holdBusy();
+}
+
+SafeRunner::BusyHold::~BusyHold() {
+    if (m_page)
+        m_page->releaseBusy();
 }
 
 } // namespace norvane::shell

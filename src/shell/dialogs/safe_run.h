@@ -3,6 +3,7 @@
 #include "foundation/errors/app_error.h"
 #include "foundation/log/app_logger.h"
 
+#include <QPointer>
 #include <QString>
 #include <exception>
 #include <functional>
@@ -62,13 +63,23 @@ public:
     virtual void showTipDialog(const QString& text) = 0;
 };
 
+class PageState;
+
+// Where a failed run is shown, besides the warning line in the log.
+enum class FailureSurface {
+    toast,  // the transient message
+    dialog, // the tip dialog, opened and not awaited
+    none,   // the log line only
+};
+
 struct SafeRunOptions {
     // Names the run in the log line; shown nowhere.
     QString title{};
-    // Sets the loading flag while the run lasts; forces silence.
-    bool needLoading = false;
-    // A failure as a transient message; otherwise in the tip dialog.
-    bool silence = true;
+    FailureSurface failure = FailureSurface::toast;
+    // Holds the app-wide loading count while the run lasts.
+    bool holdLoading = false;
+    // The page shows busy while the run lasts; a page destroyed meanwhile is not touched.
+    QPointer<PageState> page{};
 };
 
 // What a run gives: the action's value, none after a failure; for an action without a value,
@@ -86,8 +97,9 @@ public:
     QCoro::Task<SafeRunResult<T>> run(std::function<QCoro::Task<T>()> action,
                                       SafeRunOptions options = {}) {
         std::optional<LoadingFlag::Hold> hold;
-        if (options.needLoading)
+        if (options.holdLoading)
             hold.emplace(&m_loading);
+        const BusyHold busy(options.page);
         std::exception_ptr failure;
         try {
             auto task = action();
@@ -107,11 +119,19 @@ public:
             co_return std::nullopt;
     }
 
-    [[nodiscard]] static bool effectiveSilence(const SafeRunOptions& options) {
-        return options.needLoading || options.silence;
-    }
-
 private:
+    // Marks the page busy for its life, unless the page is gone by then.
+    class BusyHold {
+    public:
+        explicit BusyHold(QPointer<PageState> page);
+        BusyHold(const BusyHold&) = delete;
+        BusyHold& operator=(const BusyHold&) = delete;
+        ~BusyHold();
+
+    private:
+        QPointer<PageState> m_page;
+    };
+
     void report(const SafeRunOptions& options, const std::exception_ptr& failure) noexcept;
 
     LoadingFlag& m_loading;

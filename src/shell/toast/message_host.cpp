@@ -15,9 +15,12 @@ QString MessageHost::text() const {
     return m_state.visible().isEmpty() ? QString() : m_state.visible().first().text;
 }
 
-void MessageHost::dismiss() {
-    if (!m_state.visible().isEmpty())
-        m_state.userDismiss(m_state.visible().first().id);
+QString MessageHost::messageId() const {
+    return m_state.visible().isEmpty() ? QString() : m_state.visible().first().id;
+}
+
+void MessageHost::close(const QString& id) {
+    m_state.close(id);
 }
 
 } // namespace norvane::shell

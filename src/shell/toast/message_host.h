@@ -10,7 +10,8 @@ namespace norvane::shell {
 
 // Not final: QML derives from element types it creates.
 // The queue of transient messages behind the root's message layer: while the layer is mounted,
-// showMessage() reaches it; one message shows at a time, each for 3 s.
+// showMessage() reaches it; one message shows at a time, each for 3 s, and one closed by hand
+// leaves at once.
 class MessageHost : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -18,6 +19,8 @@ class MessageHost : public QObject, public QQmlParserStatus {
     Q_DISABLE_COPY_MOVE(MessageHost)
     Q_PROPERTY(bool showing READ showing NOTIFY changed)
     Q_PROPERTY(QString text READ text NOTIFY changed)
+    // The id of the message showing, empty when none: the layer keys its card by it.
+    Q_PROPERTY(QString messageId READ messageId NOTIFY changed)
 
 public:
     explicit MessageHost(QObject* parent = nullptr);
@@ -27,8 +30,9 @@ public:
 
     [[nodiscard]] bool showing() const { return !m_state.visible().isEmpty(); }
     [[nodiscard]] QString text() const;
-    // The user dismissed the message showing: its queued copies go with it.
-    Q_INVOKABLE void dismiss();
+    [[nodiscard]] QString messageId() const;
+    // The card's close button or a completed swipe.
+    Q_INVOKABLE void close(const QString& id);
 
 Q_SIGNALS:
     void changed();

@@ -3,6 +3,7 @@
 #include "app/bootstrap/bootstrap_fixture.h"
 #include "app/bootstrap/single_instance_lock.h"
 #include "app/bootstrap/startup_error_hooks.h"
+#include "l10n/app_texts.h"
 #include "support/task_driver.h"
 
 #include <QDir>
@@ -98,9 +99,9 @@ TEST_F(StartupScreenTest, ADirectoryAtTheLockPathShowsTheWindowCodeAndRetryRecov
     ASSERT_TRUE(norvane::test::waitUntil(
         [&] { return controller->state().phase == AppBootstrapPhase::failed; }));
     ASSERT_TRUE(norvane::test::waitUntil([&] { return visible("failure"); }));
-    EXPECT_EQ(text("failedTitle"), QStringLiteral("App failed to start"));
-    EXPECT_EQ(text("errorCodeText"), QStringLiteral("Error code: BOOTSTRAP_WINDOW_UNAVAILABLE"));
-    EXPECT_EQ(text("retryButton"), QStringLiteral("Retry"));
+    EXPECT_EQ(text("failedTitle"), QStringLiteral("应用启动失败"));
+    EXPECT_EQ(text("errorCodeText"), QStringLiteral("错误代码：BOOTSTRAP_WINDOW_UNAVAILABLE"));
+    EXPECT_EQ(text("retryButton"), QStringLiteral("重试"));
     EXPECT_FALSE(visible("progress"));
     EXPECT_EQ(script.calls(QStringLiteral("emergency")), 1);
 
@@ -117,7 +118,8 @@ TEST_F(StartupScreenTest, ADirectoryAtTheLockPathShowsTheWindowCodeAndRetryRecov
     EXPECT_EQ(events.lines().first(), QStringLiteral("binding success"));
 }
 
-TEST_F(StartupScreenTest, WhileAStageRunsTheScreenShowsItsText) {
+// The screen speaks Chinese (China) until the app is up, also once the stored locale is loaded.
+TEST_F(StartupScreenTest, WhileAStageRunsTheScreenShowsItsTextInChinese) {
     script.set(QStringLiteral("globalState"), Mode::hang);
     BootstrapDependencies deps;
     deps.osMajorVersion = fourteen;
@@ -127,9 +129,13 @@ TEST_F(StartupScreenTest, WhileAStageRunsTheScreenShowsItsText) {
     ASSERT_TRUE(
         norvane::test::waitUntil([&] { return script.calls(QStringLiteral("globalState")) == 1; }));
     ASSERT_TRUE(norvane::test::waitUntil([&] { return visible("progress"); }));
-    EXPECT_EQ(text("loadingText"), QStringLiteral("Starting…"));
-    EXPECT_EQ(text("stageText"), QStringLiteral("Restoring local settings"));
+    norvane::test::await(
+        norvane::l10n::AppTexts::load(norvane::l10n::Locale(QStringLiteral("en"))));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(text("loadingText"), QStringLiteral("正在启动…"));
+    EXPECT_EQ(text("stageText"), QStringLiteral("正在恢复本地设置"));
     EXPECT_FALSE(visible("failure"));
+    norvane::l10n::resetLocalisation();
     script.release(QStringLiteral("globalState"));
     EXPECT_TRUE(norvane::test::waitUntil(
         [&] { return root->findChild<QObject*>(QStringLiteral("rootApp")); }));

@@ -3,6 +3,8 @@
 #include "app/root/ready_layer_factories.h"
 #include "app/state/settings_providers.h"
 #include "app/state/state_fixture.h"
+#include "foundation/errors/app_error.h"
+#include "foundation/errors/unhandled.h"
 #include "support/task_driver.h"
 #include "system/quick_window_host.h"
 #include "system/window_event_handler.h"
@@ -60,7 +62,7 @@ protected:
     foundation::Debouncer debouncer;
     std::shared_ptr<SystemStateLink> link =
         std::make_shared<SystemStateLink>(scope, debouncer, callsSavingNothing());
-    system::WindowEventHandler handler{&service, link, &debouncer};
+    system::WindowEventHandler handler{&service, link, &debouncer, [] { return true; }};
 };
 
 } // namespace
@@ -88,4 +90,30 @@ TEST_F(WindowCloseWiringTest, TheCloseButtonRunsTheShutdownOrHidesUnderMinimiseO
         EXPECT_EQ(saves, c.saves);
         EXPECT_TRUE(AppCloseCoordinator::instance().isClosing() == (c.shutdowns > 0));
     }
+}
+
+// A start that failed before the configuration was loaded still has a window: its geometry
+// events change nothing and raise nothing until the configuration is there.
+TEST_F(WindowCloseWiringTest, GeometryBeforeTheConfigurationIsLoadedIsIgnored) {
+    QStringList errors;
+    const auto previous =
+        foundation::setUnhandledErrorHandler([&errors](std::exception_ptr error, const QString&) {
+            errors << foundation::describeError(error);
+        });
+    // A scope of its own: the fixture's took the window's first size while it was shown.
+    foundation::ContainerScope early;
+    auto earlyLink = std::make_shared<SystemStateLink>(early, debouncer, callsSavingNothing());
+    system::WindowEventHandler earlyHandler{&service, earlyLink, &debouncer, [] { return true; }};
+    globalState().forgetConfig();
+    Q_EMIT host.resized();
+    Q_EMIT host.moved();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(globalState().hasConfig());
+
+    globalState().setConfig(core::Config{});
+    Q_EMIT host.resized();
+    QCoreApplication::processEvents();
+    foundation::setUnhandledErrorHandler(previous);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u"; ").toStdString();
+    EXPECT_EQ(heldConfig().windowProps.width, window.geometry().width());
 }

@@ -83,7 +83,7 @@ private:
     }
 
     norvane::core::CoreConfigGenerator m_generator{store,
-                                                   {[] { return globalState().config(); }, {}}};
+                                                   {[] { return globalState().config(); }, {}, {}}};
     norvane::core::GeoAssets m_geoAssets;
     ProfileConfigLink m_link;
 };

@@ -3,7 +3,6 @@
 #include "app/state/state_fixture.h"
 #include "foundation/async/completer.h"
 #include "foundation/errors/app_error.h"
-#include "foundation/storage/xboard_exception.h"
 #include "support/log_capture.h"
 #include "support/print_qt.h"
 #include "support/task_driver.h"
@@ -13,7 +12,6 @@
 using namespace norvane;
 using namespace norvane::app;
 using foundation::AppError;
-using foundation::XBoardException;
 using namespace std::chrono_literals;
 
 namespace {
@@ -38,10 +36,14 @@ public:
         ++refreshes;
         co_return;
     }
+    bool rejectsToken(const std::exception_ptr& error) const override {
+        return error && error == rejected;
+    }
 
     std::optional<bool> tokenAnswer = true;
     foundation::Completer<bool> neverAnswered;
     std::exception_ptr failure;
+    std::exception_ptr rejected; // the failure the panel side reads as a rejected token
     int validations = 0;
     int refreshes = 0;
 };
@@ -63,13 +65,6 @@ protected:
     }
 };
 
-XBoardException panelError(const char* code, std::optional<int> status) {
-    std::optional<nlohmann::ordered_json> details;
-    if (status)
-        details = nlohmann::ordered_json{{"statusCode", *status}};
-    return XBoardException(QString::fromLatin1(code), QStringLiteral("请求失败"), details);
-}
-
 struct FailureCase {
     const char* name;
     std::exception_ptr error;
@@ -81,9 +76,9 @@ class SignOutRule : public StartupAuthCheckTest,
 
 TEST_P(SignOutRule, OnlyARejectedTokenEndsTheSession) {
     const FailureCase& c = GetParam();
-    EXPECT_EQ(classifyValidationFailure(c.error) == ValidationFailure::rejectedToken, c.signsOut);
-
     backend->failure = c.error;
+    if (c.signsOut)
+        backend->rejected = c.error;
     signInAndValidate();
     EXPECT_EQ(backend->validations, 1);
     EXPECT_EQ(state().errorCode, c.signsOut ? std::optional(tokenExpiredCode) : std::nullopt);
@@ -95,30 +90,18 @@ TEST_P(SignOutRule, OnlyARejectedTokenEndsTheSession) {
 INSTANTIATE_TEST_SUITE_P(
     FailureKinds, SignOutRule,
     ::testing::Values(
-        FailureCase{"unauthorized", std::make_exception_ptr(panelError("AUTH_ERROR", 401)), true},
-        FailureCase{"authErrorWithoutStatus",
-                    std::make_exception_ptr(panelError("AUTH_ERROR", std::nullopt)), true},
-        FailureCase{"forbidden", std::make_exception_ptr(panelError("API_ERROR", 403)), true},
-        FailureCase{"notFound", std::make_exception_ptr(panelError("API_ERROR", 404)), false},
-        FailureCase{"tooManyRequests", std::make_exception_ptr(panelError("API_ERROR", 429)),
-                    false},
-        FailureCase{"badGateway", std::make_exception_ptr(panelError("NETWORK_ERROR", 502)), false},
-        FailureCase{"connectionRefused",
-                    std::make_exception_ptr(panelError("NETWORK_ERROR", std::nullopt)), false},
-        FailureCase{"unparsableAnswer",
-                    std::make_exception_ptr(panelError("API_ERROR", std::nullopt)), false},
-        // The text names a status, but only the type and code count.
-        FailureCase{"textMentioning401",
-                    std::make_exception_ptr(AppError(QStringLiteral("FORMAT"),
-                                                     QStringLiteral("HTTP 401 in body"))),
-                    false},
-        FailureCase{"timeout",
+        FailureCase{"rejectedToken",
+                    std::make_exception_ptr(AppError(QStringLiteral("AUTH_ERROR"),
+                                                     QStringLiteral("请求失败"))),
+                    true},
+        FailureCase{"otherFailure",
                     std::make_exception_ptr(foundation::TimeoutError(QStringLiteral("Timed out"))),
                     false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartupAuthCheckTest, AKeptSessionIsCheckedAgainAfterThirtyMinutesWhileSignedIn) {
-    backend->failure = std::make_exception_ptr(panelError("NETWORK_ERROR", 503));
+    backend->failure = std::make_exception_ptr(
+        AppError(QStringLiteral("NETWORK_ERROR"), QStringLiteral("请求失败")));
     signInAndValidate();
     test::TaggedLogCapture logs;
     clock.advance(StartupAuthCheck::recheckPeriod);
@@ -131,7 +114,8 @@ TEST_F(StartupAuthCheckTest, AKeptSessionIsCheckedAgainAfterThirtyMinutesWhileSi
     EXPECT_EQ(backend->refreshes, 1);
 
     // Signed out in between: the timer finds nobody to check.
-    backend->failure = std::make_exception_ptr(panelError("NETWORK_ERROR", 503));
+    backend->failure = std::make_exception_ptr(
+        AppError(QStringLiteral("NETWORK_ERROR"), QStringLiteral("请求失败")));
     test::TaskProbe<void> again(check->validateInBackground());
     scope.update(xboardAuthStateProvider, [](PanelSignInState s) {
         s.authenticated = false;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+using norvane::app::DisclaimerAnswer;
 using norvane::app::ShellProfileLinkUi;
 using norvane::app::ShellStartupDialogs;
 using norvane::test::DialogQml;
@@ -12,21 +13,35 @@ using norvane::test::waitUntil;
 
 namespace {
 
-// The disclaimer's two buttons; tapping outside does not close it.
-TEST_F(DialogQml, OnlyAgreeingToTheDisclaimerAnswersTrue) {
+// The disclaimer's two buttons answer it; tapping outside, Escape and the back key do not close
+// it, and a route that ends without an answer (its view went away) counts as dismissed.
+TEST_F(DialogQml, TheDisclaimerHasThreeAnswers) {
     ASSERT_TRUE(load(""));
     ShellStartupDialogs startup;
-    for (const auto& [press, agreed] :
-         {std::pair{"disclaimerAgree", true}, std::pair{"disclaimerExit", false}}) {
-        TaskProbe<bool> probe(startup.showDisclaimer());
+    struct Case {
+        const char* press; // none: the route ends on its own
+        DisclaimerAnswer answer;
+    };
+    const Case cases[] = {{"disclaimerAgree", DisclaimerAnswer::agreed},
+                          {"disclaimerExit", DisclaimerAnswer::declined},
+                          {nullptr, DisclaimerAnswer::dismissed}};
+    for (const auto& c : cases) {
+        const char* name = c.press ? c.press : "ended";
+        TaskProbe<DisclaimerAnswer> probe(startup.showDisclaimer());
         ASSERT_TRUE(opened());
         EXPECT_EQ(overlayItem("dialogTitle")->property("text").toString(),
                   QStringLiteral("Important Notice"));
         clickAt({5, 5});
-        EXPECT_FALSE(probe.done()) << "the barrier does not close it";
-        click(overlayItem(press));
-        ASSERT_TRUE(waitUntil([&] { return probe.done(); })) << press;
-        EXPECT_EQ(probe.get(), agreed) << press;
+        key(Qt::Key_Escape);
+        EXPECT_TRUE(dialogs.dismissTop());
+        qml.settle();
+        EXPECT_FALSE(probe.done()) << "only an answer closes it";
+        if (c.press)
+            click(overlayItem(c.press));
+        else
+            dialogs.routes().last()->dismiss();
+        ASSERT_TRUE(waitUntil([&] { return probe.done(); })) << name;
+        EXPECT_EQ(probe.get(), c.answer) << name;
         ASSERT_TRUE(allClosed());
     }
 }

@@ -6,6 +6,7 @@
 #include "app/links/app_link_service.h"
 #include "app/state/panel_states.h"
 #include "app/state/state_fixture.h"
+#include "support/fake_startup_seams.h"
 #include "support/log_capture.h"
 #include "support/print_qt.h"
 
@@ -19,45 +20,8 @@ using test::LogCapture;
 
 namespace {
 
-class FakeDialogs final : public StartupDialogs {
-public:
-    QCoro::Task<bool> confirmClearCache() override {
-        ++cacheQuestions;
-        co_return clearCache;
-    }
-    QCoro::Task<bool> showDisclaimer() override {
-        ++disclaimers;
-        co_return agree;
-    }
-    void showUpdate(UpdateCheckState state, bool dismissible) override {
-        shownUpdates << state;
-        dismissibleUpdates << dismissible;
-    }
-
-    bool clearCache = false;
-    bool agree = true;
-    int cacheQuestions = 0;
-    int disclaimers = 0;
-    QList<UpdateCheckState> shownUpdates;
-    QList<bool> dismissibleUpdates;
-};
-
-class FakePanel final : public PanelStartup, public UpdateChecker {
-public:
-    QCoro::Task<> ensureInitialized() override {
-        ++initializations;
-        co_return;
-    }
-    QCoro::Task<UpdateCheckState> check() override { co_return update; }
-    QCoro::Task<> quickAuthCheck() override {
-        ++quickChecks;
-        co_return;
-    }
-
-    UpdateCheckState update;
-    int initializations = 0;
-    int quickChecks = 0;
-};
+using FakeDialogs = test::FakeStartupDialogs;
+using FakePanel = test::FakePanelStartup;
 
 // The start-up sequence on a real controller and the stand-in core; quitting goes through a
 // close coordinator whose one step records that it ran.
@@ -135,7 +99,7 @@ TEST_F(StartupWorkTest, ADeclinedDisclaimerClosesTheAppAndStartsNothing) {
         props.disclaimerAccepted = false;
         props.autoRun = true;
     });
-    dialogs->agree = false;
+    dialogs->answers = {DisclaimerAnswer::declined};
     controllerFor();
     drive(startupWork()->init());
     EXPECT_EQ(dialogs->disclaimers, 1);
@@ -154,6 +118,30 @@ TEST_F(StartupWorkTest, AnAgreedDisclaimerIsStoredAndTheStartupGoesOn) {
     EXPECT_TRUE(scope.read(appSettingProvider).disclaimerAccepted);
     EXPECT_TRUE(coreContacted());
     EXPECT_EQ(closeRuns, 0);
+}
+
+// A disclaimer that ended without a button's answer is asked again, until one comes.
+TEST_F(StartupWorkTest, ADismissedDisclaimerIsAskedAgain) {
+    using enum DisclaimerAnswer;
+    struct Case {
+        const char* name;
+        QList<DisclaimerAnswer> answers;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"dismissed twice, then agreed", {dismissed, dismissed, agreed}, true},
+        {"dismissed, then declined", {dismissed, declined}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setAppSetting([](auto& props) { props.disclaimerAccepted = false; });
+        dialogs->answers = c.answers;
+        dialogs->disclaimers = 0;
+        EXPECT_EQ(drive(startupWork()->ensureDisclaimerAccepted()), c.accepted);
+        EXPECT_EQ(dialogs->disclaimers, c.answers.size());
+        EXPECT_EQ(scope.read(appSettingProvider).disclaimerAccepted, c.accepted);
+        EXPECT_EQ(closeRuns, c.accepted ? 0 : 1);
+    }
 }
 
 struct StoreCase {

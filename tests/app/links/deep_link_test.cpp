@@ -9,11 +9,10 @@
 #include "core/standin_fixture.h"
 #include "support/log_capture.h"
 #include "support/print_qt.h"
+#include "support/scripted_server.h"
 #include "support/task_driver.h"
 #include "system/link_source.h"
 
-#include <QHttpServer>
-#include <QHttpServerResponse>
 #include <QNetworkAccessManager>
 #include <gtest/gtest.h>
 
@@ -91,25 +90,18 @@ protected:
     void SetUp() override {
         globalState().setConfig(core::Config{});
         globalState().setAppState(AppState::initial(14, Brightness::light));
-        server.route(QStringLiteral("/sub"), [this](const QHttpServerRequest& request) {
-            ++requests;
-            seenToken = request.query().queryItemValue(QStringLiteral("token"));
-            QHttpServerResponse response(subscriptionYaml);
-            response.setHeader("subscription-userinfo",
-                               "upload=10; download=20; total=1000; expire=1900000000");
-            return response;
-        });
-        server.route(QStringLiteral("/broken"),
-                     [] { return QHttpServerResponse(QByteArray("proxies: [")); });
-        port = server.listen(QHostAddress::LocalHost);
-        ASSERT_NE(port, 0);
+        server.listen()
+            .route("/sub", test::HttpAnswer::ok(subscriptionYaml)
+                               .header("subscription-userinfo",
+                                       "upload=10; download=20; total=1000; expire=1900000000"))
+            .route("/broken", test::HttpAnswer::ok("proxies: ["));
         controller = std::make_unique<core::CoreController>(startedService());
         downloader = std::make_shared<DirectSubscriptionDownloader>(&network, *controller, store);
     }
 
     QString subscriptionUrl(const char* path) const {
         return QStringLiteral("http://127.0.0.1:%1/%2?token=secret-token")
-            .arg(port)
+            .arg(server.port())
             .arg(QLatin1String(path));
     }
     QUrl linkTo(const QString& url) const {
@@ -135,10 +127,7 @@ protected:
     std::shared_ptr<DirectSubscriptionDownloader> downloader;
     system::LinkSource source;
     AppLinkService links{&source};
-    QHttpServer server;
-    quint16 port = 0;
-    int requests = 0;
-    QString seenToken;
+    test::ScriptedServer server;
 };
 
 TEST_F(DeepLinkTest,
@@ -148,7 +137,8 @@ TEST_F(DeepLinkTest,
     open(linkTo(subscriptionUrl("sub")), ui);
 
     EXPECT_EQ(ui->asked, QStringList{"AddProfile " + subscriptionUrl("sub")});
-    EXPECT_EQ(seenToken, "secret-token");
+    ASSERT_EQ(server.requestsTo("/sub").size(), 1);
+    EXPECT_EQ(server.requestsTo("/sub")[0].queryItem("token"), "secret-token");
     const auto profiles = world.scope.read(profilesProvider);
     ASSERT_EQ(profiles->size(), 1);
     const core::Profile& added = profiles->at(0);
@@ -170,7 +160,7 @@ TEST_F(DeepLinkTest, DeclinedNothingIsDownloadedAndNothingChanges) {
     auto ui = std::make_shared<FakeLinkUi>(false);
     open(linkTo(subscriptionUrl("sub")), ui);
     EXPECT_EQ(ui->asked.size(), 1);
-    EXPECT_EQ(requests, 0);
+    EXPECT_EQ(server.hits("/sub"), 0);
     EXPECT_TRUE(world.scope.read(profilesProvider)->isEmpty());
     EXPECT_EQ(world.scope.read(currentPageLabelProvider), PageLabel::xboard);
     EXPECT_EQ(ui->loadingRuns, 0);

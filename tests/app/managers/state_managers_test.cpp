@@ -6,6 +6,7 @@
 #include "app/state/panel_states.h"
 #include "app/state/settings_providers.h"
 #include "app/state/state_fixture.h"
+#include "app/state/state_operations.h"
 #include "app/state/watched_providers.h"
 #include "core/core_event_manager.h"
 #include "core/profile_store.h"
@@ -137,8 +138,7 @@ INSTANTIATE_TEST_SUITE_P(OpenLogs, ManagersStart,
 TEST_F(ManagersTest, ANewSetupClearsDelaysAndGivesSmallerEmptyBuffersAndApplies) {
     setProfiles({profile("a", "A"), profile("b", "B")});
     scope.set(currentProfileIdProvider, std::optional<QString>("a"));
-    auto logs = scope.read(logsProvider);
-    logs->add(core::Log::app(QStringLiteral("old line")));
+    addLog(scope, core::Log::app(QStringLiteral("old line")));
     scope.set(delayDataSourceProvider,
               std::make_shared<const DelayMap>(DelayMap{{"u", {{"n", 10}}}}));
     int applies = 0;

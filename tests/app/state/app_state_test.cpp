@@ -126,56 +126,43 @@ TEST(GlobalStateHolderTest, StopUpdateTasksCancelsAndForgetsTheRunner) {
 
 using StateOperationsTest = StateTest;
 
-TEST_F(StateOperationsTest, LogEventsPublishNewBuffersOverOneItemList) {
+QStringList payloads(const LogBuffer& buffer) {
+    QStringList out;
+    for (const core::Log& line : buffer->toList())
+        out << line.payload;
+    return out;
+}
+
+TEST_F(StateOperationsTest, EveryBufferChangeIsANewValueAndLeavesThePreviousOneAsItWas) {
     std::vector<LogBuffer> heard;
     auto sub =
         scope.listen(logsProvider, [&](auto, const LogBuffer& next) { heard.push_back(next); });
-    addCoreLog(scope, core::Log{.payload = QStringLiteral("core 1")});
-    addLog(core::Log{.payload = QStringLiteral("app")}); // in place, no notification
-    EXPECT_EQ(heard.size(), 1u);
-    addCoreLog(scope, core::Log{.payload = QStringLiteral("core 2")});
+    addLog(scope, core::Log{.payload = QStringLiteral("one")});
+    addLogs(scope, {core::Log{.payload = QStringLiteral("two")},
+                    core::Log{.payload = QStringLiteral("three")}}); // one change for the run
+    addLogs(scope, {});                                              // no change at all
 
     ASSERT_EQ(heard.size(), 2u);
-    EXPECT_NE(heard[0], heard[1]);
-    QStringList payloads;
-    for (const core::Log& line : heard[1]->toList())
-        payloads << line.payload;
-    EXPECT_EQ(payloads, (QStringList{"core 1", "app", "core 2"}));
+    EXPECT_EQ(payloads(heard[0]), (QStringList{"one"}));
+    EXPECT_EQ(payloads(heard[1]), (QStringList{"one", "two", "three"}));
     EXPECT_EQ(held().logs, heard[1]);
 
-    addRequest(scope, core::TrackerInfo{.id = QStringLiteral("c1")});
-    EXPECT_EQ(held().requests->size(), 1);
+    addRequest(scope, core::TrackerInfo{.id = QStringLiteral("c1")}); // nobody watches: held
+    const RequestBuffer first = held().requests;
+    addRequests(scope, {core::TrackerInfo{.id = QStringLiteral("c1")}});
+    EXPECT_EQ(first->size(), 1);
+    EXPECT_EQ(held().requests->size(), 2); // the same id twice: never merged
 }
 
-TEST_F(StateOperationsTest, AppLoggerLinesReachTheLogBufferOnlyOnceTheControllerIsAttached) {
-    norvane::test::LogCapture console;
-    foundation::AppLogger::log(QStringLiteral("early"));
-    EXPECT_EQ(held().logs->size(), 0);
-
-    globalState().attachController(nullptr);
-    ASSERT_FALSE(globalState().controllerAttached());
-    // Any non-null controller turns collection on; the holder never calls it.
-    globalState().attachController(reinterpret_cast<AppController*>(&console));
-    foundation::AppLogger::log(QStringLiteral("CoreService: late"), foundation::LogLevel::warning);
-    globalState().attachController(nullptr);
-
-    EXPECT_EQ(console.lines, (QStringList{"[APP] early", "[APP] CoreService: late"}));
-    ASSERT_EQ(held().logs->size(), 1);
-    const core::Log& entry = held().logs->itemAt(0);
-    EXPECT_EQ(entry.logLevel, foundation::LogLevel::warning);
-    EXPECT_EQ(entry.payload, QStringLiteral("[APP] CoreService: late"));
-    EXPECT_EQ(entry.dateTime.size(), 19);
-}
-
-TEST_F(StateOperationsTest, ClearingTrafficsUnobservedEmptiesTheHeldBuffer) {
+TEST_F(StateOperationsTest, ClearingTrafficsUnobservedStoresAnEmptyBufferOfTheSameCapacity) {
+    globalState().mirrorAppState(&AppState::traffics,
+                                 TrafficBuffer(held().traffics->withAdded(Traffic{10, 20})));
     const TrafficBuffer before = held().traffics;
-    before->add(Traffic{10, 20});
     clearTraffics(scope);
     EXPECT_FALSE(scope.isAlive(&trafficsProvider));
-    EXPECT_EQ(before->size(), 0);
-    EXPECT_NE(held().traffics, before); // the cleared copy is stored
-    before->add(Traffic{1, 1});
-    EXPECT_EQ(held().traffics->size(), 1); // and shares the item list
+    EXPECT_EQ(before->size(), 1);
+    EXPECT_EQ(held().traffics->size(), 0);
+    EXPECT_EQ(held().traffics->capacity(), kTrafficCapacity);
 }
 
 TEST_F(StateOperationsTest, UpdateProviderReplacesOnlyAKnownNameWhileMounted) {

@@ -1,15 +1,21 @@
+#include "foundation/files/damaged_file.h"
 #include "foundation/prefs/key_value_store.h"
 #include "foundation/prefs/preferences_store.h"
 #include "foundation/protection/data_protection_service.h"
 #include "foundation/protection/preference_envelope_cipher.h"
 #include "foundation/protection/protection_constants.h"
+#include "support/print_qt.h"
 #include "support/task_driver.h"
 #include "support/test_preferences.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace norvane::foundation;
 using norvane::test::await;
@@ -23,6 +29,12 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 const QByteArray fixtureSeed(32, 'S');
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
 
 QString fixture(const char* name) {
     QFile file(QStringLiteral(NORVANE_TEST_DATA_DIR "/protection/") + QLatin1String(name));
@@ -159,19 +171,59 @@ TEST(KeyValueStoreTest, ChangesIssuedTogetherLandInCallOrder) {
     qDeleteAll(probes);
 }
 
-TEST(KeyValueStoreTest, AFailedFileWriteIsReportedAndADamagedFileCannotBeOpened) {
+TEST(KeyValueStoreTest, AFailedFileWriteIsReported) {
     TestPreferences t;
     t.ops->failWrites = true;
     EXPECT_FALSE(await(t.kv->setString(QStringLiteral("k"), QStringLiteral("v"))));
     EXPECT_FALSE(await(t.kv->clear()));
-    t.ops->failWrites = false;
+}
 
-    QFile file(t.file);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[\"not\", \"an object\"]");
-    file.close();
-    EXPECT_EQ(errorCode(errorOf(KeyValueStore::open(t.file, t.writer))),
-              QLatin1String("FORMAT_ERROR"));
+// Whatever stands at the store's path and is no store is kept aside; the store starts empty.
+TEST(KeyValueStoreTest, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> damage;
+        const char* cause;
+    } rows[] = {
+        {"truncated", [](const QString& p) { writeBytes(p, R"({"config": "ab)"); }, "not JSON"},
+        {"random bytes", [](const QString& p) { writeBytes(p, "\x93\x07\xff\x00\x41"); },
+         "not JSON"},
+        {"array", [](const QString& p) { writeBytes(p, R"(["not", "an object"])"); },
+         "not a JSON object"},
+        {"directory", [](const QString& p) { QDir().mkpath(p + QStringLiteral("/inner")); },
+         "Cannot read file"},
+        {"unreadable",
+         [](const QString& p) {
+             ::symlink(p.toLocal8Bit().constData(), p.toLocal8Bit().constData());
+         },
+         "Cannot open file"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("prefs.json"));
+        row.damage(file);
+        AtomicFileWriter writer;
+        const auto kv = await(KeyValueStore::open(file, writer));
+        ASSERT_TRUE(kv);
+        EXPECT_TRUE(kv->keys().isEmpty());
+        const QList<SetAsideFile> moved = takeSetAsideFiles();
+        ASSERT_EQ(moved.size(), 1);
+        EXPECT_EQ(moved[0].path, file);
+        EXPECT_TRUE(moved[0].aside.startsWith(file + QStringLiteral(".corrupt-2")))
+            << moved[0].aside.toStdString();
+        EXPECT_TRUE(moved[0].cause.contains(QLatin1String(row.cause)))
+            << moved[0].cause.toStdString();
+        const QFileInfo aside(moved[0].aside);
+        EXPECT_TRUE(aside.exists() || aside.isSymLink());
+        EXPECT_FALSE(QFileInfo(file).exists() || QFileInfo(file).isSymLink());
+
+        // The fresh store is written in the damaged one's place and opens cleanly next time.
+        EXPECT_TRUE(await(kv->setBool(QStringLiteral("privacy-reset-v2"), true)));
+        EXPECT_EQ(await(KeyValueStore::open(file, writer))->keys(),
+                  QStringList{QStringLiteral("privacy-reset-v2")});
+        EXPECT_TRUE(takeSetAsideFiles().isEmpty());
+    }
 }
 
 // Every damaged form reads as none and is moved aside under key + ".corrupt".

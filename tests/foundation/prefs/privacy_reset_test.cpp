@@ -1,5 +1,6 @@
 #include "foundation/prefs/privacy_reset_service.h"
 #include "foundation/protection/protection_constants.h"
+#include "support/log_capture.h"
 #include "support/task_driver.h"
 #include "support/test_preferences.h"
 
@@ -9,6 +10,7 @@
 
 using namespace norvane::foundation;
 using norvane::test::await;
+using norvane::test::LogCapture;
 using norvane::test::TestPreferences;
 
 namespace {
@@ -65,8 +67,16 @@ struct ResetFixture {
 TEST(PrivacyResetTest, TheFirstRunWipesEverythingOlderVersionsKeptThenSetsTheMarker) {
     ResetFixture f;
     f.oldData();
+    LogCapture log;
     await(f.service().run());
     EXPECT_FALSE(f.anyOldDataLeft());
+    // One line says that the reset ran and what it removed.
+    EXPECT_EQ(log.lines,
+              QStringList{QStringLiteral("[APP] PrivacyResetService: reset ran; removed ") +
+                          f.data + QStringLiteral("/profiles, ") + f.data +
+                          QStringLiteral("/shared_preferences.json, ") + f.data +
+                          QStringLiteral("/config.json, ") + f.support +
+                          QStringLiteral("/logs, the data-protection seed, 3 stored keys")});
     const auto onDisk = f.t.reopened();
     EXPECT_EQ(onDisk->keys(), QStringList{"privacy-reset-v2"});
     EXPECT_EQ(onDisk->getBool(QStringLiteral("privacy-reset-v2")), true);
@@ -78,7 +88,9 @@ TEST(PrivacyResetTest, AFreshInstallStillMarksAndALaterStartKeepsEverything) {
     EXPECT_EQ(f.t.reopened()->getBool(QStringLiteral("privacy-reset-v2")), true);
 
     f.oldData();
+    LogCapture log;
     await(f.service().run());
+    EXPECT_TRUE(log.lines.isEmpty());
     EXPECT_TRUE(QDir(f.data + QStringLiteral("/profiles")).exists());
     EXPECT_TRUE(f.t.protection.keychain->items.contains(seedItem));
     EXPECT_TRUE(f.t.kv->containsKey(QStringLiteral("xboard_token")));

@@ -1,3 +1,4 @@
+#include "foundation/files/damaged_file.h"
 #include "foundation/protection/data_protection_service.h"
 #include "foundation/protection/protection_constants.h"
 #include "support/fake_command_runner.h"
@@ -39,7 +40,7 @@ QString codeOf(const std::exception_ptr& error) {
 }
 
 class DataProtectionTest : public ::testing::Test {
-protected:
+public:
     QTemporaryDir tmp;
     QString vaultDir = tmp.path() + QStringLiteral("/data/vault_fallback");
     std::shared_ptr<FakeSecureStore> keychain = std::make_shared<FakeSecureStore>();
@@ -151,18 +152,49 @@ TEST_F(DataProtectionTest, ASeedThatCannotBeStoredAnywhereIsNeverUsed) {
     EXPECT_EQ(codeOf(probe.error()), data_protection_codes::seedPersistFailed);
 }
 
-TEST_F(DataProtectionTest, AFallbackFileFromAnotherMachineFailsTheVaultRead) {
-    keychain->failWrites = true;
-    (void)await(service().seed());
-    identity->id = "UUID-B";
-    keychain->failWrites = false;
-    TaskProbe<QByteArray> probe(service().seed());
-    ASSERT_TRUE(norvane::test::waitUntil([&] { return probe.done(); }));
-    EXPECT_EQ(codeOf(probe.error()), data_protection_codes::vaultReadFailed);
-    EXPECT_EQ(
-        describeError(probe.error()),
-        QLatin1String("DataProtectionKeyProviderException(DATA_PROTECTION_VAULT_READ_FAILED): "
-                      "failed to read data-protection seed from platform vault"));
+// A fallback file that cannot be opened here is kept aside and a new seed made; the values the
+// old seed sealed are then quarantined where they are read.
+TEST_F(DataProtectionTest, ADamagedFallbackFileIsMovedAsideAndANewSeedMade) {
+    const struct {
+        const char* name;
+        std::function<void(DataProtectionTest&)> damage;
+        const char* cause;
+    } rows[] = {
+        {"another machine's", [](DataProtectionTest& t) { t.identity->id = "UUID-B"; },
+         "AuthenticationError"},
+        {"not an envelope",
+         [](DataProtectionTest& t) {
+             QFile file(t.fallbackFile());
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             file.write("{\"nonce\": ");
+         },
+         "FormatError"},
+        {"a directory",
+         [](DataProtectionTest& t) {
+             QFile::remove(t.fallbackFile());
+             QDir().mkpath(t.fallbackFile());
+         },
+         "Is a directory"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        identity->id = "UUID-A";
+        keychain->failWrites = true;
+        const QByteArray before = await(service().seed());
+        row.damage(*this);
+        keychain->failWrites = false;
+        TaskProbe<QByteArray> probe(service().seed());
+        ASSERT_TRUE(norvane::test::waitUntil([&] { return probe.done(); }));
+        ASSERT_FALSE(probe.failed()) << describeError(probe.error()).toStdString();
+        EXPECT_NE(probe.get(), before);
+        const QList<SetAsideFile> moved = takeSetAsideFiles();
+        ASSERT_EQ(moved.size(), 1);
+        EXPECT_EQ(moved[0].path, fallbackFile());
+        EXPECT_TRUE(moved[0].cause.contains(QLatin1String(row.cause)))
+            << moved[0].cause.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(moved[0].aside));
+        keychain->items.clear();
+    }
 }
 
 TEST_F(DataProtectionTest, ConcurrentFirstUsesCreateOneSeed) {

@@ -46,12 +46,7 @@ protected:
         return findItem(window.contentItem(), QString::fromLatin1(name));
     }
     static QQuickItem* findItem(QQuickItem* item, const QString& name) {
-        if (item->objectName() == name)
-            return item;
-        for (QQuickItem* child : item->childItems())
-            if (QQuickItem* found = findItem(child, name))
-                return found;
-        return nullptr;
+        return QmlFixture::findItem(item, name);
     }
     QObject* topView() const {
         const auto routes = dialogs.routes();
@@ -68,12 +63,7 @@ protected:
         return waitUntil([&] { return dialogs.openRoutes() == 0 && !overlayItem("routeContent"); });
     }
 
-    void click(QQuickItem* item) {
-        ASSERT_TRUE(item);
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(&qml.window(), Qt::LeftButton, {}, centre.toPoint());
-        qml.settle();
-    }
+    void click(QQuickItem* item) { qml.click(item); }
     void clickAt(QPoint point) {
         QTest::mouseClick(&qml.window(), Qt::LeftButton, {}, point);
         qml.settle();

@@ -52,7 +52,9 @@ TEST_F(DialogQml, TipDialogTakesTitleAndConfirmText) {
     EXPECT_EQ(probe.get(), true);
 }
 
-TEST_F(DialogQml, NonDismissibleBarrierIgnoresTaps) {
+// Neither the barrier, Escape nor the back request ends a route opened as not dismissible; the
+// back request is still taken, so nothing under the dialog goes back instead.
+TEST_F(DialogQml, NonDismissibleRouteIgnoresBarrierEscapeAndBack) {
     QQuickItem* root = load(R"(
         property Component body: Component {
             CommonDialog {
@@ -67,6 +69,9 @@ TEST_F(DialogQml, NonDismissibleBarrierIgnoresTaps) {
     TaskProbe<std::optional<QVariant>> probe(dialogs.commonDialog(body, {}, nullptr, false));
     ASSERT_TRUE(opened());
     clickAt({5, 5});
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(dialogs.dismissTop());
+    qml.settle();
     EXPECT_FALSE(probe.done());
     EXPECT_EQ(dialogs.openRoutes(), 1);
     click(overlayItem("agree"));
@@ -92,7 +97,7 @@ TEST_F(DialogQml, LoudFailureOpensTheTipDialogWithoutWaiting) {
             throw std::runtime_error("port in use");
             co_return 0;
         },
-        {.title = u"Apply profile"_s, .silence = false}));
+        {.title = u"Apply profile"_s, .failure = FailureSurface::dialog}));
     ASSERT_TRUE(run.done());
     EXPECT_EQ(run.get(), std::nullopt);
     ASSERT_TRUE(opened());

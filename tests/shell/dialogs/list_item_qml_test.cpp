@@ -59,6 +59,13 @@ TEST_F(DialogQml, OptionsRowPicksThroughTheOptionPickDialog) {
         EXPECT_FALSE(rows[0]->property("checked").toBool());
         EXPECT_TRUE(rows[1]->property("checked").toBool());
         EXPECT_FALSE(rows[2]->property("checked").toBool());
+        // The marks take the theme's colours, not the toolkit's white ring.
+        const auto ring = [&](int row) {
+            return QQmlProperty::read(findItem(rows[row], u"listItemRadioRing"_s), "border.color")
+                .value<QColor>();
+        };
+        EXPECT_EQ(ring(1), QQmlProperty::read(&theme, "primary").value<QColor>());
+        EXPECT_EQ(ring(0), QQmlProperty::read(&theme, "onSurfaceVariant").value<QColor>());
         if (choose)
             click(rows[2]);
         else

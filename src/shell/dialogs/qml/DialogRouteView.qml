@@ -41,8 +41,9 @@ Popup {
         visible: view.kind === "sideSheet"
         color: Theme.surfaceContainerLow
     }
+    // A route opened as not dismissible ends only by its own answer: no barrier tap, no Escape.
     closePolicy: route.dismissible ? Popup.CloseOnEscape | Popup.CloseOnPressOutside
-                                   : Popup.CloseOnEscape
+                                   : Popup.NoAutoClose
 
     width: kind === "dialog" ? implicitWidth
          : kind === "sideSheet" ? SheetRules.sideSheetWidth(hostWidth, sheetMaxWidth)

@@ -165,6 +165,28 @@ Control {
         padding: 0
         checked: item.kind === "radio" && DialogForms.sameOption(item.behaviour.value,
                                                                   item.behaviour.groupValue)
+        // The mark in the theme's colours: primary when chosen, on-surface-variant otherwise.
+        indicator: Rectangle {
+            objectName: "listItemRadioRing"
+            implicitWidth: 20
+            implicitHeight: 20
+            x: radio.leftPadding
+            y: (radio.height - height) / 2
+            radius: 10
+            color: "transparent"
+            border.width: 2
+            border.color: radio.checked ? Theme.primary : Theme.onSurfaceVariant
+
+            Rectangle {
+                objectName: "listItemRadioDot"
+                anchors.centerIn: parent
+                width: 10
+                height: 10
+                radius: 5
+                visible: radio.checked
+                color: Theme.primary
+            }
+        }
         onClicked: {
             checked = Qt.binding(() => item.kind === "radio"
                                  && DialogForms.sameOption(item.behaviour.value,
