@@ -29,3 +29,49 @@ function(norvane_tests label)
         DISCOVERY_TIMEOUT 60
         DISCOVERY_MODE PRE_TEST)
 endfunction()
+
+# A screen folder: one library and one QML module whose pages are its qml/*Page.qml files, each
+# under its file name (the route table's page name). The library lists them for the composition
+# root, which gathers every module's list.
+function(norvane_screen_module target uri)
+    cmake_parse_arguments(ARG "" "" "LINK;IMPORTS" ${ARGN})
+    file(GLOB _qml RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_SOURCE_DIR}/qml/*.qml)
+    string(REPLACE "." "/" _path ${uri})
+    set(_entries "")
+    foreach(file ${_qml})
+        get_filename_component(_name ${file} NAME_WE)
+        if(_name MATCHES "Page$")
+            string(APPEND _entries
+                "        {QStringLiteral(\"${_name}\"), QUrl(QStringLiteral(\"qrc:/${_path}/${file}\"))},\n")
+        endif()
+    endforeach()
+    set(_list ${CMAKE_CURRENT_BINARY_DIR}/${target}_pages.cpp)
+    file(CONFIGURE OUTPUT ${_list} CONTENT
+"#include \"shell/router/page_registry.h\"\n
+namespace norvane::pages {
+QList<shell::PageEntry> ${target}() {
+    return {
+${_entries}    };
+}
+} // namespace norvane::pages
+")
+    norvane_library(${target} LINK norvane_app norvane_shell Qt6::Qml Qt6::Quick ${ARG_LINK})
+    target_sources(${target} PRIVATE ${_list})
+    if(_qml)
+        set(_files QML_FILES ${_qml})
+    endif()
+    if(ARG_IMPORTS)
+        set(_imports IMPORTS ${ARG_IMPORTS})
+    endif()
+    qt_add_qml_module(${target} URI ${uri} VERSION 1.0
+        OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/qml/${_path} ${_imports} ${_files})
+    string(REPLACE "." "_" _plugin ${uri})
+    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${target}_plugin_import.cpp
+        "#include <QtQml/qqmlextensionplugin.h>\nQ_IMPORT_QML_PLUGIN(${_plugin}Plugin)\n")
+    add_library(${target}_plugin_import OBJECT ${CMAKE_CURRENT_BINARY_DIR}/${target}_plugin_import.cpp)
+    target_link_libraries(${target}_plugin_import PRIVATE Qt6::Qml)
+    target_link_libraries(${target} INTERFACE ${target}plugin
+        $<TARGET_OBJECTS:${target}_plugin_import>)
+    set_property(GLOBAL APPEND PROPERTY NORVANE_SCREEN_MODULES ${target})
+endfunction()

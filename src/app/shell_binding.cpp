@@ -13,19 +13,19 @@ namespace norvane::app {
 using shell::containerSlot;
 
 shell::ShellStateSlots ShellBinding::slotsFor(foundation::ContainerScope& scope) {
-    auto toSize = [](const ViewSize& size) { return QSizeF(size.width, size.height); };
-    auto fromSize = [](const QSizeF& size) { return ViewSize{size.width(), size.height()}; };
-    auto same = [](const auto& value) { return value; };
-    auto toReal = [](double value) { return qreal(value); };
-    auto fromReal = [](qreal value) { return double(value); };
     return {
-        containerSlot<QSizeF>(scope, viewSizeProvider, toSize, fromSize),
-        containerSlot<qreal>(scope, sideWidthProvider, toReal, fromReal),
-        containerSlot<int>(scope, sortNumProvider, same, same),
-        containerSlot<shell::PageLabel>(scope, currentPageLabelProvider, same, same),
-        containerSlot<std::optional<qint64>>(scope, runTimeProvider, same, same),
-        containerSlot<int>(scope, checkIpNumProvider, same, same),
-        containerSlot<shell::color::Brightness>(scope, systemBrightnessProvider, same, same),
+        containerSlot<QSizeF>(
+            scope, viewSizeProvider,
+            [](const ViewSize& size) { return QSizeF(size.width, size.height); },
+            [](const QSizeF& size) {
+                return ViewSize{size.width(), size.height()};
+            }),
+        containerSlot<qreal>(scope, sideWidthProvider),
+        containerSlot<int>(scope, sortNumProvider),
+        containerSlot<shell::PageLabel>(scope, currentPageLabelProvider),
+        containerSlot<std::optional<qint64>>(scope, runTimeProvider),
+        containerSlot<int>(scope, checkIpNumProvider),
+        containerSlot<shell::color::Brightness>(scope, systemBrightnessProvider),
     };
 }
 

@@ -31,11 +31,6 @@ QString requiredAnswer(ActionMethod method, const std::optional<Json>& answer) {
 }
 } // namespace
 
-CoreController& CoreController::instance() {
-    static auto* controller = new CoreController(CoreService::instance());
-    return *controller;
-}
-
 QCoro::Task<QString> CoreController::prepareForService() {
     co_await m_service.start();
     co_return QString();

@@ -26,7 +26,6 @@ public:
     static constexpr int delayTestCoreTimeoutMs = 5000;
 
     explicit CoreController(CoreService& service) : m_service(service) {}
-    static CoreController& instance();
 
     [[nodiscard]] CoreService& service() const { return m_service; }
 

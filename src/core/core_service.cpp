@@ -62,11 +62,6 @@ CoreService::~CoreService() {
     m_serverSocket.release();
 }
 
-CoreService& CoreService::instance() {
-    static auto* service = new CoreService(); // lives for the whole process
-    return *service;
-}
-
 foundation::Clock& CoreService::clock() const {
     return m_options.clock ? *m_options.clock : foundation::Clock::current();
 }

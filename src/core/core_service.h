@@ -46,8 +46,6 @@ public:
     explicit CoreService(Options options, QObject* parent = nullptr);
     ~CoreService() override;
 
-    static CoreService& instance();
-
     // Starts (or restarts) the core; completes when it has connected back.
     QCoro::Task<> start();
     // Tears the connection and the process down; every waiting request completes with none.

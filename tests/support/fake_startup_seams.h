@@ -34,18 +34,23 @@ public:
     }
 };
 
-// Panel start-up steps that finish at once, giving a chosen update state, and count the calls.
-class FakePanelStartup final : public app::PanelStartup {
+// Panel start-up steps and an update check that finish at once, giving a chosen update state,
+// and count the calls.
+class FakePanelStartup final : public app::PanelStartup, public app::UpdateChecker {
 public:
     app::UpdateCheckState update;
     int initializations = 0;
     int quickChecks = 0;
+    int updateChecks = 0;
 
     QCoro::Task<> ensureInitialized() override {
         ++initializations;
         co_return;
     }
-    QCoro::Task<app::UpdateCheckState> checkForUpdate() override { co_return update; }
+    QCoro::Task<app::UpdateCheckState> check() override {
+        ++updateChecks;
+        co_return update;
+    }
     QCoro::Task<> quickAuthCheck() override {
         ++quickChecks;
         co_return;

@@ -30,7 +30,31 @@ void setSignalHandler(int signal, void (*handler)(int)) {
     ::sigaction(signal, &action, nullptr);
 }
 
+bool openSignalPipe() {
+    if (signalPipe[0] >= 0)
+        return true;
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+        return false;
+    for (int fd : signalPipe)
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    return true;
+}
+
 } // namespace
+
+void QuitRequestRouter::holdTerminationSignals() {
+    if (!openSignalPipe())
+        return;
+    setSignalHandler(SIGTERM, onSignal);
+    setSignalHandler(SIGINT, onSignal);
+    // A launcher may start the process with them blocked until it can take them: a request
+    // that arrived meanwhile is delivered here, to the handler.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGINT);
+    ::sigprocmask(SIG_UNBLOCK, &signals, nullptr);
+}
 
 QuitRequestRouter::QuitRequestRouter(std::function<void()> onQuitRequested, QObject* parent)
     : QObject(parent), m_onQuitRequested(std::move(onQuitRequested)) {}
@@ -52,12 +76,8 @@ void QuitRequestRouter::interceptQuitEvents() {
 }
 
 void QuitRequestRouter::watchTerminationSignals() {
-    if (m_signalNotifier || signalPipe[0] >= 0)
+    if (m_signalNotifier || !openSignalPipe())
         return;
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
-        return;
-    for (int fd : signalPipe)
-        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     m_signalNotifier = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
     connect(m_signalNotifier.get(), &QSocketNotifier::activated, this, [this] {
         char byte = 0;

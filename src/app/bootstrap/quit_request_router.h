@@ -21,8 +21,12 @@ public:
 
     // Filters the application object's quit events from now on.
     void interceptQuitEvents();
-    // Catches SIGTERM and SIGINT for the life of the router (one router at a time).
+    // Catches SIGTERM and SIGINT for the life of the router (one router at a time); a signal
+    // held since `holdTerminationSignals` reaches it once the event loop runs.
     void watchTerminationSignals();
+    // Before any router exists (the first thing the process does): the signals are kept for
+    // the router instead of ending the process.
+    static void holdTerminationSignals();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

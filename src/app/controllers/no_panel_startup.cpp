@@ -33,7 +33,7 @@ QCoro::Task<> NoPanelStartup::ensureInitialized() {
     co_return;
 }
 
-QCoro::Task<UpdateCheckState> NoPanelStartup::checkForUpdate() {
+QCoro::Task<UpdateCheckState> NoUpdateChecker::check() {
     UpdateCheckState state;
     try {
         state.currentVersion = globalState().packageInfo().version;

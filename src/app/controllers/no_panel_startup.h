@@ -8,20 +8,25 @@
 
 namespace norvane::app {
 
-// The panel steps while the app has no panel module: the initialisation ends ready as a guest,
-// the update check reports that no update server is configured, and the sign-in check finds
-// no stored sign-in.
+// The panel steps while the app has no panel module: the initialisation ends ready as a guest
+// and the sign-in check finds no stored sign-in.
 class NoPanelStartup final : public PanelStartup {
 public:
     explicit NoPanelStartup(foundation::ContainerScope& scope);
 
     QCoro::Task<> ensureInitialized() override;
-    QCoro::Task<UpdateCheckState> checkForUpdate() override;
     QCoro::Task<> quickAuthCheck() override;
 
 private:
     foundation::ContainerScope& m_scope;
     std::shared_ptr<StartupAuthCheck> m_authCheck;
+};
+
+// The update check while no update server is configured: it reports so, with the current
+// version when the package information is read.
+class NoUpdateChecker final : public UpdateChecker {
+public:
+    QCoro::Task<UpdateCheckState> check() override;
 };
 
 } // namespace norvane::app

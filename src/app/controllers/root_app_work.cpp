@@ -113,9 +113,9 @@ QCoro::Task<> RootAppWork::runStartupUpdateCheck() {
     auto self = shared_from_this();
     try {
         print(QStringLiteral("开始自动检查更新..."));
-        if (!m_services.panel)
+        if (!m_services.updates)
             co_return;
-        auto checking = m_services.panel->checkForUpdate();
+        auto checking = m_services.updates->check();
         const UpdateCheckState state = co_await std::move(checking);
         if (!state.hasUpdate || !m_mounted) {
             print(state.error ? QStringLiteral("自动更新检查失败，忽略错误: ") + *state.error

@@ -26,6 +26,7 @@ struct RootAppServices {
     AppLinkService* links = nullptr;
     std::function<void(const QString& url)> linkHandler;
     std::shared_ptr<PanelStartup> panel;
+    std::shared_ptr<UpdateChecker> updates;
     std::shared_ptr<StartupDialogs> dialogs;
     // The console line ("[Application] ..."); standard output when empty.
     std::function<void(const QString& line)> print;

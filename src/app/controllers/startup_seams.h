@@ -34,10 +34,16 @@ public:
     virtual ~PanelStartup() = default;
     // The panel initialisation run; its status goes to `initializationStatusProvider`.
     virtual QCoro::Task<> ensureInitialized() = 0;
-    // One update check; never fails (a failure is the state's error).
-    virtual QCoro::Task<UpdateCheckState> checkForUpdate() = 0;
     // The start-up sign-in check, started once the initialisation is ready.
     virtual QCoro::Task<> quickAuthCheck() = 0;
+};
+
+// The update check of the start-up work and the about page.
+class UpdateChecker {
+public:
+    virtual ~UpdateChecker() = default;
+    // One check; never fails (a failure is the state's error).
+    virtual QCoro::Task<UpdateCheckState> check() = 0;
 };
 
 // How the disclaimer ended: a button's answer, or without one (its view went away).

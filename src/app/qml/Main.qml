@@ -22,6 +22,7 @@ ApplicationWindow {
 
     BootstrapGate {
         anchors.fill: parent
-        rootApp: RootApp {}
+        // The screen modules' pages by the route table's page names.
+        rootApp: RootApp { pages: PageRegistry.pages }
     }
 }

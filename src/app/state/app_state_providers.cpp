@@ -111,22 +111,4 @@ const ProviderFamily<DerivedProvider<QString>, core::QueryTag> queryProvider{
             }};
     }};
 
-shell::ShellStateSlots shellStateSlots(foundation::ContainerScope& scope) {
-    using shell::containerSlot;
-    return {
-        containerSlot<QSizeF>(
-            scope, viewSizeProvider,
-            [](const ViewSize& size) { return QSizeF(size.width, size.height); },
-            [](const QSizeF& size) {
-                return ViewSize{size.width(), size.height()};
-            }),
-        containerSlot<qreal>(scope, sideWidthProvider),
-        containerSlot<int>(scope, sortNumProvider),
-        containerSlot<PageLabel>(scope, currentPageLabelProvider),
-        containerSlot<std::optional<qint64>>(scope, runTimeProvider),
-        containerSlot<int>(scope, checkIpNumProvider),
-        containerSlot<Brightness>(scope, systemBrightnessProvider),
-    };
-}
-
 } // namespace norvane::app

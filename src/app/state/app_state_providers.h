@@ -81,9 +81,6 @@ extern const DerivedProvider<AutoSetSystemDnsState> autoSetSystemDnsStateProvide
 extern const DerivedProvider<NeedUpdateGroupsState> needUpdateGroupsProvider;
 // The live settings the running core takes without a new setup.
 extern const DerivedProvider<core::UpdateParams> updateParamsProvider;
-// The shell's facades (layout, run time, brightness) read and write these containers; the
-// slots hold them alive.
-[[nodiscard]] shell::ShellStateSlots shellStateSlots(foundation::ContainerScope& scope);
 
 // The search text of one view, "" when none is stored; only that view's entry is watched.
 extern const ProviderFamily<DerivedProvider<QString>, core::QueryTag> queryProvider;

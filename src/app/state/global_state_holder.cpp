@@ -21,19 +21,34 @@ QCoro::Task<std::optional<qint64>> DynamicColorSource::accentColor() {
     co_return std::nullopt;
 }
 
+namespace {
+GlobalStateHolder*& installedHolder() {
+    static GlobalStateHolder* holder = nullptr;
+    return holder;
+}
+} // namespace
+
 GlobalStateHolder& GlobalStateHolder::instance() {
+    // Tests and the moments before the app's root installs its holder read this one.
+    static GlobalStateHolder fallback;
     // The core's containers (the profile store's) mirror the held Config too: from first use
-    // on they read and write this record.
-    static GlobalStateHolder holder;
+    // on they read and write the record of the holder in use.
     static const bool pointed = [] {
-        core::HeldConfig::install({[] { return holder.config(); },
+        core::HeldConfig::install({[] { return instance().config(); },
                                    [](const std::function<core::Config(core::Config)>& change) {
+                                       GlobalStateHolder& holder = instance();
                                        holder.setConfig(change(holder.config()));
                                    }});
         return true;
     }();
     (void)pointed;
-    return holder;
+    GlobalStateHolder* installed = installedHolder();
+    return installed ? *installed : fallback;
+}
+
+void GlobalStateHolder::install(GlobalStateHolder* holder) {
+    installedHolder() = holder;
+    (void)instance();
 }
 
 const core::Config& GlobalStateHolder::config() const {

@@ -55,7 +55,10 @@ class GlobalStateHolder {
 public:
     static constexpr qint64 kDefaultAccentColor = 0xFFD8C0C3;
 
+    // The holder the app's root installed; before that (and in tests) one of the process.
     static GlobalStateHolder& instance();
+    // The root's own holder, until it is taken back with nullptr.
+    static void install(GlobalStateHolder* holder);
 
     GlobalStateHolder() = default;
     GlobalStateHolder(const GlobalStateHolder&) = delete;
@@ -98,6 +101,7 @@ public:
 
     [[nodiscard]] const PackageInfo& packageInfo() const;
     void setPackageInfo(PackageInfo info) { m_packageInfo = std::move(info); }
+    [[nodiscard]] bool hasPackageInfo() const { return m_packageInfo.has_value(); }
     [[nodiscard]] double textScale() const;
     void setTextScale(double scale) { m_textScale = scale; }
     [[nodiscard]] qint64 accentColor() const;

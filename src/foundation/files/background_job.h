@@ -24,7 +24,9 @@ using JobExecutor = std::function<void(std::function<void()> job)>;
 }
 
 // Runs the blocking job through the executor and resumes the awaiting coroutine on the interface
-// thread with its value or error. The completion travels through the event loop.
+// thread with its value or error. The completion travels through the event loop; once the
+// application object is gone it is dropped, since resuming on the pool thread would run the
+// interface thread's code beside the teardown.
 template <typename T>
 QCoro::Task<T> runBlocking(const JobExecutor& executor, std::function<T()> job) {
     using Slot = std::conditional_t<std::is_void_v<T>, std::monostate, std::optional<T>>;
@@ -40,8 +42,6 @@ QCoro::Task<T> runBlocking(const JobExecutor& executor, std::function<T()> job) 
         };
         if (auto* app = QCoreApplication::instance())
             QMetaObject::invokeMethod(app, std::move(finish), Qt::QueuedConnection);
-        else
-            finish();
     };
     executor([job = std::move(job), deliver]() mutable {
         std::exception_ptr error;

@@ -9,11 +9,14 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace norvane::app;
 
@@ -35,14 +38,24 @@ protected:
     static void startIn(QProcess& app, const QTemporaryDir& home) {
         app.setProcessEnvironment(norvane::test::isolatedHome(home));
         app.setProcessChannelMode(QProcess::MergedChannels);
+        // SIGTERM stays pending until the program can take it, so that one sent while the
+        // dynamic loader still runs reaches the program instead of ending the process first.
+        app.setChildProcessModifier([] {
+            sigset_t signals;
+            sigemptyset(&signals);
+            sigaddset(&signals, SIGTERM);
+            ::sigprocmask(SIG_BLOCK, &signals, nullptr);
+        });
         app.start(QStringLiteral(NORVANE_BINARY_DIR "/bin/norvane"), {});
     }
 
     // Whether the process holds the lock file's lock, read from the kernel's lock table so that
     // looking never takes the lock away from it.
-    bool lockHeldBy(qint64 pid) const {
+    bool lockHeldBy(qint64 pid) const { return lockHeldIn(lockPath(), pid); }
+
+    static bool lockHeldIn(const QString& lockPath, qint64 pid) {
         struct stat st {};
-        if (::stat(QFile::encodeName(lockPath()).constData(), &st) != 0)
+        if (::stat(QFile::encodeName(lockPath).constData(), &st) != 0)
             return false;
         QFile locks(QStringLiteral("/proc/locks"));
         if (!locks.open(QIODevice::ReadOnly))
@@ -135,5 +148,53 @@ TEST_F(AppProcessTest, ADamagedStoreIsKeptAsideAndTheAppStartsCleanThenAndNextTi
         EXPECT_EQ(QDir(data).entryList({QStringLiteral("*.corrupt-*")},
                                        QDir::AllEntries | QDir::System | QDir::Hidden),
                   aside);
+    }
+}
+
+TEST_F(AppProcessTest, ATerminationSignalAtAnyMomentOfTheStartEndsWithStatusZero) {
+    // 0 .. 500 ms after the start, and at once after the lock is taken (-1), when the
+    // bootstrap is half way through the local state.
+    QList<int> delays;
+    for (int ms = 0; ms <= 500; ms += 25)
+        delays << ms;
+    while (delays.size() < 30)
+        delays << -1;
+
+    struct Run {
+        int delay;
+        std::unique_ptr<QTemporaryDir> home = std::make_unique<QTemporaryDir>();
+        std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
+    };
+    constexpr int parallel = 5;
+    for (int first = 0; first < delays.size(); first += parallel) {
+        std::vector<Run> runs;
+        for (int i = first; i < std::min<int>(first + parallel, delays.size()); ++i) {
+            Run run{delays[i]};
+            ASSERT_TRUE(QDir().mkpath(norvane::test::dataDirIn(*run.home)));
+            runs.push_back(std::move(run));
+        }
+        for (Run& run : runs) {
+            startIn(*run.process, *run.home);
+            ASSERT_TRUE(run.process->waitForStarted());
+        }
+        for (Run& run : runs) {
+            const qint64 pid = run.process->processId();
+            if (run.delay < 0) {
+                const QString lock = norvane::test::dataDirIn(*run.home) + "/Norvane.lock";
+                ASSERT_TRUE(norvane::test::waitUntil([&] { return lockHeldIn(lock, pid); }, 30000));
+            } else {
+                QTest::qWait(run.delay);
+            }
+            ::kill(static_cast<pid_t>(pid), SIGTERM);
+        }
+        for (Run& run : runs) {
+            SCOPED_TRACE(run.delay < 0 ? std::string("after the lock")
+                                       : std::to_string(run.delay) + " ms");
+            ASSERT_TRUE(run.process->state() == QProcess::NotRunning ||
+                        run.process->waitForFinished(60000));
+            EXPECT_EQ(run.process->exitStatus(), QProcess::NormalExit)
+                << run.process->readAll().toStdString();
+            EXPECT_EQ(run.process->exitCode(), 0);
+        }
     }
 }

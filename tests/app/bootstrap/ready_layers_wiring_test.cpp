@@ -1,4 +1,5 @@
-#include "app/bootstrap/app_wiring.h"
+#include "app/bootstrap/app_close_coordinator.h"
+#include "app/root/ready_layer_factories.h"
 #include "app/state/app_state_providers.h"
 #include "app/state/settings_providers.h"
 #include "app/state/state_fixture.h"
@@ -70,7 +71,8 @@ protected:
     }
 
     SystemControllerCalls calls() {
-        SystemControllerCalls c = wiring::systemControllerCalls();
+        SystemControllerCalls c =
+            systemControllerCalls([] { return AppCloseCoordinator::instance().close(); }, {}, {});
         c.updateStatus = [this](bool start) -> QCoro::Task<> {
             statusRequests << start;
             co_return;
@@ -92,7 +94,7 @@ protected:
 
 TEST_F(ReadyLayersWiringTest, TheStoredBindingsStayRegisteredWhileTheReadyAppLivesAndAPressActs) {
     store({binding(HotAction::start, system::hid::keyA)});
-    layers.set(shell::ReadyLayer::hotkey, wiring::hotkeyLayer(link, nullptr, [this] {
+    layers.set(shell::ReadyLayer::hotkey, hotkeyLayer(link, nullptr, [this] {
                    return std::static_pointer_cast<system::GlobalHotkeys>(facility);
                }));
     layers.mount();
@@ -116,12 +118,12 @@ TEST_F(ReadyLayersWiringTest, TheStoredBindingsStayRegisteredWhileTheReadyAppLiv
 TEST_F(ReadyLayersWiringTest, TheTrayMenuIsBuiltOnMountAndRebuiltWhenTheStateChanges) {
     KeptMenuTray facility;
     layers.set(shell::ReadyLayer::tray,
-               wiring::trayLayer(scope, link, nullptr,
-                                 [&facility](std::shared_ptr<system::TrayActions> actions,
-                                             QPointer<system::WindowService> window) {
-                                     return std::make_unique<system::TrayService>(
-                                         &facility, std::move(actions), window);
-                                 }));
+               trayLayer(scope, link, nullptr,
+                         [&facility](std::shared_ptr<system::TrayActions> actions,
+                                     QPointer<system::WindowService> window) {
+                             return std::make_unique<system::TrayService>(
+                                 &facility, std::move(actions), window);
+                         }));
     layers.mount();
     ASSERT_TRUE(test::waitUntil([&] { return facility.menus.size() == 1; }));
     const int built = int(facility.menus.size());
@@ -138,7 +140,7 @@ TEST_F(ReadyLayersWiringTest, TheTrayMenuIsBuiltOnMountAndRebuiltWhenTheStateCha
 
 TEST_F(ReadyLayersWiringTest, AConnectivityChangeChecksThePublicIpAgainWhileTheReadyAppLives) {
     QPointer<system::ConnectivitySource> source;
-    layers.set(shell::ReadyLayer::connectivity, wiring::connectivityLayer(link, [&source] {
+    layers.set(shell::ReadyLayer::connectivity, connectivityLayer(scope, link, {}, [&source] {
                    auto made = std::make_unique<system::ConnectivitySource>();
                    source = made.get();
                    return made;

@@ -1,6 +1,6 @@
 #include "app/bootstrap/app_close_coordinator.h"
-#include "app/bootstrap/app_wiring.h"
 #include "app/controllers/system_state_link.h"
+#include "app/root/ready_layer_factories.h"
 #include "app/state/settings_providers.h"
 #include "app/state/state_fixture.h"
 #include "foundation/errors/app_error.h"
@@ -45,7 +45,8 @@ protected:
 
     // The app's calls, but for the save, which would reach this machine's stored settings.
     SystemControllerCalls callsSavingNothing() {
-        SystemControllerCalls calls = wiring::systemControllerCalls();
+        SystemControllerCalls calls =
+            systemControllerCalls([] { return AppCloseCoordinator::instance().close(); }, {}, {});
         calls.savePreferences = [this]() -> QCoro::Task<> {
             ++saves;
             co_return;

@@ -200,6 +200,7 @@ TEST_F(StartupWorkTest, AFailedCoreConnectionIsLoggedAndTheRestOfTheFirstFrameWo
     services.startupWork = startupWork();
     services.links = &links;
     services.panel = panel;
+    services.updates = panel;
     services.dialogs = dialogs;
     services.print = [&](const QString& line) { printed << line; };
     services.clock = &clock;
@@ -227,6 +228,7 @@ protected:
     std::shared_ptr<RootAppWork> rootWork() {
         RootAppServices services(scope);
         services.panel = panel;
+        services.updates = panel;
         services.dialogs = dialogs;
         services.print = [this](const QString& line) { printed << line; };
         services.clock = &clock;

@@ -1,3 +1,4 @@
+#include "app/shell_binding.h"
 #include "app/state/app_state_providers.h"
 #include "app/state/state_operations.h"
 #include "foundation/async/debouncer.h"
@@ -215,7 +216,7 @@ TEST_F(StateOperationsTest, CheckIpRequestsWithinTheDelayCollapseIntoOne) {
 
 TEST_F(StateOperationsTest, ShellFacadesWorkOnTheAppContainers) {
     markInitialised(scope);
-    const shell::ShellStateSlots slots = shellStateSlots(scope);
+    const shell::ShellStateSlots slots = ShellBinding::slotsFor(scope);
     shell::LayoutState layout(&slots);
     layout.setViewSize(900, 700);
     EXPECT_TRUE(held().isInit); // the shell's writes keep the app's other fields

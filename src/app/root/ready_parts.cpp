@@ -1,11 +1,10 @@
-#include "app/controllers/app_root.h"
+#include "app/root/ready_parts.h"
 
 #include "app/bootstrap/app_close_coordinator.h"
 #include "app/bootstrap/startup_error_hooks.h"
 #include "app/controllers/app_controller.h"
 #include "app/controllers/app_core_event_listener.h"
 #include "app/controllers/app_startup_work.h"
-#include "app/controllers/local_address.h"
 #include "app/controllers/no_panel_startup.h"
 #include "app/controllers/profile_config_link.h"
 #include "app/controllers/root_app_work.h"
@@ -32,11 +31,11 @@
 #include "foundation/async/keyed_task_runner.h"
 #include "foundation/async/task_util.h"
 #include "foundation/files/app_path.h"
+#include "foundation/prefs/key_value_store.h"
 #include "foundation/process/command_runner.h"
 #include "l10n/app_texts.h"
 #include "shell/dialogs/dialogs.h"
 #include "shell/router/app_shell.h"
-#include "shell/router/connectivity_handler.h"
 #include "system/connectivity_manager.h"
 #include "system/launch_at_startup.h"
 #include "system/link_source.h"
@@ -52,14 +51,8 @@ namespace norvane::app {
 using foundation::Debouncer;
 using foundation::KeyedTaskRunner;
 using shell::ReadyLayer;
-using namespace std::chrono_literals;
 
 namespace {
-
-QCoro::Task<> closeApp() {
-    auto closing = AppCloseCoordinator::instance().close();
-    co_await std::move(closing);
-}
 
 // The relogin dialog; either way the rejected sign-in is over and the router leads to the
 // sign-in screen.
@@ -76,41 +69,12 @@ QCoro::Task<> showRelogin(foundation::ContainerScope& scope) {
     });
 }
 
-QCoro::Task<QString> geodataRevision() {
-    const PackageInfo& package = globalState().packageInfo();
-    co_return package.version + u'+' + QString::number(package.buildNumber);
-}
-
-// The connectivity hook's work on the core, the local address and the IP check.
-class RootConnectivityActions final : public shell::ConnectivityActions {
-public:
-    RootConnectivityActions(foundation::ContainerScope& scope,
-                            std::function<std::shared_ptr<AppController>()> controller)
-        : m_scope(scope), m_controller(std::move(controller)) {}
-    void closeConnections() override { core::CoreController::instance().closeConnections(); }
-    QCoro::Task<> refreshLocalIp() override {
-        m_scope.set(localIpProvider, std::optional<QString>{});
-        auto pause = foundation::Clock::current().sleep(std::chrono::milliseconds(300));
-        co_await std::move(pause);
-        m_scope.set(localIpProvider,
-                    std::optional<QString>(chooseLocalAddress(currentInterfaces())));
-    }
-    void addCheckIpNum() override {
-        if (auto controller = m_controller())
-            controller->addCheckIpNum();
-    }
-
-private:
-    foundation::ContainerScope& m_scope;
-    std::function<std::shared_ptr<AppController>()> m_controller;
-};
-
 } // namespace
 
-struct AppRoot::Parts {
-    explicit Parts(AppRootInputs in) : inputs(std::move(in)) {}
+struct ReadyParts::Parts {
+    explicit Parts(ReadyInputs in) : inputs(std::move(in)) {}
 
-    AppRootInputs inputs;
+    ReadyInputs inputs;
     foundation::ProcessCommandRunner commands;
     std::shared_ptr<core::ProfileStore> store;
     std::unique_ptr<core::CoreConfigGenerator> generator;
@@ -120,46 +84,50 @@ struct AppRoot::Parts {
     std::shared_ptr<AppController> controller;
     std::shared_ptr<AppCoreEventListener> eventListener;
     std::unique_ptr<system::LaunchAtStartup> launchAtStartup;
-    std::unique_ptr<system::QtConnectivitySource> connectivity;
     std::unique_ptr<system::LinkSource> linkSource;
     std::unique_ptr<AppLinkService> links;
     std::unique_ptr<QNetworkAccessManager> network;
     std::shared_ptr<ProfileLinkInstaller> linkInstaller;
-    std::shared_ptr<NoPanelStartup> panel;
-    std::shared_ptr<ShellStartupDialogs> dialogs;
+    std::shared_ptr<PanelStartup> panel;
+    std::shared_ptr<UpdateChecker> updates;
+    std::shared_ptr<StartupDialogs> dialogs;
     std::shared_ptr<RootAppWork> rootWork;
     std::unique_ptr<GlobalListener> globalListener;
     std::vector<foundation::Subscription> shellInputs;
     QMetaObject::Connection readyWatch;
     QMetaObject::Connection firstFrame;
+    bool stopped = false;
 
     foundation::ContainerScope& scope() { return inputs.scope; }
     void build();
     void setLayers();
     void followShellInputs();
     void onReady();
+    void afterFirstFrame();
     void ensureBuilt();
 };
 
-void AppRoot::Parts::build() {
-    auto& core = core::CoreController::instance();
+void ReadyParts::Parts::build() {
+    core::CoreController& core = inputs.core;
+    GlobalStateHolder& state = inputs.state;
+    AppCloseCoordinator& coordinator = inputs.coordinator;
+    const AppPlugins& plugins = inputs.plugins;
     store = std::make_shared<core::ProfileStore>(scope());
     generator = std::make_unique<core::CoreConfigGenerator>(
-        *store, core::CoreConfigGenerator::Options{[] { return globalState().config(); }, {}, {}});
-    geodata = std::make_unique<core::GeoAssets>(
-        core::GeoAssets::Options{core::GeoAssetOptions::standard(), {}, geodataRevision});
+        *store, core::CoreConfigGenerator::Options{[&state] { return state.config(); }, {}, {}});
+    geodata = std::make_unique<core::GeoAssets>(core::GeoAssets::Options{
+        core::GeoAssetOptions::standard(), {}, inputs.geodataRevision});
     tunInstaller = std::make_unique<core::CoreHelperInstaller>(commands);
     configLink = std::make_unique<ProfileConfigLink>(core, *store, *generator, *geodata);
     controller = AppController::create(
-        AppControllerServices{scope(), globalState(), core, *tunInstaller, *configLink,
+        AppControllerServices{scope(), state, core, *tunInstaller, *configLink,
                               KeyedTaskRunner::instance(), Debouncer::instance(), nullptr,
-                              [] { return AppCloseCoordinator::instance().isClosing(); }});
-    globalState().attachController(controller.get());
+                              [&coordinator] { return coordinator.isClosing(); }});
+    state.attachController(controller.get());
     eventListener = std::make_shared<AppCoreEventListener>(controller);
 
     launchAtStartup =
         system::LaunchAtStartup::createForPlatform(QCoreApplication::applicationFilePath());
-    connectivity = std::make_unique<system::QtConnectivitySource>();
 
     linkSource = system::LinkSource::createForPlatform(inputs.arguments);
     links = std::make_unique<AppLinkService>(linkSource.get());
@@ -168,8 +136,12 @@ void AppRoot::Parts::build() {
     auto linkUi =
         std::make_shared<ShellProfileLinkUi>(controller, inputs.shell, inputs.primaryColor);
     linkInstaller = std::make_shared<ProfileLinkInstaller>(scope(), store, linkUi, downloader);
-    panel = std::make_shared<NoPanelStartup>(scope());
-    dialogs = std::make_shared<ShellStartupDialogs>();
+    panel = plugins.panelStartup ? plugins.panelStartup(scope())
+                                 : std::make_shared<NoPanelStartup>(scope());
+    updates = plugins.updateChecker ? plugins.updateChecker(scope())
+                                    : std::make_shared<NoUpdateChecker>();
+    dialogs = plugins.startupDialogs ? plugins.startupDialogs()
+                                     : std::make_shared<ShellStartupDialogs>();
 
     StartupServices startup(scope(), controller, dialogs);
     startup.takeOverToolkitErrors = [] {
@@ -186,13 +158,12 @@ void AppRoot::Parts::build() {
     startup.window = inputs.windowService;
     startup.isStoreAvailable = [] { return core::CorePreferences::instance().isStoreAvailable(); };
     startup.preferencesStoreFile = [] { return foundation::KeyValueStore::sharedPath(); };
-    startup.closeApp = closeApp;
-    startup.cleanUpStore = [this]() -> QCoro::Task<> {
+    startup.closeApp = [&coordinator] { return coordinator.close(); };
+    startup.cleanUpStore = [this, &core, &state]() -> QCoro::Task<> {
         QList<QString> ids;
         for (const core::Profile& profile : *scope().read(profilesProvider))
             ids << profile.id;
-        auto shaking = store->shakingStore(std::move(ids), globalState().configLoadedFromStore,
-                                           core::CoreController::instance());
+        auto shaking = store->shakingStore(std::move(ids), state.configLoadedFromStore, core);
         co_await std::move(shaking);
     };
 
@@ -203,30 +174,26 @@ void AppRoot::Parts::build() {
         foundation::runDetached(installer->install(url), QStringLiteral("install-config"));
     };
     root.panel = panel;
+    root.updates = updates;
     root.dialogs = dialogs;
     rootWork = RootAppWork::create(std::move(root));
 
-    GlobalListenerCalls listenerCalls;
-    listenerCalls.showRelogin = [this] {
-        foundation::runDetached(showRelogin(scope()), QStringLiteral("ReloginDialog"));
-    };
+    GlobalListenerCalls listenerCalls =
+        plugins.listenerCalls ? plugins.listenerCalls(scope()) : GlobalListenerCalls{};
+    if (!listenerCalls.showRelogin)
+        listenerCalls.showRelogin = [this] {
+            foundation::runDetached(showRelogin(scope()), QStringLiteral("ReloginDialog"));
+        };
     globalListener = std::make_unique<GlobalListener>(scope(), listenerCalls);
 }
 
-void AppRoot::Parts::setLayers() {
+void ReadyParts::Parts::setLayers() {
     if (!inputs.shell)
         return;
     shell::ReadyLayers& layers = inputs.shell->layers();
     auto& s = scope();
-    auto actions = std::make_shared<RootConnectivityActions>(s, [this] { return controller; });
-    layers.set(ReadyLayer::connectivity,
-               shell::connectivityLayer(
-                   [this] {
-                       ensureBuilt();
-                       return static_cast<system::ConnectivitySource*>(connectivity.get());
-                   },
-                   actions, &KeyedTaskRunner::instance()));
-    layers.set(ReadyLayer::core, [this, &s]() -> std::shared_ptr<void> {
+    core::CoreController& core = inputs.core;
+    layers.set(ReadyLayer::core, [this, &s, &core]() -> std::shared_ptr<void> {
         ensureBuilt();
         std::weak_ptr<AppController> weak = controller;
         CoreManagerCalls calls;
@@ -238,8 +205,8 @@ void AppRoot::Parts::setLayers() {
             if (auto c = weak.lock())
                 c->updateTolvekConfig();
         };
-        calls.startLog = [] { core::CoreController::instance().startLog(); };
-        calls.stopLog = [] { core::CoreController::instance().stopLog(); };
+        calls.startLog = [&core] { core.startLog(); };
+        calls.stopLog = [&core] { core.stopLog(); };
         auto manager = std::make_shared<CoreManager>(s, calls, eventListener,
                                                      core::CoreEventManager::instance());
         manager->mount();
@@ -259,7 +226,7 @@ void AppRoot::Parts::setLayers() {
     });
 }
 
-void AppRoot::Parts::followShellInputs() {
+void ReadyParts::Parts::followShellInputs() {
     if (!inputs.shell)
         return;
     QPointer<shell::AppShell> shell = inputs.shell;
@@ -282,18 +249,26 @@ void AppRoot::Parts::followShellInputs() {
         true));
 }
 
-void AppRoot::Parts::ensureBuilt() {
+void ReadyParts::Parts::ensureBuilt() {
     if (!controller)
         build();
 }
 
-void AppRoot::Parts::onReady() {
+void ReadyParts::Parts::afterFirstFrame() {
+    if (stopped)
+        return;
+    foundation::runDetached(rootWork->runFirstFrameWork(), QStringLiteral("first-frame work"));
+    globalListener->afterFirstFrame();
+}
+
+void ReadyParts::Parts::onReady() {
+    if (stopped)
+        return;
     ensureBuilt();
     rootWork->mount();
     globalListener->mount();
     if (!inputs.window) {
-        foundation::runDetached(rootWork->runFirstFrameWork(), QStringLiteral("first-frame work"));
-        globalListener->afterFirstFrame();
+        afterFirstFrame();
         return;
     }
     firstFrame = QObject::connect(
@@ -304,29 +279,22 @@ void AppRoot::Parts::onReady() {
                 return;
             QObject::disconnect(firstFrame);
             firstFrame = {};
-            foundation::runDetached(rootWork->runFirstFrameWork(),
-                                    QStringLiteral("first-frame work"));
-            globalListener->afterFirstFrame();
+            afterFirstFrame();
         },
         Qt::QueuedConnection);
     inputs.window->update();
 }
 
-AppRoot::AppRoot(AppRootInputs inputs) : m(std::make_unique<Parts>(std::move(inputs))) {}
+ReadyParts::ReadyParts(ReadyInputs inputs) : m(std::make_unique<Parts>(std::move(inputs))) {}
 
-AppRoot::~AppRoot() {
-    if (m->readyWatch)
-        QObject::disconnect(m->readyWatch);
-    if (m->firstFrame)
-        QObject::disconnect(m->firstFrame);
-    if (m->rootWork)
-        m->rootWork->unmount();
-    if (m->controller && globalState().appController() == m->controller.get())
-        globalState().attachController(nullptr);
+ReadyParts::~ReadyParts() {
+    stop();
+    if (m->controller && m->inputs.state.appController() == m->controller.get())
+        m->inputs.state.attachController(nullptr);
 }
 
-void AppRoot::start() {
-    if (m->readyWatch || m->rootWork)
+void ReadyParts::start() {
+    if (m->readyWatch || m->rootWork || m->stopped)
         return;
     m->setLayers();
     m->followShellInputs();
@@ -341,6 +309,21 @@ void AppRoot::start() {
                                          QObject::disconnect(m->readyWatch);
                                          m->onReady();
                                      });
+}
+
+void ReadyParts::stop() {
+    m->stopped = true;
+    if (m->readyWatch)
+        QObject::disconnect(m->readyWatch);
+    if (m->firstFrame)
+        QObject::disconnect(m->firstFrame);
+    if (m->rootWork)
+        m->rootWork->unmount();
+    m->shellInputs.clear();
+}
+
+std::shared_ptr<AppController> ReadyParts::controller() const {
+    return m->controller;
 }
 
 } // namespace norvane::app

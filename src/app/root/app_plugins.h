@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/controllers/startup_seams.h"
+#include "app/managers/global_listener.h"
+#include "foundation/state/container_scope.h"
+#include "shell/router/page_registry.h"
+
+#include <QList>
+#include <functional>
+#include <memory>
+
+namespace norvane::app {
+
+// What the libraries above the app (the screens and the panel) hand the root. Each entry left
+// empty takes its least form; `standard()` holds what the linked libraries bring today.
+struct AppPlugins {
+    // The panel steps of the start-up work; least form: ready as a guest, no stored sign-in.
+    std::function<std::shared_ptr<PanelStartup>(foundation::ContainerScope&)> panelStartup;
+    // The update check; least form: no update server configured.
+    std::function<std::shared_ptr<UpdateChecker>(foundation::ContainerScope&)> updateChecker;
+    // The start-up work's dialogs; least form: those of the shell's dialog layer.
+    std::function<std::shared_ptr<StartupDialogs>()> startupDialogs;
+    // The panel and delay-test operations of the panel-side listener; least form: none but the
+    // relogin dialog, which the root brings when the calls leave it empty.
+    std::function<GlobalListenerCalls(foundation::ContainerScope&)> listenerCalls;
+    // Closes the shared HTTP clients at shutdown; least form: nothing to close.
+    std::function<void()> closeHttpClients;
+    // The screen modules' pages by route-table page name; a name without one is a placeholder.
+    QList<shell::PageEntry> pages;
+
+    [[nodiscard]] static AppPlugins standard();
+};
+
+} // namespace norvane::app
