@@ -21,9 +21,11 @@ template <typename T> void decode(const foundation::Json& json) {
 
 using Decoder = void (*)(const foundation::Json&);
 constexpr std::array<Decoder, 9> decoders{
-    decode<core::Proxy>,       decode<core::Group>,    decode<core::Delay>,
-    decode<core::ExternalProvider>, decode<core::TrackerInfo>, decode<core::Log>,
-    decode<core::Traffic>,     decode<core::Metadata>, decode<core::Config>,
+    decode<core::Proxy>,       decode<core::Group>,
+    decode<core::Delay>,       decode<core::ExternalProvider>,
+    decode<core::TrackerInfo>, decode<core::Log>,
+    decode<core::Traffic>,     decode<core::Metadata>,
+    decode<core::Config>,
 };
 
 } // namespace

@@ -32,7 +32,9 @@ inline const StoreDamage storeDamages[] = {
      "Is a directory"},
     // A link to itself: unreadable even to root, unlike a file without read permission.
     {"unreadable",
-     [](const QString& p) { ::symlink(QFile::encodeName(p).constData(), QFile::encodeName(p).constData()); },
+     [](const QString& p) {
+         ::symlink(QFile::encodeName(p).constData(), QFile::encodeName(p).constData());
+     },
      "Too many levels of symbolic links"},
 };
 

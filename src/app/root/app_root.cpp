@@ -280,8 +280,8 @@ QCoro::Task<> AppRoot::Parts::initGlobalState(int version) {
 QCoro::Task<> AppRoot::Parts::setUpWindow(int version) {
     if (stopping)
         co_return;
-    auto setUp = WindowSetup::runForBootstrap(windowSetup, version,
-                                              [this] { return state.config(); });
+    auto setUp =
+        WindowSetup::runForBootstrap(windowSetup, version, [this] { return state.config(); });
     co_await std::move(setUp);
 }
 
@@ -299,9 +299,8 @@ QCoro::Task<QString> AppRoot::Parts::geodataRevision() {
 }
 
 QCoro::Task<> AppRoot::Parts::initCore(int version) {
-    core::GeoAssets geodata({core::GeoAssetOptions::standard(), {}, [this] {
-                                 return geodataRevision();
-                             }});
+    core::GeoAssets geodata(
+        {core::GeoAssetOptions::standard(), {}, [this] { return geodataRevision(); }});
     auto initialized = core->initCore(geodata, version);
     co_await std::move(initialized);
 }
@@ -477,9 +476,9 @@ void AppRoot::startApp() {
                             QStringLiteral("BootstrapEventLog.open"));
     StartupErrorHooks::installUnhandledHook();
     // The start-up screen speaks Chinese (China) until the stored locale is loaded.
-    foundation::runDetached(
-        l10n::AppTexts::load(l10n::Locale(QStringLiteral("zh"), std::nullopt, QStringLiteral("CN"))),
-        QStringLiteral("start-up texts"));
+    foundation::runDetached(l10n::AppTexts::load(l10n::Locale(QStringLiteral("zh"), std::nullopt,
+                                                              QStringLiteral("CN"))),
+                            QStringLiteral("start-up texts"));
 
     m->buildCore();
     // The shell's facades exist before the view takes them; they follow the app's containers
@@ -487,10 +486,9 @@ void AppRoot::startApp() {
     m->shell = std::make_unique<ShellBinding>();
     m->link = std::make_shared<SystemStateLink>(
         m->scope, foundation::Debouncer::instance(),
-        systemControllerCalls(
-            [p = m.get()] { return p->coordinator->close(); },
-            [p = m.get()] { return p->controller(); },
-            [p = m.get()] { return p->savePreferencesInBackground(); }));
+        systemControllerCalls([p = m.get()] { return p->coordinator->close(); },
+                              [p = m.get()] { return p->controller(); },
+                              [p = m.get()] { return p->savePreferencesInBackground(); }));
     m->bootstrap = std::make_unique<AppBootstrapController>(m->bootstrapDependencies());
     AppBootstrapController::setAppInstance(m->bootstrap.get());
     m->pages = std::make_unique<shell::PageRegistry>(nullptr, m->options.plugins.pages);
@@ -516,8 +514,8 @@ void AppRoot::startApp() {
     // The app controller and the start-up work, built once the bootstrap is ready.
     m->ready = std::make_unique<ReadyParts>(ReadyInputs{
         m->scope, m->state, *m->core, *m->coordinator, &m->shell->root(), m->window,
-        m->windowService.get(), [p] { return p->shell->theme().primary(); },
-        m->options.arguments, m->options.plugins, [p] { return p->geodataRevision(); }});
+        m->windowService.get(), [p] { return p->shell->theme().primary(); }, m->options.arguments,
+        m->options.plugins, [p] { return p->geodataRevision(); }});
     m->ready->start();
 
     auto& channel = NativeWindowChannel::instance();
@@ -526,9 +524,10 @@ void AppRoot::startApp() {
         std::make_shared<CloseOnTerminateListener>([p] { return p->coordinator->close(); });
     channel.addListener(m->terminateListener);
 
-    m->lifecycle = std::make_unique<AppLifecycleHandler>(AppLifecycleHandler::Hooks{
-        [p] { return p->savePreferencesInBackground(); }, {},
-        [p] { return p->coordinator->close(); }});
+    m->lifecycle = std::make_unique<AppLifecycleHandler>(
+        AppLifecycleHandler::Hooks{[p] { return p->savePreferencesInBackground(); },
+                                   {},
+                                   [p] { return p->coordinator->close(); }});
     QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, m->quit.get(),
                      [p](Qt::ApplicationState state) {
                          if (p->stopping || !p->lifecycle)

@@ -112,8 +112,8 @@ shell::ReadyLayers::Factory connectivityLayer(foundation::ContainerScope& scope,
                                               std::function<void()> closeConnections,
                                               ConnectivitySourceFactory source,
                                               foundation::KeyedTaskRunner* runner) {
-    auto actions =
-        std::make_shared<RootConnectivityActions>(scope, std::move(link), std::move(closeConnections));
+    auto actions = std::make_shared<RootConnectivityActions>(scope, std::move(link),
+                                                             std::move(closeConnections));
     return [actions, source = std::move(source), runner]() -> std::shared_ptr<void> {
         auto hold = std::make_shared<ConnectivityLayerHold>();
         if (source)

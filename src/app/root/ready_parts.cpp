@@ -115,14 +115,13 @@ void ReadyParts::Parts::build() {
     store = std::make_shared<core::ProfileStore>(scope());
     generator = std::make_unique<core::CoreConfigGenerator>(
         *store, core::CoreConfigGenerator::Options{[&state] { return state.config(); }, {}, {}});
-    geodata = std::make_unique<core::GeoAssets>(core::GeoAssets::Options{
-        core::GeoAssetOptions::standard(), {}, inputs.geodataRevision});
+    geodata = std::make_unique<core::GeoAssets>(
+        core::GeoAssets::Options{core::GeoAssetOptions::standard(), {}, inputs.geodataRevision});
     tunInstaller = std::make_unique<core::CoreHelperInstaller>(commands);
     configLink = std::make_unique<ProfileConfigLink>(core, *store, *generator, *geodata);
-    controller = AppController::create(
-        AppControllerServices{scope(), state, core, *tunInstaller, *configLink,
-                              KeyedTaskRunner::instance(), Debouncer::instance(), nullptr,
-                              [&coordinator] { return coordinator.isClosing(); }});
+    controller = AppController::create(AppControllerServices{
+        scope(), state, core, *tunInstaller, *configLink, KeyedTaskRunner::instance(),
+        Debouncer::instance(), nullptr, [&coordinator] { return coordinator.isClosing(); }});
     state.attachController(controller.get());
     eventListener = std::make_shared<AppCoreEventListener>(controller);
 
@@ -140,8 +139,8 @@ void ReadyParts::Parts::build() {
                                  : std::make_shared<NoPanelStartup>(scope());
     updates = plugins.updateChecker ? plugins.updateChecker(scope())
                                     : std::make_shared<NoUpdateChecker>();
-    dialogs = plugins.startupDialogs ? plugins.startupDialogs()
-                                     : std::make_shared<ShellStartupDialogs>();
+    dialogs =
+        plugins.startupDialogs ? plugins.startupDialogs() : std::make_shared<ShellStartupDialogs>();
 
     StartupServices startup(scope(), controller, dialogs);
     startup.takeOverToolkitErrors = [] {

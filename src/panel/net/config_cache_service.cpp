@@ -141,14 +141,15 @@ QCoro::Task<CacheLoadResult> ConfigCacheService::load() {
         co_return result;
     }
     if (metadata.schemaVersion != supportedSchemaVersion) {
-        m_log.warning(QStringLiteral("[Cache] 缓存 schema 版本(%1)与当前支持范围不兼容，不作为活动配置")
-                          .arg(metadata.schemaVersion));
+        m_log.warning(
+            QStringLiteral("[Cache] 缓存 schema 版本(%1)与当前支持范围不兼容，不作为活动配置")
+                .arg(metadata.schemaVersion));
         result.status = CacheLoadStatus::versionIncompatible;
         co_return result;
     }
     if (clock().now().toUTC() > metadata.expiresAt) {
-        m_log.warning(QStringLiteral("[Cache] 缓存已过期（expiresAt=") + isoUtc(metadata.expiresAt) +
-                      QStringLiteral("），不作为活动配置"));
+        m_log.warning(QStringLiteral("[Cache] 缓存已过期（expiresAt=") +
+                      isoUtc(metadata.expiresAt) + QStringLiteral("），不作为活动配置"));
         result.status = CacheLoadStatus::expired;
         co_return result;
     }

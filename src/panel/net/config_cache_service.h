@@ -51,7 +51,7 @@ public:
 
     struct Options {
         foundation::KeyValueStoreProvider store = foundation::sharedKeyValueStore();
-        std::function<QByteArray()> key;            // the asset key
+        std::function<QByteArray()> key; // the asset key
         foundation::RandomSource random = foundation::secureRandomBytes;
         foundation::Clock* clock = nullptr;
     };

@@ -172,8 +172,7 @@ QCoro::Task<std::optional<QString>> ConfigFileLoader::obfuscationPrefix() {
         if (security == section.end() || !security->is_object())
             co_return std::nullopt;
         const auto prefix = security->find("obfuscation_prefix");
-        if (prefix == security->end() || !prefix->is_string() ||
-            prefix->get<std::string>().empty())
+        if (prefix == security->end() || !prefix->is_string() || prefix->get<std::string>().empty())
             co_return std::nullopt;
         co_return QString::fromStdString(prefix->get<std::string>());
     } catch (...) {

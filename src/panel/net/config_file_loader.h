@@ -26,7 +26,9 @@ public:
 
     explicit ConfigLoadException(const char* code, QString message = {})
         : AppError(QString::fromLatin1(code), std::move(message)) {}
-    [[nodiscard]] QString typeName() const override { return QStringLiteral("ConfigLoadException"); }
+    [[nodiscard]] QString typeName() const override {
+        return QStringLiteral("ConfigLoadException");
+    }
     [[nodiscard]] QString toString() const override { return typeName() + u'(' + code() + u')'; }
 };
 
@@ -41,7 +43,7 @@ public:
 
     struct Options {
         std::function<QCoro::Task<QByteArray>()> read; // the asset's bytes
-        std::function<QByteArray()> key;                // the asset key
+        std::function<QByteArray()> key;               // the asset key
     };
     // The asset beside the executable and the build's key.
     [[nodiscard]] static Options standard();

@@ -47,8 +47,8 @@ void PanelModule::registerAll(ServiceRegistry& registry, const ConfigSettings& s
     if (!environment.key)
         environment.key = &panelAssetKey;
     if (!environment.fetcher) {
-        auto fetcher = std::make_shared<HttpsBodyFetcher>(
-            QSslConfiguration::defaultConfiguration(), environment.clock);
+        auto fetcher = std::make_shared<HttpsBodyFetcher>(QSslConfiguration::defaultConfiguration(),
+                                                          environment.clock);
         environment.fetcher = [fetcher](QString url, Millis timeout) {
             return fetcher->fetch(std::move(url), timeout);
         };

@@ -60,15 +60,14 @@ std::optional<Json> parseJsonBytes(const QByteArray& bytes) {
 }
 
 bool isHttpsOn(const QUrl& url, const QString& host) {
-    return url.isValid() && url.scheme() == u"https" && !url.host().isEmpty() &&
-           url.host() == host;
+    return url.isValid() && url.scheme() == u"https" && !url.host().isEmpty() && url.host() == host;
 }
 
 } // namespace
 
 QString RemoteConfigEnvelopeException::toString() const {
-    return typeName() + u'(' + code() + (m_detail.isEmpty() ? QString() : QStringLiteral(": ") + m_detail) +
-           u')';
+    return typeName() + u'(' + code() +
+           (m_detail.isEmpty() ? QString() : QStringLiteral(": ") + m_detail) + u')';
 }
 
 QString safeForLog(const QString& text) {
@@ -177,11 +176,11 @@ QCoro::Task<std::optional<QString>> HttpsBodyFetcher::fetch(QString url, Millis 
             get.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                              QNetworkRequest::ManualRedirectPolicy);
             get.setSslConfiguration(tls);
-            std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
-                network->get(get), [](QNetworkReply* r) {
-                    r->abort();
-                    r->deleteLater();
-                });
+            std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(network->get(get),
+                                                                           [](QNetworkReply* r) {
+                                                                               r->abort();
+                                                                               r->deleteLater();
+                                                                           });
             QNetworkReply* raw = reply.get();
             auto finishing = [](QNetworkReply* r) -> QCoro::Task<> {
                 if (!r->isFinished())
@@ -193,8 +192,9 @@ QCoro::Task<std::optional<QString>> HttpsBodyFetcher::fetch(QString url, Millis 
             if (!statusValue.isValid())
                 throw foundation::AppError(
                     QStringLiteral("NETWORK_ERROR"),
-                    QString::fromLatin1(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(
-                        raw->error())));
+                    QString::fromLatin1(
+                        QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(
+                            raw->error())));
             const int status = statusValue.toInt();
             if (status >= 300 && status <= 399) {
                 QList<QByteArray> locations;
@@ -224,9 +224,9 @@ QCoro::Task<std::optional<QString>> HttpsBodyFetcher::fetch(QString url, Millis 
     co_return std::nullopt;
 }
 
-std::shared_ptr<RemoteConfigManager> RemoteConfigManager::build(const RemoteConfigSettings& settings,
-                                                                BodyFetcher fetcher,
-                                                                foundation::Clock* clock) {
+std::shared_ptr<RemoteConfigManager>
+RemoteConfigManager::build(const RemoteConfigSettings& settings, BodyFetcher fetcher,
+                           foundation::Clock* clock) {
     foundation::TaggedLogger(QStringLiteral("module_initializer"))
         .info(QStringLiteral("Creating RemoteConfigManager with %1 sources")
                   .arg(settings.sources.size()));
@@ -235,9 +235,10 @@ std::shared_ptr<RemoteConfigManager> RemoteConfigManager::build(const RemoteConf
         if (source.name == u"redirect")
             throw foundation::AppError(
                 QStringLiteral("XB_REMOTE_SOURCE_REJECTED"),
-                QStringLiteral("远程配置源 \"redirect\"（未认证明文 JSON，TLS 校验关闭）已在本版本移除，"
-                               "请改用带 envelope 校验的 \"gitee\" 源（AES-GCM + 版本化 "
-                               "issuedAt/expiresAt）"));
+                QStringLiteral(
+                    "远程配置源 \"redirect\"（未认证明文 JSON，TLS 校验关闭）已在本版本移除，"
+                    "请改用带 envelope 校验的 \"gitee\" 源（AES-GCM + 版本化 "
+                    "issuedAt/expiresAt）"));
         if (source.name != u"gitee")
             continue;
         if (!source.encryptionKey || source.encryptionKey->isEmpty())
@@ -378,8 +379,8 @@ RemoteConfigResult RemoteConfigManager::readLegacy(const QString& body,
         m_log.error(QStringLiteral("legacy 配置格式缺少 default 密钥"));
         return RemoteConfigResult::error();
     }
-    auto decoded = QByteArray::fromBase64Encoding(body.toLatin1(),
-                                                  QByteArray::AbortOnBase64DecodingErrors);
+    auto decoded =
+        QByteArray::fromBase64Encoding(body.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded) {
         m_log.error(QStringLiteral("legacy 配置不是合法的 base64"));
         return RemoteConfigResult::error();

@@ -130,32 +130,32 @@ NetworkConfigLoaders XBoardConfig::networkConfigLoaders() {
             throw foundation::StateError(QStringLiteral("the panel configuration has closed"));
         return self;
     };
-    return NetworkConfigLoaders{
-        [alive]() -> QCoro::Task<> {
-            auto self = alive();
-            auto ensuring = self->ensureInitialized();
-            co_await std::move(ensuring);
-        },
-        [alive]() -> QCoro::Task<QString> {
-            auto self = alive();
-            auto reading = self->m_loader->userAgent(QString::fromLatin1(apiScenario));
-            co_return co_await std::move(reading);
-        },
-        [alive]() -> QCoro::Task<std::optional<QString>> {
-            auto self = alive();
-            auto reading = self->m_loader->obfuscationPrefix();
-            co_return co_await std::move(reading);
-        },
-        [alive]() -> QCoro::Task<QString> {
-            auto self = alive();
-            auto reading = self->signingSecret();
-            co_return co_await std::move(reading);
-        },
-        [alive]() -> QCoro::Task<QString> {
-            auto self = alive();
-            auto reading = self->encryptionPassword();
-            co_return co_await std::move(reading);
-        }};
+    return NetworkConfigLoaders{[alive]() -> QCoro::Task<> {
+                                    auto self = alive();
+                                    auto ensuring = self->ensureInitialized();
+                                    co_await std::move(ensuring);
+                                },
+                                [alive]() -> QCoro::Task<QString> {
+                                    auto self = alive();
+                                    auto reading =
+                                        self->m_loader->userAgent(QString::fromLatin1(apiScenario));
+                                    co_return co_await std::move(reading);
+                                },
+                                [alive]() -> QCoro::Task<std::optional<QString>> {
+                                    auto self = alive();
+                                    auto reading = self->m_loader->obfuscationPrefix();
+                                    co_return co_await std::move(reading);
+                                },
+                                [alive]() -> QCoro::Task<QString> {
+                                    auto self = alive();
+                                    auto reading = self->signingSecret();
+                                    co_return co_await std::move(reading);
+                                },
+                                [alive]() -> QCoro::Task<QString> {
+                                    auto self = alive();
+                                    auto reading = self->encryptionPassword();
+                                    co_return co_await std::move(reading);
+                                }};
 }
 
 } // namespace norvane::panel

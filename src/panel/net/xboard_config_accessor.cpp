@@ -24,10 +24,11 @@ void PanelSecrets::take(const Json& document) {
         m_signSecret = std::move(secret);
 }
 
-std::shared_ptr<XBoardConfigAccessor> XBoardConfigAccessor::create(
-    std::shared_ptr<RemoteConfigManager> manager, std::shared_ptr<ConfigurationParser> parser,
-    QString provider, std::shared_ptr<ConfigCacheService> cache,
-    std::shared_ptr<PanelSecrets> secrets) {
+std::shared_ptr<XBoardConfigAccessor>
+XBoardConfigAccessor::create(std::shared_ptr<RemoteConfigManager> manager,
+                             std::shared_ptr<ConfigurationParser> parser, QString provider,
+                             std::shared_ptr<ConfigCacheService> cache,
+                             std::shared_ptr<PanelSecrets> secrets) {
     return std::shared_ptr<XBoardConfigAccessor>(
         new XBoardConfigAccessor(std::move(manager), std::move(parser), std::move(provider),
                                  std::move(cache), std::move(secrets)));
@@ -39,8 +40,8 @@ XBoardConfigAccessor::XBoardConfigAccessor(std::shared_ptr<RemoteConfigManager> 
                                            std::shared_ptr<ConfigCacheService> cache,
                                            std::shared_ptr<PanelSecrets> secrets)
     : m_manager(std::move(manager)), m_parser(std::move(parser)), m_provider(std::move(provider)),
-      m_cache(std::move(cache)), m_secrets(secrets ? std::move(secrets)
-                                                   : std::make_shared<PanelSecrets>()) {}
+      m_cache(std::move(cache)),
+      m_secrets(secrets ? std::move(secrets) : std::make_shared<PanelSecrets>()) {}
 
 QString XBoardConfigAccessor::toString() const {
     return QStringLiteral("XBoardConfigAccessor(state: ") + panel::toText(m_state) +
@@ -99,8 +100,9 @@ QCoro::Task<> XBoardConfigAccessor::refresh() {
                 m_log.warning(QStringLiteral("[ConfigAccessor] 远端拉取失败，尝试本地缓存"));
                 auto loading = loadFromCache(generation);
                 if (!co_await std::move(loading))
-                    failWith(generation,
-                             QStringLiteral("Remote config fetch failed and no usable local cache"));
+                    failWith(
+                        generation,
+                        QStringLiteral("Remote config fetch failed and no usable local cache"));
             }
         }
     } catch (...) {
@@ -118,9 +120,8 @@ QCoro::Task<> XBoardConfigAccessor::refresh() {
         }
     }
     if (generation == m_generation && m_state == ConfigAccessorState::loading)
-        failWith(generation,
-                 m_errorMessage.value_or(
-                     QStringLiteral("Configuration refresh ended without resolving state")));
+        failWith(generation, m_errorMessage.value_or(QStringLiteral(
+                                 "Configuration refresh ended without resolving state")));
     if (cacheFailure)
         std::rethrow_exception(cacheFailure);
 }
@@ -135,7 +136,8 @@ QCoro::Task<bool> XBoardConfigAccessor::loadFromCache(quint64 generation) {
     case CacheLoadStatus::success:
         try {
             m_secrets->take(*cached.config);
-            const std::optional<Json> converted = ConfigurationParser::convertLegacy(*cached.config);
+            const std::optional<Json> converted =
+                ConfigurationParser::convertLegacy(*cached.config);
             if (!converted)
                 co_return false;
             apply(*converted, QString::fromLatin1(localCacheTag));
@@ -156,7 +158,8 @@ QCoro::Task<bool> XBoardConfigAccessor::loadFromCache(quint64 generation) {
         m_log.warning(QStringLiteral("[ConfigAccessor] 本地缓存已过期，不作为活动配置"));
         break;
     case CacheLoadStatus::versionIncompatible:
-        m_log.warning(QStringLiteral("[ConfigAccessor] 本地缓存 schema 版本不兼容，不作为活动配置"));
+        m_log.warning(
+            QStringLiteral("[ConfigAccessor] 本地缓存 schema 版本不兼容，不作为活动配置"));
         break;
     }
     co_return false;

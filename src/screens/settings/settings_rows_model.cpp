@@ -65,11 +65,11 @@ SettingsRowsModel::SettingsRowsModel(ContainerScope& scope, QList<SettingsSectio
             m_rows.push_back(std::move(live));
         }
     }
-    m_languageWatch = connect(&l10n::CurrentTexts::instance(), &l10n::CurrentTexts::changed, this,
-                              [this] {
-                                  if (!m_rows.empty())
-                                      Q_EMIT dataChanged(index(0), index(count() - 1));
-                              });
+    m_languageWatch =
+        connect(&l10n::CurrentTexts::instance(), &l10n::CurrentTexts::changed, this, [this] {
+            if (!m_rows.empty())
+                Q_EMIT dataChanged(index(0), index(count() - 1));
+        });
 }
 
 SettingsRowsModel::~SettingsRowsModel() {

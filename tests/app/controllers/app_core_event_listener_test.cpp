@@ -68,7 +68,7 @@ TEST_F(AppCoreEventListenerTest, AnErrorLineWithTextIsAlsoShownOnce) {
     auto sub = scope.listen(app::logsProvider, [](auto, const auto&) {});
     const int before = static_cast<int>(scope.read(app::logsProvider)->size());
 
-    events.add(logEvent("error", QString()));                        // no text: no message
+    events.add(logEvent("error", QString()));                          // no text: no message
     events.add(logEvent("warning", QStringLiteral("just a warning"))); // not an error
     events.add(logEvent("error", QStringLiteral("dial failed")));
     events.add(logEvent("info", QStringLiteral("after")));
@@ -76,8 +76,8 @@ TEST_F(AppCoreEventListenerTest, AnErrorLineWithTextIsAlsoShownOnce) {
 
     EXPECT_EQ(messageCount(), 1);
     const QStringList lines = payloads(scope.read(app::logsProvider)).mid(before);
-    EXPECT_EQ(lines, (QStringList{"", "just a warning", "dial failed",
-                                  "[APP] message: dial failed", "after"}));
+    EXPECT_EQ(lines, (QStringList{"", "just a warning", "dial failed", "[APP] message: dial failed",
+                                  "after"}));
 }
 
 TEST_F(AppCoreEventListenerTest, AFloodLeavesTheNewest512AndNeverDecodesTheDropped) {
@@ -124,8 +124,8 @@ TEST_F(AppCoreEventListenerTest, ALoadedProviderIsReplacedAloneAndOneGroupRefres
     events.add(CoreEvent{CoreEventType::loaded, Json("a")});
     events.add(CoreEvent{CoreEventType::loaded, Json("a")}); // a burst still gives one refresh
     ASSERT_TRUE(driveUntil([&] { return received("getExternalProvider") >= 2; }, 1ms));
-    ASSERT_TRUE(driveUntil([&] { return scope.read(app::providersProvider)->at(0).count == 0; },
-                           1ms));
+    ASSERT_TRUE(
+        driveUntil([&] { return scope.read(app::providersProvider)->at(0).count == 0; }, 1ms));
     const auto providers = scope.read(app::providersProvider);
     EXPECT_EQ(providers->at(0).vehicleType, QStringLiteral("HTTP")); // the core's record
     EXPECT_EQ(providers->at(1), b);

@@ -34,15 +34,14 @@ QString envelopeFor(const Json& document, const QDateTime& now) {
     const QByteArray nonce(12, 'N');
     const auto sealed = norvane::foundation::sealAes256Gcm(
         envelopeKey, nonce, {}, QByteArray::fromStdString(document.dump()));
-    return QString::fromStdString(
-        Json{{"version", 1},
-             {"keyId", "default"},
-             {"issuedAt", iso(now.addSecs(-60)).toStdString()},
-             {"expiresAt", iso(now.addSecs(3600)).toStdString()},
-             {"nonce", nonce.toBase64().toStdString()},
-             {"ciphertext", sealed.ciphertext.toBase64().toStdString()},
-             {"authenticationTag", sealed.tag.toBase64().toStdString()}}
-            .dump());
+    return QString::fromStdString(Json{{"version", 1},
+                                       {"keyId", "default"},
+                                       {"issuedAt", iso(now.addSecs(-60)).toStdString()},
+                                       {"expiresAt", iso(now.addSecs(3600)).toStdString()},
+                                       {"nonce", nonce.toBase64().toStdString()},
+                                       {"ciphertext", sealed.ciphertext.toBase64().toStdString()},
+                                       {"authenticationTag", sealed.tag.toBase64().toStdString()}}
+                                      .dump());
 }
 
 QString legacyFor(const Json& document) {
@@ -86,10 +85,9 @@ public:
     norvane::foundation::Clock::Override use{clock};
     norvane::test::TestPreferences prefs;
     Source source;
-    std::shared_ptr<ConfigCacheService> cache =
-        std::make_shared<ConfigCacheService>(ConfigCacheService::Options{
-            prefs.provider(), [] { return assetKey; },
-            [](int count) { return QByteArray(count, '\x05'); }, &clock});
+    std::shared_ptr<ConfigCacheService> cache = std::make_shared<ConfigCacheService>(
+        ConfigCacheService::Options{prefs.provider(), [] { return assetKey; },
+                                    [](int count) { return QByteArray(count, '\x05'); }, &clock});
     std::shared_ptr<XBoardConfigAccessor> accessor = XBoardConfigAccessor::create(
         RemoteConfigManager::build(moduleSettings().remoteConfig, source.fetcher(), &clock),
         std::make_shared<ConfigurationParser>(), QStringLiteral("Norvane"), cache,
@@ -134,10 +132,10 @@ TEST_F(ConfigAccessorTest, ARemoteSuccessIsAppliedCachedAndItsSecretsKept) {
     const CacheLoadResult cached = await(cache->load());
     ASSERT_EQ(cached.status, CacheLoadStatus::success);
     EXPECT_EQ(*cached.config, remoteDocument);
-    EXPECT_EQ(cached.metadata->sourceDigest,
-              QString::fromLatin1(
-                  norvane::foundation::sha256(QByteArray::fromStdString(remoteDocument.dump()))
-                      .toHex()));
+    EXPECT_EQ(
+        cached.metadata->sourceDigest,
+        QString::fromLatin1(
+            norvane::foundation::sha256(QByteArray::fromStdString(remoteDocument.dump())).toHex()));
     EXPECT_EQ(iso(cached.metadata->expiresAt), iso(clock.now().addSecs(3600)));
 }
 
@@ -165,9 +163,7 @@ TEST_F(ConfigAccessorTest, WithoutARemoteAnswerTheCacheDecides) {
                   [&](ConfigAccessorTest& t) { t.storeCache(remoteDocument, now.addSecs(-1)); },
                   ConfigAccessorState::error, "本地缓存已过期，不作为活动配置", true},
              Case{"otherSchema",
-                  [&](ConfigAccessorTest& t) {
-                      t.storeCache(remoteDocument, now.addSecs(60), 2);
-                  },
+                  [&](ConfigAccessorTest& t) { t.storeCache(remoteDocument, now.addSecs(60), 2); },
                   ConfigAccessorState::error, "缓存 schema 版本(2)与当前支持范围不兼容", true},
              Case{"corrupt",
                   [](ConfigAccessorTest& t) {
@@ -278,7 +274,8 @@ TEST_F(ConfigAccessorTest, TheFacadeInitialisesFromTheAssetAndBuildsTheNetworkCo
     };
     TaskProbe<NetworkConfig> failing(loadNetworkConfig(noSecret));
     ASSERT_TRUE(norvane::test::waitUntil([&] { return failing.done(); }));
-    EXPECT_EQ(norvane::foundation::describeError(failing.error()),
-              QLatin1String("XBoardNetworkConfigException(XB_NETWORK_CONFIG_LOAD_FAILED): Failed to "
-                            "load XBoard network configuration: StateError(STATE_ERROR): no agent"));
+    EXPECT_EQ(
+        norvane::foundation::describeError(failing.error()),
+        QLatin1String("XBoardNetworkConfigException(XB_NETWORK_CONFIG_LOAD_FAILED): Failed to "
+                      "load XBoard network configuration: StateError(STATE_ERROR): no agent"));
 }
