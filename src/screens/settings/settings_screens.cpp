@@ -11,10 +11,12 @@ QPointer<SettingsGroupsState> appInstance;
 
 // Without the app: a scope and guard of its own over the default settings.
 struct SettingsScreens::Preview {
-    Preview() {
+    // First: the rows read the stored configuration as they are built.
+    bool configured = [] {
         if (!app::globalState().hasConfig())
             app::globalState().setConfig(core::Config{});
-    }
+        return true;
+    }();
     ContainerScope scope;
     shell::LoadingFlag loading{{}};
     shell::DialogsFailureSurface surface;
