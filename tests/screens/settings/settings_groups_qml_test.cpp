@@ -97,6 +97,22 @@ TEST_F(SettingsGroupsQml, theDnsResetAsksThenRestoresTheWholeDnsRecord) {
         << "the page shows the restored record";
 }
 
+// A second Reset while the question is open asks nothing more; once answered the page is free.
+TEST_F(SettingsGroupsQml, aResetAsksOneQuestionAtATime) {
+    ASSERT_TRUE(open());
+    state->dns()->reset();
+    ASSERT_TRUE(waitUntil([&] { return overlayItem("tipDialog") != nullptr; }));
+    EXPECT_TRUE(state->dns()->busy());
+    state->dns()->reset();
+    state->network()->resetBypassDomain();
+    qml.settle();
+    EXPECT_EQ(dialogs.openRoutes(), 2) << "the DNS question and the network one";
+    while (dialogs.dismissTop())
+        qml.settle();
+    ASSERT_TRUE(waitUntil([&] { return !state->dns()->busy() && !state->network()->busy(); }));
+    EXPECT_EQ(config(), core::Config{}) << "a dismissed question resets nothing";
+}
+
 // The network reset: the five VPN flags (access control kept), then the default TUN record;
 // the system proxy, bypass list, ports and the other patch fields stay.
 TEST_F(SettingsGroupsQml, theNetworkResetRestoresTheVpnFlagsAndTheTunRecord) {

@@ -13,11 +13,14 @@ Item {
         groups: L10n.texts.basicConfig, general: L10n.texts.general,
         network: L10n.texts.network, dns: "DNS"
     })
+    // Opens the ports form over the general page.
+    property bool showPortsForm: false
     readonly property bool resettable: page === "network" || page === "dns"
 
     // The page is made with its state as an initial property, as the app makes it.
     Component.onCompleted: {
         LayoutState.setViewSize(width, height);
+        Dialogs.attach(shot);
         const made = {
             groups: [groups, SettingsScreens.groups],
             general: [general, SettingsScreens.groups.general],
@@ -34,6 +37,17 @@ Item {
         showBack: shot.page !== "groups"
         actions: shot.resettable ? [reset] : []
     }
+
+    Timer {
+        interval: 100
+        running: shot.showPortsForm
+        onTriggered: {
+            const form = SettingsScreens.groups.general.openPortsForm();
+            form.showMore = true;
+            Dialogs.showCommonDialog(portsForm, { state: form }, { context: shot });
+        }
+    }
+    Component { id: portsForm; PortsForm {} }
 
     ResetAction { id: reset; visible: shot.resettable }
     Component { id: groups; SettingsGroupsPage {} }
