@@ -2,6 +2,8 @@
 
 #include "screens/settings/settings_groups_state.h"
 
+#include <QCoro/QCoroTask>
+
 using namespace norvane;
 using namespace norvane::screens::settings;
 using namespace norvane::test;
@@ -55,6 +57,31 @@ TEST_F(SettingsGroupsQml, listsTheThreeGroupsWithTheirIconsAndTexts) {
         EXPECT_EQ(textOf(group, "listItemTitle"), QLatin1String(title));
         EXPECT_EQ(textOf(group, "listItemSubtitle"), QLatin1String(subtitle));
     }
+}
+
+// The titles follow the language, on the list and on the open page, except the fixed "DNS"
+// and "IPv6"; the member names of the choices stay as they are.
+TEST_F(SettingsGroupsQml, theTextsFollowTheLanguageButTheFixedOnes) {
+    // The next test starts in English again, however this one ends.
+    const struct Restore {
+        ~Restore() { l10n::resetLocalisation(); }
+    } restore;
+    ASSERT_TRUE(open());
+    QCoro::waitFor(l10n::AppTexts::load(
+        l10n::Locale(QStringLiteral("zh"), std::nullopt, QStringLiteral("CN"))));
+    qml.settle();
+    EXPECT_EQ(textOf(overlayItem("group_general"), "listItemTitle"), QStringLiteral("常规"));
+    EXPECT_EQ(textOf(overlayItem("group_network"), "listItemTitle"), QStringLiteral("网络"));
+    EXPECT_EQ(textOf(overlayItem("group_dns"), "listItemTitle"), QStringLiteral("DNS"));
+    EXPECT_EQ(textOf(overlayItem("group_dns"), "listItemSubtitle"),
+              QStringLiteral("更新 DNS 相关设置"));
+    EXPECT_EQ(openGroup("dns"), QStringLiteral("DNS"));
+    EXPECT_EQ(textOf(overlayItem("row_dnsIpv6"), "listItemTitle"), QStringLiteral("IPv6"));
+    EXPECT_EQ(textOf(overlayItem("row_dnsMode"), "listItemSubtitle"), QStringLiteral("fakeIp"));
+    ASSERT_TRUE(dialogs.dismissTop());
+    ASSERT_TRUE(allClosed());
+    EXPECT_EQ(openGroup("general"), QStringLiteral("常规"));
+    EXPECT_EQ(textOf(overlayItem("row_logLevel"), "listItemTitle"), QStringLiteral("日志等级"));
 }
 
 // Each group opens its own page under the group's title; only Network and DNS offer Reset.
