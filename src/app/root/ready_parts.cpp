@@ -39,6 +39,7 @@
 #include "panel/net/service_registry.h"
 #include "panel/net/update_source.h"
 #include "panel/net/xboard_config.h"
+#include "screens/settings/settings_screens.h"
 #include "shell/dialogs/dialogs.h"
 #include "shell/router/app_shell.h"
 #include "system/connectivity_manager.h"
@@ -103,6 +104,8 @@ struct ReadyParts::Parts {
     std::unique_ptr<core::CoreHelperInstaller> tunInstaller;
     std::unique_ptr<ProfileConfigLink> configLink;
     std::shared_ptr<AppController> controller;
+    // The settings pages' states, which QML finds through SettingsScreens.
+    std::unique_ptr<screens::settings::SettingsGroupsState> settings;
     std::shared_ptr<AppCoreEventListener> eventListener;
     std::unique_ptr<system::LaunchAtStartup> launchAtStartup;
     std::unique_ptr<system::LinkSource> linkSource;
@@ -146,6 +149,10 @@ void ReadyParts::Parts::build() {
         scope(), state, core, *tunInstaller, *configLink, KeyedTaskRunner::instance(),
         Debouncer::instance(), nullptr, [&coordinator] { return coordinator.isClosing(); }});
     state.attachController(controller.get());
+    settings = std::make_unique<screens::settings::SettingsGroupsState>(
+        scope(), controller->guard(),
+        screens::settings::resetQuestion(&shell::Dialogs::instance()));
+    screens::settings::SettingsScreens::setAppInstance(settings.get());
     eventListener = std::make_shared<AppCoreEventListener>(controller);
 
     launchAtStartup =
