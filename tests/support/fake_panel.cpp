@@ -56,19 +56,18 @@ QByteArray FakePanel::key() const {
 }
 
 QString FakePanel::digestOf(const QString& path) const {
-    const auto algorithm = m_options.pathDigest == u"sha1" ? QCryptographicHash::Sha1
-                                                            : QCryptographicHash::Md5;
-    return u'/' + QString::fromLatin1(
-                      QCryptographicHash::hash((path + u'#' + m_options.password).toUtf8(),
-                                               algorithm)
-                          .toHex());
+    const auto algorithm =
+        m_options.pathDigest == u"sha1" ? QCryptographicHash::Sha1 : QCryptographicHash::Md5;
+    return u'/' + QString::fromLatin1(QCryptographicHash::hash(
+                                          (path + u'#' + m_options.password).toUtf8(), algorithm)
+                                          .toHex());
 }
 
 std::optional<QString> FakePanel::open(const QByteArray& nonce, const QString& text) const {
     if (text.isEmpty())
         return QString();
-    const auto sealed = QByteArray::fromBase64Encoding(text.toLatin1(),
-                                                       QByteArray::AbortOnBase64DecodingErrors);
+    const auto sealed =
+        QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!sealed || sealed.decoded.size() < 16 || nonce.isEmpty())
         return std::nullopt;
     const QByteArray ciphertext = sealed.decoded.left(sealed.decoded.size() - 16);
@@ -141,11 +140,10 @@ PanelCall FakePanel::understand(const HttpRequestRecord& request) const {
     if (call.path == u"/api/v1/user/getSubscribe") {
         const QByteArray salt = request.header("x-salt-sign");
         const QByteArray timestamp = request.header("x-timestamp");
-        const QByteArray expected =
-            QMessageAuthenticationCode::hash(salt + timestamp + call.path.toUtf8(),
-                                             m_options.signSecret.toUtf8(),
-                                             QCryptographicHash::Sha256)
-                .toHex();
+        const QByteArray expected = QMessageAuthenticationCode::hash(
+                                        salt + timestamp + call.path.toUtf8(),
+                                        m_options.signSecret.toUtf8(), QCryptographicHash::Sha256)
+                                        .toHex();
         call.signatureValid = !salt.isEmpty() && !timestamp.isEmpty() &&
                               request.header("x-app-signature") == expected;
     }
@@ -160,11 +158,11 @@ HttpAnswer FakePanel::success(Json data, const QString& message) {
 }
 
 HttpAnswer FakePanel::failure(int status, const QString& message) {
-    HttpAnswer answer = HttpAnswer::withStatus(
-        status, jsonBody(Json{{"status", "fail"},
-                              {"message", message.toStdString()},
-                              {"data", nullptr},
-                              {"error", nullptr}}));
+    HttpAnswer answer =
+        HttpAnswer::withStatus(status, jsonBody(Json{{"status", "fail"},
+                                                     {"message", message.toStdString()},
+                                                     {"data", nullptr},
+                                                     {"error", nullptr}}));
     return answer.header("Content-Type", "application/json");
 }
 
@@ -192,7 +190,8 @@ FakePanel& FakePanel::on(const QString& route, HttpAnswer answer) {
 FakePanel& FakePanel::on(const QString& route, QList<HttpAnswer> answers) {
     const QString method = route.section(u' ', 0, 0);
     const QString path = route.section(u' ', 1);
-    m_routes.removeIf([&](const Route& known) { return known.method == method && known.path == path; });
+    m_routes.removeIf(
+        [&](const Route& known) { return known.method == method && known.path == path; });
     m_routes.append(Route{method, path, std::move(answers), {}, 0});
     return *this;
 }
@@ -200,7 +199,8 @@ FakePanel& FakePanel::on(const QString& route, QList<HttpAnswer> answers) {
 FakePanel& FakePanel::on(const QString& route, Handler handler) {
     const QString method = route.section(u' ', 0, 0);
     const QString path = route.section(u' ', 1);
-    m_routes.removeIf([&](const Route& known) { return known.method == method && known.path == path; });
+    m_routes.removeIf(
+        [&](const Route& known) { return known.method == method && known.path == path; });
     m_routes.append(Route{method, path, {}, std::move(handler), 0});
     return *this;
 }

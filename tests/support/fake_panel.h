@@ -15,13 +15,13 @@ namespace norvane::test {
 // A request as the fake panel understood it after undoing the client's encryption.
 struct PanelCall {
     QString method;
-    QString path;              // the panel path the digest stands for; empty when none matched
+    QString path; // the panel path the digest stands for; empty when none matched
     nlohmann::ordered_json params = nlohmann::ordered_json::object(); // decrypted `q`
     std::optional<nlohmann::ordered_json> body; // decrypted body (JSON when it parses)
     QString bodyText;                           // decrypted body as text
     QByteArray authorization;
-    bool decrypted = false;                   // the path, `q` and body all opened
-    std::optional<bool> signatureValid;       // set for the subscription request
+    bool decrypted = false;             // the path, `q` and body all opened
+    std::optional<bool> signatureValid; // set for the subscription request
     HttpRequestRecord raw;
 };
 
@@ -33,7 +33,7 @@ struct FakePanelOptions {
     QString email = QStringLiteral("user@example.com");
     QString accountPassword = QStringLiteral("correct-horse");
     QString token = QStringLiteral("tok-4f1c2a");
-    foundation::Clock* clock = nullptr; // answer delays
+    foundation::Clock* clock = nullptr;           // answer delays
     const TestCertificate* certificate = nullptr; // null: TestCa::shared().server()
 };
 
@@ -70,8 +70,8 @@ public:
     void clearCalls() { m_calls.clear(); }
 
     // The answers of a real panel.
-    [[nodiscard]] static HttpAnswer success(Json data, const QString& message = QStringLiteral(
-                                                           "操作成功"));
+    [[nodiscard]] static HttpAnswer success(Json data,
+                                            const QString& message = QStringLiteral("操作成功"));
     [[nodiscard]] static HttpAnswer failure(int status, const QString& message);
     // 422 {"message", "errors": {field: [...]}} without a status key.
     [[nodiscard]] static HttpAnswer validation(const QString& message, Json errors);

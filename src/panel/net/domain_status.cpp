@@ -41,15 +41,15 @@ QString DomainStatusState::toString() const {
     return QStringLiteral("DomainStatusState(status: ") + toText(status) +
            QStringLiteral(", activeEndpoint: ") + optionalText(activeEndpoint) +
            QStringLiteral(", candidate: ") + optionalText(candidate) +
-           QStringLiteral(", latency: ") + optionalText(latency) +
-           QStringLiteral(", errorCode: ") + optionalText(errorCode) + u')';
+           QStringLiteral(", latency: ") + optionalText(latency) + QStringLiteral(", errorCode: ") +
+           optionalText(errorCode) + u')';
 }
 
 std::optional<ParsedEndpointProxy> parseEndpointProxy(const QString& text) {
     QString rest = text.trimmed();
     QString scheme = QStringLiteral("socks5");
-    for (const QString& known : {QStringLiteral("socks5"), QStringLiteral("https"),
-                                QStringLiteral("http")}) {
+    for (const QString& known :
+         {QStringLiteral("socks5"), QStringLiteral("https"), QStringLiteral("http")}) {
         if (rest.toLower().startsWith(known + QStringLiteral("://"))) {
             scheme = known;
             rest = rest.mid(known.size() + 3);

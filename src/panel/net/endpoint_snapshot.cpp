@@ -5,8 +5,9 @@
 namespace norvane::panel {
 
 QString toText(CertificatePolicy policy) {
-    return policy == CertificatePolicy::systemTrust ? QStringLiteral("CertificatePolicy.systemTrust")
-                                                    : QStringLiteral("CertificatePolicy.pinnedAsset");
+    return policy == CertificatePolicy::systemTrust
+               ? QStringLiteral("CertificatePolicy.systemTrust")
+               : QStringLiteral("CertificatePolicy.pinnedAsset");
 }
 
 QUrl EndpointSnapshot::normaliseBase(QUrl uri) {
@@ -21,8 +22,8 @@ QString EndpointSnapshot::proxyText(const std::optional<QUrl>& proxy) {
     if (!proxy)
         return QStringLiteral("null");
     const QString host = proxy->host();
-    QString out = proxy->scheme() + QStringLiteral("://") +
-                  (host.contains(u':') ? u'[' + host + u']' : host);
+    QString out =
+        proxy->scheme() + QStringLiteral("://") + (host.contains(u':') ? u'[' + host + u']' : host);
     if (proxy->port() >= 0)
         out += u':' + QString::number(proxy->port());
     out += proxy->path();
@@ -65,7 +66,8 @@ bool EndpointSnapshot::sameEndpoint(const EndpointSnapshot& other) const {
 
 QString EndpointSnapshot::toString() const {
     return QStringLiteral("EndpointSnapshot(baseUri: ") + baseUri.toString() +
-           QStringLiteral(", useProxy: ") + (useProxy ? QStringLiteral("true") : QStringLiteral("false")) +
+           QStringLiteral(", useProxy: ") +
+           (useProxy ? QStringLiteral("true") : QStringLiteral("false")) +
            QStringLiteral(", proxyUri: ") + proxyText(proxyUri) +
            QStringLiteral(", certificatePolicy: ") + toText(certificatePolicy) +
            QStringLiteral(", certificateAssetPath: ") +

@@ -141,8 +141,8 @@ HttpFailure::HttpFailure(HttpFailureKind kind, HttpRequestOptions request,
     : PanelTransportError(describeKind(kind), std::move(message),
                           response ? std::optional<int>(response->status) : std::nullopt,
                           std::move(inner)),
-      m_kind(kind), m_request(std::move(request)), m_response(std::move(response)),
-      m_final(final) {}
+      m_kind(kind), m_request(std::move(request)), m_response(std::move(response)), m_final(final) {
+}
 
 QCoro::Task<HttpRequestOptions> HttpInterceptor::onRequest(HttpRequestOptions request) {
     co_return request;
@@ -277,8 +277,8 @@ QCoro::Task<HttpResponse> PanelHttpClient::transport(HttpRequestOptions request)
 
     if (phase->timedOut) {
         const Micros limit = *phase->timedOut == HttpFailureKind::connectionTimeout ? connectLimit
-                             : *phase->timedOut == HttpFailureKind::sendTimeout    ? sendLimit
-                                                                                   : receiveLimit;
+                             : *phase->timedOut == HttpFailureKind::sendTimeout     ? sendLimit
+                                                                                    : receiveLimit;
         throw HttpFailure(*phase->timedOut, request, std::nullopt,
                           describeKind(*phase->timedOut) +
                               QStringLiteral(": no progress within %1 ms").arg(millisOf(limit)));

@@ -75,8 +75,8 @@ struct HttpRequestOptions {
 struct HttpResponse {
     int status = 0;
     HttpHeaderList headers;
-    QString body;    // the answer as text
-    Json data;       // the body as the interceptors made it (first: the text)
+    QString body;     // the answer as text
+    Json data;        // the body as the interceptors made it (first: the text)
     QString sentPath; // the path as it went out
 };
 

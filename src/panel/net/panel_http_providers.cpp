@@ -15,7 +15,8 @@ QCoro::Task<std::shared_ptr<TokenManager>> TokenManagerProvider::build() {
     m_manager = co_await std::move(creating);
     if (m_released)
         m_manager->close();
-    co_return std::shared_ptr<TokenManager>(m_manager); // a copy: GCC 12 moves a member out of co_return
+    co_return std::shared_ptr<TokenManager>(
+        m_manager); // a copy: GCC 12 moves a member out of co_return
 }
 
 QCoro::Task<std::shared_ptr<TokenManager>> TokenManagerProvider::get() {
@@ -90,23 +91,23 @@ QCoro::Task<std::shared_ptr<XBoardHttpService>> XBoardHttpServiceProvider::build
     auto waitingTokens = m_inputs.tokens->get();
     std::shared_ptr<TokenManager> tokens = co_await std::move(waitingTokens);
     if (m_released)
-        throw foundation::StateError(QStringLiteral(
-            "xboardHttpServiceProvider was disposed while awaiting TokenManager."));
+        throw foundation::StateError(
+            QStringLiteral("xboardHttpServiceProvider was disposed while awaiting TokenManager."));
     auto waitingConfig = m_inputs.networkConfig();
     const NetworkConfig network = co_await std::move(waitingConfig);
     if (m_released)
-        throw foundation::StateError(QStringLiteral(
-            "xboardHttpServiceProvider was disposed while awaiting NetworkConfig."));
+        throw foundation::StateError(
+            QStringLiteral("xboardHttpServiceProvider was disposed while awaiting NetworkConfig."));
 
     HttpConfig config;
     config.userAgent = network.userAgent;
     config.obfuscationPrefix = network.obfuscationPrefix;
     auto client = XBoardHttpClientFactory::create(factory, *endpoint);
-    auto service = XBoardHttpService::create(endpoint->baseUri.toString(), config, client,
-                                             std::move(tokens));
-    client->insertInterceptor(0, std::make_shared<EncryptInterceptor>(
-                                     network.encryptionPassword, m_inputs.random,
-                                     network.pathDigest, factory.clock));
+    auto service =
+        XBoardHttpService::create(endpoint->baseUri.toString(), config, client, std::move(tokens));
+    client->insertInterceptor(
+        0, std::make_shared<EncryptInterceptor>(network.encryptionPassword, m_inputs.random,
+                                                network.pathDigest, factory.clock));
     client->insertInterceptor(0, std::make_shared<SignatureInterceptor>(
                                      network.signingSecret, m_inputs.random, factory.clock));
     client->insertInterceptor(0, std::make_shared<OriginalRequestInterceptor>());
@@ -126,18 +127,21 @@ void registerPanelHttp(ServiceRegistry& registry, PanelHttpEnvironment environme
     auto endpoint = std::make_shared<ActiveEndpoint>();
     registry.registerInstance(tokens);
     registry.registerInstance(endpoint);
-    registry.registerInstance(XBoardHttpServiceProvider::create(
-        {endpoint, tokens, environment.networkConfig, environment.factory, {},
-         environment.random}));
+    registry.registerInstance(XBoardHttpServiceProvider::create({endpoint,
+                                                                 tokens,
+                                                                 environment.networkConfig,
+                                                                 environment.factory,
+                                                                 {},
+                                                                 environment.random}));
     ServiceRegistry* services = &registry;
     registry.registerLazy<DomainStatusService>([environment] {
         return DomainStatusService::create(
             {environment.ensureConfig, environment.race, environment.trust, environment.clock});
     });
     registry.registerLazy<DomainStatusNotifier>([services, environment] {
-        auto notifier = DomainStatusNotifier::create(services->get<DomainStatusService>(),
-                                                     services->get<ActiveEndpoint>(),
-                                                     environment.clock);
+        auto notifier =
+            DomainStatusNotifier::create(services->get<DomainStatusService>(),
+                                         services->get<ActiveEndpoint>(), environment.clock);
         // Its initialisation is scheduled as it is built.
         std::weak_ptr<DomainStatusNotifier> weak = notifier;
         (environment.clock ? *environment.clock : foundation::Clock::current())

@@ -21,7 +21,8 @@ namespace norvane::panel {
 // tried again by the next reader.
 class TokenManagerProvider : public std::enable_shared_from_this<TokenManagerProvider> {
 public:
-    using StorageSource = std::function<QCoro::Task<std::shared_ptr<EncryptedSharedPrefsStorage>>()>;
+    using StorageSource =
+        std::function<QCoro::Task<std::shared_ptr<EncryptedSharedPrefsStorage>>()>;
     explicit TokenManagerProvider(StorageSource storage) : m_storage(std::move(storage)) {}
 
     [[nodiscard]] QCoro::Task<std::shared_ptr<TokenManager>> get();
@@ -137,8 +138,7 @@ void registerPanelHttp(ServiceRegistry& registry, PanelHttpEnvironment environme
 
 // A panel API object over the HTTP service, for the panel areas to register theirs.
 template <typename T>
-void registerPanelService(ServiceRegistry& registry,
-                          typename PanelServiceProvider<T>::Make make) {
+void registerPanelService(ServiceRegistry& registry, typename PanelServiceProvider<T>::Make make) {
     ServiceRegistry* services = &registry;
     registry.registerLazy<PanelServiceProvider<T>>([services, make = std::move(make)] {
         return PanelServiceProvider<T>::create(services->get<XBoardHttpServiceProvider>(), make);

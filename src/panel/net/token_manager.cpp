@@ -51,7 +51,8 @@ void TokenManager::changeState(AuthState next) {
 QCoro::Task<std::optional<QString>> TokenManager::getToken() {
     auto self = shared_from_this();
     if (m_hasCache && m_cached)
-        co_return std::optional<QString>(m_cached); // a copy: GCC 12 moves a member out of co_return
+        co_return std::optional<QString>(
+            m_cached); // a copy: GCC 12 moves a member out of co_return
     auto reading = m_storage->readString(key());
     const std::optional<QString> stored = unwrap(co_await std::move(reading));
     m_cached = stored;

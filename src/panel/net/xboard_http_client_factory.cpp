@@ -45,9 +45,9 @@ QNetworkProxy XBoardHttpClientFactory::proxyFor(const EndpointSnapshot& snapshot
     if (scheme == u"http")
         type = QNetworkProxy::HttpProxy;
     else if (scheme != u"socks5")
-        throw EndpointValidationException(
-            QStringLiteral("ENDPOINT_PROXY_UNSUPPORTED"),
-            QStringLiteral("proxy scheme \"") + scheme + QStringLiteral("\" is not supported."));
+        throw EndpointValidationException(QStringLiteral("ENDPOINT_PROXY_UNSUPPORTED"),
+                                          QStringLiteral("proxy scheme \"") + scheme +
+                                              QStringLiteral("\" is not supported."));
     QNetworkProxy proxy(type, uri.host(), quint16(uri.port(scheme == u"http" ? 8080 : 1080)));
     if (snapshot.proxyCredentials) {
         proxy.setUser(snapshot.proxyCredentials->user);

@@ -115,8 +115,7 @@ bool apiSuccess(const Json& answer) {
 }
 
 std::optional<QString> apiMessage(const Json& answer) {
-    if (answer.contains("code") && !answer["code"].is_null() &&
-        !answer["code"].is_number_integer())
+    if (answer.contains("code") && !answer["code"].is_null() && !answer["code"].is_number_integer())
         throw foundation::FormatError(QStringLiteral("`code` is not an integer"));
     if (!answer.contains("message") || answer["message"].is_null())
         return std::nullopt;
@@ -180,7 +179,8 @@ QCoro::Task<Json> XBoardHttpService::run(HttpRequestOptions request) {
         auto sending = m_client->send(std::move(request));
         const HttpResponse response = co_await std::move(sending);
         if (!response.data.is_object())
-            throw foundation::FormatError(QStringLiteral("the panel's answer is not a JSON object"));
+            throw foundation::FormatError(
+                QStringLiteral("the panel's answer is not a JSON object"));
         co_return response.data;
     } catch (...) {
         failure = std::current_exception();

@@ -49,7 +49,8 @@ QCoro::Task<HttpRequestOptions> SignatureInterceptor::onRequest(HttpRequestOptio
         request.setHeader("x-salt-sign", salt.toLatin1());
         request.setHeader("X-App-Signature", signature);
         request.setHeader("X-Timestamp", timestamp.toLatin1());
-        m_log.info(QStringLiteral("[SignatureInterceptor] 已为 /api/v1/user/getSubscribe 添加签名头"));
+        m_log.info(
+            QStringLiteral("[SignatureInterceptor] 已为 /api/v1/user/getSubscribe 添加签名头"));
     } catch (...) {
         m_log.error(QStringLiteral("[SignatureInterceptor] 签名计算失败，拒绝发送该请求"),
                     std::current_exception());
@@ -64,8 +65,8 @@ QCoro::Task<HttpRequestOptions> SignatureInterceptor::onRequest(HttpRequestOptio
 
 QString EncryptInterceptor::hashedPath(foundation::DigestKind digest, const QString& path,
                                        const QString& password) {
-    return u'/' +
-           QString::fromLatin1(foundation::digestOf(digest, (path + u'#' + password).toUtf8()).toHex());
+    return u'/' + QString::fromLatin1(
+                      foundation::digestOf(digest, (path + u'#' + password).toUtf8()).toHex());
 }
 
 QString EncryptInterceptor::encrypt(const QByteArray& key, const QByteArray& nonce,
@@ -175,10 +176,10 @@ QCoro::Task<HttpRequestOptions> AuthInterceptor::onRequest(HttpRequestOptions re
         co_return request;
     }
     if (token && !token->isEmpty())
-        request.setHeader("Authorization",
-                          (token->startsWith(QStringLiteral("Bearer ")) ? *token
-                                                                        : QStringLiteral("Bearer ") + *token)
-                              .toUtf8());
+        request.setHeader("Authorization", (token->startsWith(QStringLiteral("Bearer "))
+                                                ? *token
+                                                : QStringLiteral("Bearer ") + *token)
+                                               .toUtf8());
     co_return request;
 }
 
@@ -211,10 +212,11 @@ QCoro::Task<HttpInterceptor::ErrorOutcome> XBoardRetryInterceptor::onError(HttpF
     const auto& response = failure.response();
     const HttpFailureKind kind = failure.kind();
     const bool transient =
-        response ? (response->status == 502 || response->status == 503 || response->status == 504)
-                 : (kind == HttpFailureKind::connectionError ||
-                    kind == HttpFailureKind::connectionTimeout ||
-                    kind == HttpFailureKind::sendTimeout || kind == HttpFailureKind::receiveTimeout);
+        response
+            ? (response->status == 502 || response->status == 503 || response->status == 504)
+            : (kind == HttpFailureKind::connectionError ||
+               kind == HttpFailureKind::connectionTimeout || kind == HttpFailureKind::sendTimeout ||
+               kind == HttpFailureKind::receiveTimeout);
     const bool idempotent = failed.method == "GET" || failed.method == "HEAD";
     const auto client = m_client.lock();
     if (!idempotent || count != 0 || !transient || !client || client->isClosed())
@@ -222,11 +224,11 @@ QCoro::Task<HttpInterceptor::ErrorOutcome> XBoardRetryInterceptor::onError(HttpF
 
     const QString method = QString::fromLatin1(failed.method);
     const QString path = failed.plainPath();
-    m_log.warning(QStringLiteral("[XBoardRetry] ") + method + u' ' + path + QStringLiteral(" 失败（") +
-                  toText(kind) +
-                  (response ? QStringLiteral(", status=") + QString::number(response->status)
-                            : QString()) +
-                  QStringLiteral("），尝试重试一次"));
+    m_log.warning(
+        QStringLiteral("[XBoardRetry] ") + method + u' ' + path + QStringLiteral(" 失败（") +
+        toText(kind) +
+        (response ? QStringLiteral(", status=") + QString::number(response->status) : QString()) +
+        QStringLiteral("），尝试重试一次"));
     HttpRequestOptions again =
         failed.extra<HttpRequestOptions>(originalRequestKey).value_or(failed);
     again.extras[retryCountKey] = count + 1;

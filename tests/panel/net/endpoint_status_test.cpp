@@ -162,7 +162,8 @@ TEST(DomainStatusTest, AStaleProbeIsDroppedAndLeavesTheStateAlone) {
     EXPECT_EQ(f.notifier->state(), after);
     EXPECT_EQ(f.active->current()->baseUri.toString(), QStringLiteral("https://fast.example"));
     EXPECT_EQ(f.active->revision(), 1);
-    EXPECT_TRUE(logs.lines.filter(QStringLiteral("探测结果已过期（revision 已变化），丢弃")).size() == 1);
+    EXPECT_TRUE(
+        logs.lines.filter(QStringLiteral("探测结果已过期（revision 已变化），丢弃")).size() == 1);
 }
 
 TEST(DomainStatusTest, AWinnerReachedOnlyThroughAProxyIsNeverCommittedDirect) {
@@ -175,7 +176,8 @@ TEST(DomainStatusTest, AWinnerReachedOnlyThroughAProxyIsNeverCommittedDirect) {
     EXPECT_FALSE(f.active->current().has_value());
 
     TaskProbe<void> withProxy(f.notifier->checkDomain());
-    f.win(1, winner("https://panel.example", QStringLiteral("socks5://alice:s3cret@10.0.0.7:1080")));
+    f.win(1,
+          winner("https://panel.example", QStringLiteral("socks5://alice:s3cret@10.0.0.7:1080")));
     ASSERT_TRUE(f.active->current().has_value());
     const EndpointSnapshot& committed = *f.active->current();
     EXPECT_TRUE(committed.useProxy);

@@ -48,10 +48,11 @@ struct PanelHttpFixture {
                                      ? foundation::DigestKind::sha1
                                      : foundation::DigestKind::md5};
     std::shared_ptr<panel::XBoardHttpServiceProvider> http =
-        panel::XBoardHttpServiceProvider::create(
-            {endpoint, tokens,
-             [this]() -> QCoro::Task<panel::NetworkConfig> { co_return panel::NetworkConfig(network); },
-             factoryOptions()});
+        panel::XBoardHttpServiceProvider::create({endpoint, tokens,
+                                                  [this]() -> QCoro::Task<panel::NetworkConfig> {
+                                                      co_return panel::NetworkConfig(network);
+                                                  },
+                                                  factoryOptions()});
 
     panel::XBoardHttpClientFactoryOptions factoryOptions() const {
         panel::XBoardHttpClientFactoryOptions options;

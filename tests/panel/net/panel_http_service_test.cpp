@@ -1,3 +1,4 @@
+#include "panel/net/xboard_interceptors.h"
 #include "panel_http_fixture.h"
 #include "support/log_capture.h"
 #include "support/socks5_proxy.h"
@@ -72,15 +73,14 @@ TEST_F(PanelHttpServiceTest, SignInArrivesEncryptedAtTheDigestPathWithoutAToken)
 }
 
 TEST_F(PanelHttpServiceTest, UserRequestsCarryTheBearerTokenAndTheirQueryEncrypted) {
-    f.panel.on(QStringLiteral("GET /api/v1/user/stat/getTrafficLog"),
-               [](const norvane::test::PanelCall& call) {
-                   return FakePanel::success(call.params);
-               });
+    f.panel.on(
+        QStringLiteral("GET /api/v1/user/stat/getTrafficLog"),
+        [](const norvane::test::PanelCall& call) { return FakePanel::success(call.params); });
     // Signed out: the panel answers a user path with 403.
     EXPECT_NE(errorOf(f.service()->get(info)), nullptr);
     f.signIn();
-    const Json answer = await(f.service()->get(
-        QStringLiteral("/api/v1/user/stat/getTrafficLog?page=2&note=a+b%2Fc")));
+    const Json answer = await(
+        f.service()->get(QStringLiteral("/api/v1/user/stat/getTrafficLog?page=2&note=a+b%2Fc")));
     const auto call = f.panel.callsTo(QStringLiteral("/api/v1/user/stat/getTrafficLog")).first();
     EXPECT_EQ(call.authorization, "Bearer tok-4f1c2a");
     EXPECT_TRUE(call.decrypted);
@@ -124,6 +124,11 @@ TEST_F(PanelHttpServiceTest, ABurstOfRejectedTokensClearsTheTokenOnce) {
     EXPECT_EQ(told, QList<AuthState>{AuthState::unauthenticated});
     EXPECT_FALSE(await(tokens->hasToken()));
     EXPECT_EQ(f.panel.calls().size(), 3); // neither is resent
+    // The three first requests shared one key derivation.
+    const auto encrypt =
+        std::dynamic_pointer_cast<EncryptInterceptor>(service->client().interceptors().at(2));
+    ASSERT_NE(encrypt, nullptr);
+    EXPECT_EQ(encrypt->derivations(), 1);
 
     std::optional<XBoardAuthException> auth;
     ASSERT_NE(as(a.error(), auth), nullptr);
@@ -154,6 +159,11 @@ TEST_F(PanelHttpServiceTest, AGetOn503IsSentOnceMoreFreshlyEncryptedAndAPostIsNo
     EXPECT_EQ(network->message(), QStringLiteral("busy"));
     EXPECT_EQ(f.panel.callsTo(info).size(), 4);
 
+    // A connection closed without an answer is resent as well.
+    f.panel.on(QStringLiteral("GET ") + info,
+               QList<HttpAnswer>{HttpAnswer::dropped(), FakePanel::success(Json{{"id", 8}})});
+    EXPECT_EQ(await(f.service()->get(info))["data"]["id"], 8);
+
     const QString change = QStringLiteral("/api/v1/user/changePassword");
     f.panel.on(QStringLiteral("POST ") + change, HttpAnswer::withStatus(503));
     EXPECT_NE(errorOf(f.service()->post(change, Json::object())), nullptr);
@@ -172,35 +182,84 @@ TEST_F(PanelHttpServiceTest, AnswersAreNormalisedAndFailedAnswersGiveReadableMes
         std::optional<int> status;
         BackendFailure::Kind kind = BackendFailure::Kind::service;
     } cases[] = {
-        {"envelope", FakePanel::success(Json{{"a", 1}}, QStringLiteral("ok")),
-         object(R"({"success":true,"status":"success","message":"ok","data":{"a":1},"total":null})"),
-         "", "", {}},
-        {"fail status in a 200", HttpAnswer::json(R"({"status":"fail","message":"no"})"),
+        {"envelope",
+         FakePanel::success(Json{{"a", 1}}, QStringLiteral("ok")),
+         object(
+             R"({"success":true,"status":"success","message":"ok","data":{"a":1},"total":null})"),
+         "",
+         "",
+         {}},
+        {"fail status in a 200",
+         HttpAnswer::json(R"({"status":"fail","message":"no"})"),
          object(R"({"success":false,"status":"fail","message":"no","data":null,"total":null})"),
-         "", "", {}},
-        {"bare array", HttpAnswer::json("[1,2]"), object(R"({"success":true,"data":[1,2]})"), "",
-         "", {}},
-        {"success key kept", HttpAnswer::json(R"({"success":false,"data":3})"),
-         object(R"({"success":false,"data":3})"), "", "", {}},
-        {"obfuscated", f.panel.obfuscated(FakePanel::success(Json{{"b", 2}})),
-         object(R"({"success":true,"status":"success","message":"操作成功","data":{"b":2},"total":null})"),
-         "", "", {}},
-        {"malformed JSON", HttpAnswer::json("{not json"),
-         object(R"({"success":true,"data":"{not json"})"), "", "", {}},
+         "",
+         "",
+         {}},
+        {"bare array",
+         HttpAnswer::json("[1,2]"),
+         object(R"({"success":true,"data":[1,2]})"),
+         "",
+         "",
+         {}},
+        {"success key kept",
+         HttpAnswer::json(R"({"success":false,"data":3})"),
+         object(R"({"success":false,"data":3})"),
+         "",
+         "",
+         {}},
+        {"obfuscated",
+         f.panel.obfuscated(FakePanel::success(Json{{"b", 2}})),
+         object(
+             R"({"success":true,"status":"success","message":"操作成功","data":{"b":2},"total":null})"),
+         "",
+         "",
+         {}},
+        {"malformed JSON",
+         HttpAnswer::json("{not json"),
+         object(R"({"success":true,"data":"{not json"})"),
+         "",
+         "",
+         {}},
         {"422 without status",
          FakePanel::validation(QStringLiteral("邮箱格式不正确"),
                                Json{{"email", Json::array({"邮箱格式不正确"})}}),
-         {}, "API_ERROR", "邮箱格式不正确", 422},
-        {"400 fail envelope", FakePanel::failure(400, QStringLiteral("参数错误")), {}, "API_ERROR",
-         "参数错误", 400},
-        {"error object", HttpAnswer::withStatus(400, R"({"error":{"x":1}})"), {}, "API_ERROR",
-         R"({"x":1})", 400},
-        {"500 empty", HttpAnswer::withStatus(500), {}, "NETWORK_ERROR", "请求失败 (状态码: 500)",
-         500, BackendFailure::Kind::network},
-        {"201 characters", HttpAnswer::withStatus(500, QByteArray(201, 'y')), {}, "NETWORK_ERROR",
-         "", 500, BackendFailure::Kind::network},
-        {"200 characters", HttpAnswer::withStatus(500, text200.toLatin1()), {}, "NETWORK_ERROR",
-         "", 500, BackendFailure::Kind::network},
+         {},
+         "API_ERROR",
+         "邮箱格式不正确",
+         422},
+        {"400 fail envelope",
+         FakePanel::failure(400, QStringLiteral("参数错误")),
+         {},
+         "API_ERROR",
+         "参数错误",
+         400},
+        {"error object",
+         HttpAnswer::withStatus(400, R"({"error":{"x":1}})"),
+         {},
+         "API_ERROR",
+         R"({"x":1})",
+         400},
+        {"500 empty",
+         HttpAnswer::withStatus(500),
+         {},
+         "NETWORK_ERROR",
+         "请求失败 (状态码: 500)",
+         500,
+         BackendFailure::Kind::network},
+        {"201 characters",
+         HttpAnswer::withStatus(500, QByteArray(201, 'y')),
+         {},
+         "NETWORK_ERROR",
+         "",
+         500,
+         BackendFailure::Kind::network},
+        {"200 characters",
+         HttpAnswer::withStatus(500, text200.toLatin1()),
+         {},
+         "NETWORK_ERROR",
+         "",
+         500,
+         BackendFailure::Kind::network},
     };
     for (const auto& c : cases) {
         f.panel.on(QStringLiteral("GET ") + info, c.answer);
@@ -262,7 +321,7 @@ TEST_F(PanelHttpServiceTest, ANewCommitDisposesTheServiceItReplaces) {
     first->dispose();
     EXPECT_EQ(first->client().closeCount(), 1);
     EXPECT_EQ(await(second->post(login, Json{{"email", "user@example.com"},
-                                              {"password", "correct-horse"}}))["success"],
+                                             {"password", "correct-horse"}}))["success"],
               true);
 }
 
@@ -314,8 +373,38 @@ TEST(PanelHttpProxyTest, AnEndpointReachedThroughAProxyIsCalledThroughIt) {
     f.endpoint->commit(viaProxy);
     EXPECT_FALSE(f.endpoint->current()->toString().contains(QStringLiteral("s3cret")));
     EXPECT_EQ(await(f.service()->post(login, Json{{"email", "user@example.com"},
-                                                   {"password", "correct-horse"}}))["success"],
+                                                  {"password", "correct-horse"}}))["success"],
               true);
     ASSERT_EQ(proxy.relays().size(), 1u);
     EXPECT_EQ(proxy.relays().front().user, QStringLiteral("alice"));
+}
+
+TEST(ApiResponseTest, ReadsTheNormalisedAnswerAndRefusesWrongTypes) {
+    const auto toInt = [](const Json& value) { return value.get<int>(); };
+    const struct {
+        const char* answer;
+        bool success;
+        std::optional<int> data;
+        bool refused;
+    } cases[] = {
+        {R"({"success":true,"data":3})", true, 3, false},
+        {R"({"success":null,"data":null})", false, std::nullopt, false},
+        {R"({"status":"success","data":4})", true, 4, false},
+        {R"({"status":"fail"})", false, std::nullopt, false},
+        {R"({"data":5})", false, 5, false},
+        {R"({"success":"yes"})", false, std::nullopt, true},
+        {R"({"success":true,"message":5})", false, std::nullopt, true},
+        {R"({"success":true,"code":"7"})", false, std::nullopt, true},
+    };
+    for (const auto& c : cases) {
+        if (c.refused) {
+            EXPECT_THROW((void)ApiResponse<int>::fromJson(object(c.answer), toInt),
+                         norvane::foundation::FormatError)
+                << c.answer;
+            continue;
+        }
+        const auto read = ApiResponse<int>::fromJson(object(c.answer), toInt);
+        EXPECT_EQ(read.success, c.success) << c.answer;
+        EXPECT_EQ(read.data, c.data) << c.answer;
+    }
 }
