@@ -50,10 +50,11 @@ TEST(ClientFactoryTest, ARaceClientGoesThroughItsSocks5ProxyWithCredentials) {
                         {.clock = nullptr, .certificate = &TestCa::shared().server()});
     Socks5Proxy proxy;
     proxy.listen().requireCredentials(QStringLiteral("alice"), QStringLiteral("s3cret"));
-    auto client = XBoardHttpClientFactory::create({&testCa, 5s, nullptr}, pinnedTo(server->baseUrl()));
-    XBoardHttpClientFactory::assignProxies(
-        *client, {{QStringLiteral("127.0.0.1"), proxy.port(), QStringLiteral("alice"),
-                   QStringLiteral("s3cret")}});
+    auto client =
+        XBoardHttpClientFactory::create({&testCa, 5s, nullptr}, pinnedTo(server->baseUrl()));
+    XBoardHttpClientFactory::assignProxies(*client,
+                                           {{QStringLiteral("127.0.0.1"), proxy.port(),
+                                             QStringLiteral("alice"), QStringLiteral("s3cret")}});
     EXPECT_EQ(await(client->transport(healthy())).status, 200);
     ASSERT_EQ(proxy.relays().size(), 1u);
     EXPECT_EQ(proxy.relays().front().user, QStringLiteral("alice"));
@@ -127,8 +128,8 @@ TEST(ClientFactoryTest, UserAgentsComeFromTheConfigurationMapReadOnce) {
     int loads = 0;
     UserAgentConfig agents([&loads]() -> QCoro::Task<QMap<QString, QString>> {
         ++loads;
-        co_return QMap<QString, QString>{{QStringLiteral("domain_racing_test"),
-                                          QStringLiteral("Racer/1")}};
+        co_return QMap<QString, QString>{
+            {QStringLiteral("domain_racing_test"), QStringLiteral("Racer/1")}};
     });
     EXPECT_EQ(await(agents.userAgentFor(UserAgentScenario::subscription)),
               QStringLiteral("Norvane"));

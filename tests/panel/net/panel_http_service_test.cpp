@@ -408,3 +408,40 @@ TEST(ApiResponseTest, ReadsTheNormalisedAnswerAndRefusesWrongTypes) {
         EXPECT_EQ(read.data, c.data) << c.answer;
     }
 }
+
+TEST(PanelHttpServiceBuildTest, ARequestThatCannotBeEncryptedIsNeverSent) {
+    PanelHttpFixture f;
+    f.commit();
+    f.network.encryptionPassword.clear();
+    const auto error =
+        errorOf(f.service()->post(login, Json{{"email", "user@example.com"}, {"password", "pw"}}));
+    std::optional<XBoardNetworkException> network;
+    ASSERT_NE(as(error, network), nullptr);
+    EXPECT_FALSE(network->statusCode().has_value());
+    EXPECT_EQ(f.panel.server().connections(), 0);
+    try {
+        std::rethrow_exception(network->original());
+    } catch (const HttpFailure& refused) {
+        EXPECT_TRUE(refused.isFinal());
+        EXPECT_EQ(refused.message(), QStringLiteral("XBoard request encryption failed; refusing "
+                                                    "to send the request in plaintext."));
+    }
+}
+
+TEST(AuthInterceptorTest, APathIsPublicOnlyAsAWholeSegment) {
+    const struct {
+        const char* path;
+        bool isPublic;
+    } cases[] = {
+        {"/api/v1/passport/auth/login", true},       {"/api/v1/passport/auth/login?next=1", true},
+        {"/api/v1/passport/auth/login/extra", true}, {"/api/v1/passport/auth/loginx", false},
+        {"/api/v1/guest/comm/config", true},         {"/api/v1/user/info", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AuthInterceptor::isPublic(QString::fromLatin1(c.path), publicPanelPaths()),
+                  c.isPublic)
+            << c.path;
+    HttpConfig config{QStringLiteral("UA"), QStringLiteral("SECRET-PREFIX"), std::nullopt};
+    EXPECT_EQ(config.toString(),
+              QStringLiteral("HttpConfig(userAgent: UA, obfuscationPrefix: ***, proxyUrl: null)"));
+}

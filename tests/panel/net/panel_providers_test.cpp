@@ -61,20 +61,18 @@ TEST(PanelProvidersTest, RegisteredServicesShareOneEndpointAndTheNotifierStartsI
     PanelHttpFixture f(&clock);
     ServiceRegistry registry;
     int configLoads = 0;
-    registerPanelHttp(registry,
-                      {[&f]() -> QCoro::Task<std::shared_ptr<EncryptedSharedPrefsStorage>> {
-                           co_return f.storage;
-                       },
-                       [&f]() -> QCoro::Task<NetworkConfig> { co_return NetworkConfig(f.network); },
-                       [&configLoads]() -> QCoro::Task<> {
-                           ++configLoads;
-                           co_return;
-                       },
-                       []() -> QCoro::Task<std::optional<DomainRacingResult>> {
-                           co_return std::nullopt;
-                       },
-                       f.factoryOptions(), EndpointTrust{}, norvane::foundation::secureRandomBytes,
-                       &clock});
+    registerPanelHttp(
+        registry,
+        {[&f]() -> QCoro::Task<std::shared_ptr<EncryptedSharedPrefsStorage>> {
+             co_return f.storage;
+         },
+         [&f]() -> QCoro::Task<NetworkConfig> { co_return NetworkConfig(f.network); },
+         [&configLoads]() -> QCoro::Task<> {
+             ++configLoads;
+             co_return;
+         },
+         []() -> QCoro::Task<std::optional<DomainRacingResult>> { co_return std::nullopt; },
+         f.factoryOptions(), EndpointTrust{}, norvane::foundation::secureRandomBytes, &clock});
     auto notifier = registry.get<DomainStatusNotifier>();
     EXPECT_FALSE(notifier->state().initialized);
     clock.flush();
@@ -115,9 +113,9 @@ TEST(PanelProvidersTest, ThePathDigestIsAPanelConfigurationSetting) {
     sha1.pathDigest = QStringLiteral("sha1");
     PanelHttpFixture f(nullptr, sha1);
     f.commit();
-    EXPECT_EQ(await(f.service()->post(QStringLiteral("/api/v1/passport/auth/login"),
-                                      Json{{"email", "user@example.com"},
-                                           {"password", "correct-horse"}}))["success"],
+    EXPECT_EQ(await(f.service()->post(
+                  QStringLiteral("/api/v1/passport/auth/login"),
+                  Json{{"email", "user@example.com"}, {"password", "correct-horse"}}))["success"],
               true);
     EXPECT_EQ(f.panel.calls().first().raw.path.size(), 41); // "/" + 40 hexadecimal digits
 }
