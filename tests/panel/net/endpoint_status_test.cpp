@@ -31,6 +31,8 @@ QString codeOf(const EndpointSnapshot& snapshot) {
 
 // A domain status check whose race the test settles by hand.
 struct StatusFixture {
+    explicit StatusFixture(EndpointTrust trust = {}) : trust(std::move(trust)) {}
+    EndpointTrust trust;
     FakeClock clock;
     std::shared_ptr<ActiveEndpoint> active = std::make_shared<ActiveEndpoint>();
     QList<Completer<std::optional<DomainRacingResult>>> races;
@@ -41,7 +43,7 @@ struct StatusFixture {
              const auto race = races.last();
              co_return co_await race.wait();
          },
-         EndpointTrust{}, &clock});
+         trust, &clock});
     std::shared_ptr<DomainStatusNotifier> notifier =
         DomainStatusNotifier::create(service, active, &clock);
 
@@ -187,4 +189,15 @@ TEST(DomainStatusTest, AWinnerReachedOnlyThroughAProxyIsNeverCommittedDirect) {
     EXPECT_FALSE(f.notifier->state().toString().contains(QStringLiteral("s3cret")));
     for (const QString& line : logs.lines)
         EXPECT_FALSE(line.contains(QStringLiteral("s3cret"))) << line.toStdString();
+}
+
+TEST(DomainStatusTest, CandidatesCarryTheBuildsPinnedAuthority) {
+    StatusFixture f(EndpointTrust{CertificatePolicy::pinnedAsset,
+                                  QStringLiteral("assets/config/panel_ca.pem")});
+    TaskProbe<void> check(f.notifier->checkDomain());
+    f.win(0, winner("https://panel.example"));
+    ASSERT_TRUE(f.active->current().has_value());
+    EXPECT_EQ(f.active->current()->certificatePolicy, CertificatePolicy::pinnedAsset);
+    EXPECT_EQ(f.active->current()->certificateAssetPath,
+              QStringLiteral("assets/config/panel_ca.pem"));
 }
