@@ -270,7 +270,8 @@ QCoro::Task<HttpResponse> PanelHttpClient::transport(HttpRequestOptions request)
         phase->done.complete();
 
     const foundation::Completer<void> done = phase->done;
-    co_await done.wait();
+    auto finishing = done.wait();
+    co_await std::move(finishing);
     m_open.removeOne(reply);
     const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(
         reply, [](QNetworkReply* r) { r->deleteLater(); });

@@ -93,7 +93,8 @@ QCoro::Task<> TokenManager::clearToken() {
     if (!m_pendingClear || m_pendingClear->isDone())
         m_pendingClear.emplace(runClear(self));
     const foundation::SharedTask<void> pending = *m_pendingClear;
-    co_await pending.get();
+    auto waiting = pending.get();
+    co_await std::move(waiting);
 }
 
 } // namespace norvane::panel

@@ -41,7 +41,8 @@ struct StatusFixture {
          [this]() -> QCoro::Task<std::optional<DomainRacingResult>> {
              races.append(Completer<std::optional<DomainRacingResult>>());
              const auto race = races.last();
-             co_return co_await race.wait();
+             auto waiting = race.wait();
+             co_return co_await std::move(waiting);
          },
          trust, &clock});
     std::shared_ptr<DomainStatusNotifier> notifier =
