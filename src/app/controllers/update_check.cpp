@@ -109,8 +109,8 @@ QString UpdateCheckService::baseUrl() const {
 
 UpdateCheckResult UpdateCheckService::mapAnswer(const QByteArray& body,
                                                 const QString& currentVersion) {
-    const auto json = foundation::Json::parse(body.constData(), body.constData() + body.size(),
-                                              nullptr, false);
+    const auto json =
+        foundation::Json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
     if (!json.is_object())
         throw checkError(QStringLiteral("Update answer is not a JSON object"));
     return UpdateCheckResult{.currentVersion = currentVersion,
@@ -143,8 +143,8 @@ QCoro::Task<UpdateCheckResult> UpdateCheckService::checkForUpdate(QString baseUr
         co_await std::move(finished);
     }
     if (!watchdog.expired().isEmpty())
-        throw foundation::TimeoutError(QStringLiteral("Update check %1 timeout after 15 s")
-                                           .arg(watchdog.expired()));
+        throw foundation::TimeoutError(
+            QStringLiteral("Update check %1 timeout after 15 s").arg(watchdog.expired()));
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!statusAttribute.isValid()) {
         // No answer at all: the client's own failure, named so that the about page's messages
@@ -197,9 +197,9 @@ QCoro::Task<UpdateCheckState> UpdateCheckNotifier::check() {
         state.forceUpdate = result.forceUpdate;
         state.isChecking = false;
         scope.set(updateCheckProvider, state);
-        providerLog.info(state.hasUpdate
-                             ? QStringLiteral("发现新版本: ") + state.latestVersion.value_or(QString())
-                             : QStringLiteral("已是最新版本"));
+        providerLog.info(state.hasUpdate ? QStringLiteral("发现新版本: ") +
+                                               state.latestVersion.value_or(QString())
+                                         : QStringLiteral("已是最新版本"));
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         providerLog.error(QStringLiteral("检查更新失败"), error);

@@ -41,8 +41,8 @@ Outcome checkAgainst(UpdateCheckService& service, const QString& base) {
 }
 
 TEST(UpdateCheckService, AsksForThisVersionAndPlatformAndMapsTheAnswer) {
-    auto server = test::serve({{u"/api/v1/check-update"_qs,
-                                HttpAnswer::json(R"({"latest_version":"1.2.0",
+    auto server =
+        test::serve({{u"/api/v1/check-update"_qs, HttpAnswer::json(R"({"latest_version":"1.2.0",
                                     "update_available":true,"download_url":"https://d.example/x",
                                     "release_notes":"notes","force_update":true})")}});
     auto service = serviceFor(server->baseUrl().toString(), u"Darwin arm64"_qs);
@@ -76,7 +76,9 @@ TEST(UpdateCheckService, AnswersOtherThanOkAreFailuresThatSayTheStatus) {
          UpdateCheckResult{.currentVersion = u"1.0.0"_qs, .latestVersion = u"2"_qs},
          {},
          {}},
-        {"empty object", HttpAnswer::json("{}"), UpdateCheckResult{.currentVersion = u"1.0.0"_qs},
+        {"empty object",
+         HttpAnswer::json("{}"),
+         UpdateCheckResult{.currentVersion = u"1.0.0"_qs},
          {},
          {}},
         {"503 with its body", HttpAnswer::withStatus(503, "busy"), std::nullopt,
@@ -167,11 +169,12 @@ TEST(UpdateCheckNotifier, KeepsTheLastResultAndOnlyTheLatestError) {
         [] { return UpdateCheckResult{}; },
     };
     QList<UpdateCheckState> whileChecking;
-    app::UpdateCheckNotifier notifier(scope, [] { return u"1.0.0"_qs; },
-                                      [&]() -> QCoro::Task<UpdateCheckResult> {
-                                          whileChecking << scope.read(app::updateCheckProvider);
-                                          co_return answers.takeFirst()();
-                                      });
+    app::UpdateCheckNotifier notifier(
+        scope, [] { return u"1.0.0"_qs; },
+        [&]() -> QCoro::Task<UpdateCheckResult> {
+            whileChecking << scope.read(app::updateCheckProvider);
+            co_return answers.takeFirst()();
+        });
     const auto run = [&] {
         TaskProbe<UpdateCheckState> probe(notifier.check());
         EXPECT_TRUE(probe.done());
