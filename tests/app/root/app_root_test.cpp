@@ -7,10 +7,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -83,7 +86,8 @@ protected:
         World() {
             for (const char* name : homeVariables) {
                 saved.push_back(qgetenv(name));
-                qputenv(name, test::isolatedHome(home).value(QString::fromLatin1(name)).toLocal8Bit());
+                qputenv(name,
+                        test::isolatedHome(home).value(QString::fromLatin1(name)).toLocal8Bit());
             }
             updates->update.hasUpdate = true;
             updates->update.latestVersion = QStringLiteral("9.9.9");
@@ -94,8 +98,8 @@ protected:
                 qputenv(homeVariables[i], saved[i]);
         }
 
-        static constexpr const char* homeVariables[] = {"HOME", "XDG_DATA_HOME",
-                                                        "XDG_CACHE_HOME", "XDG_CONFIG_HOME"};
+        static constexpr const char* homeVariables[] = {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+                                                        "XDG_CONFIG_HOME"};
         std::vector<QByteArray> saved;
 
         QString writeFakePage() const {
@@ -123,8 +127,7 @@ protected:
                 return calls;
             };
             plugins.closeHttpClients = [this] { ++seen.httpCloses; };
-            plugins.pages = {
-                {QStringLiteral("LoginPage"), QUrl::fromLocalFile(writeFakePage())}};
+            plugins.pages = {{QStringLiteral("LoginPage"), QUrl::fromLocalFile(writeFakePage())}};
             return plugins;
         }
 
@@ -158,7 +161,8 @@ protected:
             root->startApp();
             EXPECT_TRUE(drive([this] {
                 return seen.autoLatencyRuns > 0 && item(QStringLiteral("fakeLoginPage"));
-            })) << "panel " << seen.panelInitializations << ", latency " << seen.autoLatencyRuns;
+            })) << "panel "
+                << seen.panelInitializations << ", latency " << seen.autoLatencyRuns;
             // The start-up update check comes 5 s after the first frame's work.
             clock.advance(5s);
             EXPECT_TRUE(drive([this] { return !dialogs->shownUpdates.isEmpty(); }));
@@ -204,6 +208,20 @@ TEST_F(AppRootPluginsTest, APageGivenToTheRootShowsForItsNameAndOthersArePlaceho
     EXPECT_NE(World::item(QStringLiteral("fakeLoginPage")), nullptr);
     // The loading route's page is none of the given ones.
     EXPECT_TRUE(world->seen.loadingPlaceholderShown);
+}
+
+// The standard plug-ins hold the pages of every screen folder's module, each loadable under the
+// route table's name.
+TEST(AppPluginsStandard, HoldTheScreenModulesPagesByTheirRouteTableNames) {
+    const QList<shell::PageEntry> pages = app::AppPlugins::standard().pages;
+    const auto home = std::find_if(pages.begin(), pages.end(), [](const shell::PageEntry& entry) {
+        return entry.page == QStringLiteral("HomePage");
+    });
+    ASSERT_NE(home, pages.end());
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(&engine, home->url);
+    EXPECT_TRUE(component.isReady()) << component.errorString().toStdString();
 }
 
 } // namespace
