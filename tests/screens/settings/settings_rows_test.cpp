@@ -126,9 +126,11 @@ protected:
             EXPECT_EQ(changedFields(storedBefore, heldConfig().toJson(), stored), stored) << c.key;
             EXPECT_EQ(changedFields(coreBefore, generated(), c.core), c.core) << c.key;
         }
-        for (const SettingsRow& row : rows)
-            if (row.write)
+        for (const SettingsRow& row : rows) {
+            if (row.write) {
                 EXPECT_TRUE(covered.contains(row.key)) << row.key.toStdString() << " untested";
+            }
+        }
     }
 
     test::ProfileWorld world;
