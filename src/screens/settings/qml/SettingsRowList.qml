@@ -27,6 +27,8 @@ Flickable {
         id: column
         width: list.width
 
+        // Unbound, the rows reach this file's ids where qmllint cannot follow.
+        // qmllint disable unqualified
         Repeater {
             model: list.rows
 
