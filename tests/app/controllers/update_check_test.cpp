@@ -96,8 +96,9 @@ TEST(UpdateCheckService, AnswersOtherThanOkAreFailuresThatSayTheStatus) {
         EXPECT_EQ(outcome.result, c.result) << c.name;
         EXPECT_TRUE(outcome.error.endsWith(c.errorEnd))
             << c.name << ": " << outcome.error.toStdString();
-        if (!c.message.isEmpty())
+        if (!c.message.isEmpty()) {
             EXPECT_EQ(app::updateFailureMessage(outcome.error), c.message) << c.name;
+        }
     }
 }
 
