@@ -13,6 +13,7 @@ Rectangle {
     // The stored locale text ("zh_CN"), empty for the platform's preference.
     property string locale
     property var pages: ({})
+    property var pageStates: ({})
 
     color: Theme.surface
     Behavior on color { ColorAnimation { duration: 200 } }
@@ -47,6 +48,7 @@ Rectangle {
                         anchors.fill: parent
                         router: AppShell.router
                         pages: app.pages
+                        pageStates: app.pageStates
                     }
                 }
             }

@@ -13,6 +13,7 @@ Item {
     property Component startupScreen
     property string locale: AppShell.locale
     property var pages: ({})
+    property var pageStates: ({})
 
     Shortcut {
         sequences: [StandardKey.Close]
@@ -61,6 +62,7 @@ Item {
         ReadyApp {
             locale: root.locale
             pages: root.pages
+            pageStates: root.pageStates
         }
     }
 }
