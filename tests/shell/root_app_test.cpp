@@ -1,5 +1,6 @@
 #include "shell/layout/layout_state.h"
 #include "shell/router/app_shell.h"
+#include "shell/router/page_registry.h"
 #include "shell/state/runtime_status.h"
 #include "shell/state/shell_state.h"
 #include "shell/theme/theme.h"
@@ -10,11 +11,14 @@
 #include "foundation/log/message_queue.h"
 #include "l10n/message_catalog.h"
 
+#include <QFile>
 #include <QQuickItem>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 using namespace norvane::shell;
+using namespace Qt::StringLiterals;
 
 namespace {
 class CountingActions final : public ShellActions {
@@ -23,6 +27,27 @@ public:
     int leaves = 0;
     void handleWindowClose() override { ++closes; }
     void leaveApp() override { ++leaves; }
+};
+
+// The warnings about QML files while it lives (those the engine prints without signalling them).
+class QmlWarnings {
+public:
+    QmlWarnings() {
+        lines.clear();
+        m_previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext&, const QString& message) {
+                if (type != QtDebugMsg && type != QtInfoMsg && message.contains(u".qml:"_s))
+                    lines << message;
+            });
+    }
+    ~QmlWarnings() { qInstallMessageHandler(m_previous); }
+    QmlWarnings(const QmlWarnings&) = delete;
+    QmlWarnings& operator=(const QmlWarnings&) = delete;
+
+    static inline QStringList lines;
+
+private:
+    QtMessageHandler m_previous;
 };
 
 QQuickItem* findNamed(QQuickItem* root, const QString& name) {
@@ -196,4 +221,63 @@ TEST_F(RootAppTest, ManagersAndMessagesLiveWithTheReadyApp) {
     norvane::foundation::showMessage(QStringLiteral("dropped")); // no message layer: no-op
     qml.settle();
     EXPECT_FALSE(message());
+}
+
+// Pages are made with the state registered for their name: on the home shell's tab (also when
+// the state comes after the page), and when the router pushes them; pages without one are made
+// as before, and none of it warns.
+TEST_F(RootAppTest, PagesAreCreatedWithTheStatesRegisteredForTheirNames) {
+    QTemporaryDir dir;
+    auto page = [&](const QString& name, const QByteArray& body) {
+        QFile file(dir.filePath(name + u".qml"_s));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("import QtQuick\nItem { objectName: \"" + name.toUtf8() +
+                   "\"; property string titleKey; property var extra; " + body + " }\n");
+        return QUrl::fromLocalFile(file.fileName());
+    };
+    const QUrl stateful = page(u"statefulPage"_s, "required property QtObject state");
+    PageRegistry registry(
+        nullptr, {{u"HomePage"_s, stateful},
+                  {u"OrderHistoryPage"_s, stateful},
+                  {u"PlanListPage"_s, page(u"laterPage"_s, "property QtObject state: null")},
+                  {u"InvitePage"_s, page(u"plainPage"_s, "")}});
+    PageRegistry::setAppInstance(&registry);
+    QObject homeState;
+    QObject historyState;
+    QObject plansState;
+    registry.setState(u"HomePage"_s, &homeState);
+    registry.setState(u"OrderHistoryPage"_s, &historyState);
+    QmlWarnings warnings;
+    auto stateOf = [](QQuickItem* item) {
+        return item ? item->property("state").value<QObject*>() : nullptr;
+    };
+
+    signIn();
+    QQuickItem* root = qml.load(
+        "RootApp { pages: PageRegistry.pages; pageStates: PageRegistry.states }", {1000, 700});
+    ASSERT_TRUE(root);
+    EXPECT_EQ(stateOf(findNamed(root, u"statefulPage"_s)), &homeState);
+
+    shell.router()->push(u"/order/history"_s);
+    qml.settle();
+    ASSERT_TRUE(current(root));
+    EXPECT_EQ(current(root)->objectName(), u"statefulPage"_s);
+    EXPECT_EQ(stateOf(current(root)), &historyState);
+
+    shell.router()->push(u"/invite"_s);
+    qml.settle();
+    ASSERT_TRUE(current(root));
+    EXPECT_EQ(current(root)->objectName(), u"plainPage"_s);
+
+    shell.selectDestination(AppShell::destinationIndexFor(u"/plans"_s));
+    qml.settle();
+    ASSERT_TRUE(findNamed(root, u"laterPage"_s));
+    EXPECT_EQ(stateOf(findNamed(root, u"laterPage"_s)), nullptr);
+    registry.setState(u"PlanListPage"_s, &plansState);
+    qml.settle();
+    EXPECT_EQ(stateOf(findNamed(root, u"laterPage"_s)), &plansState);
+
+    EXPECT_TRUE(QmlWarnings::lines.isEmpty()) << QmlWarnings::lines.join(u'\n').toStdString();
+    qml.unload();
+    PageRegistry::setAppInstance(nullptr);
 }

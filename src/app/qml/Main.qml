@@ -23,7 +23,8 @@ ApplicationWindow {
 
     BootstrapGate {
         anchors.fill: parent
-        // The screen modules' pages by the route table's page names.
-        rootApp: RootApp { pages: PageRegistry.pages }
+        // The screen modules' pages by the route table's page names, and the states the root
+        // built for them.
+        rootApp: RootApp { pages: PageRegistry.pages; pageStates: PageRegistry.states }
     }
 }

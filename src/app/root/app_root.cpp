@@ -433,12 +433,13 @@ AppRoot::Parts::~Parts() {
     lifecycle.reset();
     if (terminateListener)
         NativeWindowChannel::instance().removeListener(terminateListener);
-    ready.reset();
     shell::TitleStripControl::setWindowHost(nullptr);
     windowEvents.reset();
     windowService.reset();
     host.reset();
+    // The view goes before the page states it shows.
     engine.reset();
+    ready.reset();
     shell::PageRegistry::setAppInstance(nullptr);
     pages.reset();
     AppBootstrapController::setAppInstance(nullptr);
@@ -515,7 +516,7 @@ void AppRoot::startApp() {
     m->ready = std::make_unique<ReadyParts>(ReadyInputs{
         m->scope, m->state, *m->core, *m->coordinator, &m->shell->root(), m->window,
         m->windowService.get(), [p] { return p->shell->theme().primary(); }, m->options.arguments,
-        m->options.plugins, [p] { return p->geodataRevision(); }});
+        m->options.plugins, [p] { return p->geodataRevision(); }, m->pages.get()});
     m->ready->start();
 
     auto& channel = NativeWindowChannel::instance();

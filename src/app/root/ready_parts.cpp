@@ -39,9 +39,11 @@
 #include "panel/net/service_registry.h"
 #include "panel/net/update_source.h"
 #include "panel/net/xboard_config.h"
+#include "screens/proxy/home_page_state.h"
 #include "screens/settings/settings_screens.h"
 #include "shell/dialogs/dialogs.h"
 #include "shell/router/app_shell.h"
+#include "shell/router/page_registry.h"
 #include "system/connectivity_manager.h"
 #include "system/launch_at_startup.h"
 #include "system/link_source.h"
@@ -91,6 +93,13 @@ std::shared_ptr<UpdateChecker> updateCheckerFor(foundation::ContainerScope& scop
         [service] { return service->fetch(); });
 }
 
+QCoro::Task<> toggleStart(std::weak_ptr<AppController> weak) {
+    if (auto controller = weak.lock()) {
+        auto toggling = controller->toggleStart();
+        co_await toggling;
+    }
+}
+
 } // namespace
 
 struct ReadyParts::Parts {
@@ -104,8 +113,10 @@ struct ReadyParts::Parts {
     std::unique_ptr<core::CoreHelperInstaller> tunInstaller;
     std::unique_ptr<ProfileConfigLink> configLink;
     std::shared_ptr<AppController> controller;
-    // The settings pages' states, which QML finds through SettingsScreens.
+    // The page states, handed to the pages through the page registry; they go before the
+    // controller whose guard they run on.
     std::unique_ptr<screens::settings::SettingsGroupsState> settings;
+    std::unique_ptr<screens::HomePageState> home;
     std::shared_ptr<AppCoreEventListener> eventListener;
     std::unique_ptr<system::LaunchAtStartup> launchAtStartup;
     std::unique_ptr<system::LinkSource> linkSource;
@@ -152,7 +163,14 @@ void ReadyParts::Parts::build() {
     settings = std::make_unique<screens::settings::SettingsGroupsState>(
         scope(), controller->guard(),
         screens::settings::resetQuestion(&shell::Dialogs::instance()));
-    screens::settings::SettingsScreens::setAppInstance(settings.get());
+    home = std::make_unique<screens::HomePageState>(
+        scope(), controller->guard(),
+        screens::HomePageState::Actions{
+            .toggleStart = [weak = std::weak_ptr(controller)] { return toggleStart(weak); }});
+    if (inputs.pages) {
+        inputs.pages->setState(screens::settings::SettingsScreens::page(), settings.get());
+        inputs.pages->setState(QStringLiteral("HomePage"), home.get());
+    }
     eventListener = std::make_shared<AppCoreEventListener>(controller);
 
     launchAtStartup =
@@ -320,6 +338,10 @@ ReadyParts::ReadyParts(ReadyInputs inputs) : m(std::make_unique<Parts>(std::move
 
 ReadyParts::~ReadyParts() {
     stop();
+    if (m->inputs.pages) {
+        m->inputs.pages->removeState(screens::settings::SettingsScreens::page());
+        m->inputs.pages->removeState(QStringLiteral("HomePage"));
+    }
     if (m->controller && m->inputs.state.appController() == m->controller.get())
         m->inputs.state.attachController(nullptr);
 }

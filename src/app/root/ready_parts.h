@@ -19,7 +19,8 @@ class CoreController;
 }
 namespace norvane::shell {
 class AppShell;
-}
+class PageRegistry;
+} // namespace norvane::shell
 namespace norvane::system {
 class WindowService;
 }
@@ -45,6 +46,8 @@ struct ReadyInputs {
     AppPlugins plugins;
     // "<version>+<build>", the revision of the installed geodata.
     std::function<QCoro::Task<QString>()> geodataRevision;
+    // Where the pages find the states built here, by page name.
+    QPointer<shell::PageRegistry> pages;
 };
 
 // The root's part for the ready app: the app controller, the core, connectivity and window

@@ -2,12 +2,9 @@
 
 #include "app/state/global_state_holder.h"
 #include "shell/dialogs/dialogs.h"
+#include "shell/router/page_registry.h"
 
 namespace norvane::screens::settings {
-
-namespace {
-QPointer<SettingsGroupsState> appInstance;
-} // namespace
 
 // Without the app: a scope and guard of its own over the default settings.
 struct SettingsScreens::Preview {
@@ -33,13 +30,10 @@ SettingsScreens* SettingsScreens::create(QQmlEngine*, QJSEngine*) {
     return new SettingsScreens(nullptr);
 }
 
-void SettingsScreens::setAppInstance(SettingsGroupsState* groups) {
-    appInstance = groups;
-}
-
 SettingsGroupsState* SettingsScreens::groups() {
-    if (appInstance)
-        return appInstance;
+    if (shell::PageRegistry* registry = shell::PageRegistry::appInstance())
+        if (auto* state = qobject_cast<SettingsGroupsState*>(registry->state(page())))
+            return state;
     if (!m_preview)
         m_preview = std::make_unique<Preview>();
     return &m_preview->groups;

@@ -13,7 +13,8 @@ class QJSEngine;
 namespace norvane::screens::settings {
 
 // Where QML finds the basic configuration's state (the tools page opens its page with it):
-// the one the app's root built, else a preview over the default settings (shots, tests).
+// the one the app's root registered for the page in the page registry, else a preview over the
+// default settings (shots, tests).
 class SettingsScreens final : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -26,8 +27,8 @@ public:
     ~SettingsScreens() override;
 
     static SettingsScreens* create(QQmlEngine* engine, QJSEngine* js);
-    // The root's state, which QML gets while it is set.
-    static void setAppInstance(SettingsGroupsState* groups);
+    // The page name its state is registered under.
+    static QString page() { return QStringLiteral("SettingsGroupsPage"); }
 
     [[nodiscard]] SettingsGroupsState* groups();
 

@@ -14,6 +14,7 @@ Rectangle {
     // The stored locale text ("zh_CN"), empty for the platform's preference.
     property string locale
     property var pages: ({})
+    property var pageStates: ({})
 
     color: Theme.surface
     Behavior on color { ColorAnimation { duration: 200 } }
@@ -48,6 +49,7 @@ Rectangle {
                         anchors.fill: parent
                         router: AppShell.router
                         pages: app.pages
+                        pageStates: app.pageStates
                     }
                 }
             }

@@ -13,6 +13,7 @@ Item {
     property Component startupScreen
     property string locale: AppShell.locale
     property var pages: ({})
+    property var pageStates: ({})
 
     Shortcut {
         sequences: [StandardKey.Close] // qmllint disable unqualified
@@ -64,6 +65,7 @@ Item {
         ReadyApp {
             locale: root.locale
             pages: root.pages
+            pageStates: root.pageStates
         }
     }
 }

@@ -12,6 +12,8 @@ PageTransition {
     required property AppRouter router
     // The page components by name; a missing one is a placeholder with the route's title.
     property var pages: ({})
+    // The page states by name; a page whose name has one is created with it as its `state`.
+    property var pageStates: ({})
 
     // The component of a stack entry and its properties; the stack view creates the page and
     // destroys it when it is popped.
@@ -19,10 +21,15 @@ PageTransition {
         if (!entry.valid)
             return [invalidPage, { extra: entry.extra }];
         if (entry.place === "shell")
-            return [homeShell, {
-                path: entry.path, page: entry.page, titleKey: entry.titleKey, pages: view.pages
-            }];
-        return [view.pages[entry.page] ?? placeholder, { titleKey: entry.titleKey, extra: entry.extra }];
+            return [homeShell, { path: entry.path, page: entry.page, titleKey: entry.titleKey }];
+        const properties = { titleKey: entry.titleKey, extra: entry.extra };
+        const component = view.pages[entry.page];
+        if (!component)
+            return [placeholder, properties];
+        const state = view.pageStates[entry.page];
+        if (state)
+            properties.state = state;
+        return [component, properties];
     }
 
     function pushEntry(index, operation) {
@@ -48,7 +55,10 @@ PageTransition {
         function onPopped() { view.pop() }
     }
 
-    Component { id: homeShell; HomeShell {} }
+    Component {
+        id: homeShell
+        HomeShell { pages: view.pages; pageStates: view.pageStates }
+    }
     Component { id: invalidPage; InvalidRoutePage {} }
     Component { id: placeholder; PlaceholderPage {} }
 }

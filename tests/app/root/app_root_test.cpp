@@ -1,7 +1,11 @@
 #include "app/bootstrap/bootstrap_fixture.h"
 #include "app/root/app_root.h"
 #include "app/state/panel_states.h"
+#include "screens/proxy/home_page_state.h"
+#include "screens/settings/settings_groups_state.h"
+#include "screens/settings/settings_screens.h"
 #include "shell/qml_fixture.h"
+#include "shell/router/page_registry.h"
 #include "support/fake_startup_seams.h"
 
 #include <QElapsedTimer>
@@ -32,6 +36,10 @@ struct Seen {
     int httpCloses = 0;
     int autoLatencyRuns = 0;
     bool loadingPlaceholderShown = false;
+    // The page states the root registered, and whether each was alive when it was taken back.
+    QPointer<screens::HomePageState> homeState;
+    QPointer<screens::settings::SettingsGroupsState> settingsState;
+    bool homeStateTakenBackAlive = false;
 };
 
 // A panel start-up that is ready as a guest and signed out, through the scope it was made with.
@@ -94,6 +102,7 @@ protected:
         }
         ~World() {
             root.reset();
+            EXPECT_TRUE(seen.homeStateTakenBackAlive);
             for (std::size_t i = 0; i < std::size(homeVariables); ++i)
                 qputenv(homeVariables[i], saved[i]);
         }
@@ -155,6 +164,21 @@ protected:
             return true;
         }
 
+        void watchPageStates() {
+            shell::PageRegistry* registry = shell::PageRegistry::appInstance();
+            if (!registry)
+                return;
+            const QString home = QStringLiteral("HomePage");
+            seen.homeState = qobject_cast<screens::HomePageState*>(registry->state(home));
+            seen.settingsState = qobject_cast<screens::settings::SettingsGroupsState*>(
+                registry->state(screens::settings::SettingsScreens::page()));
+            QObject::connect(registry, &shell::PageRegistry::statesChanged, registry,
+                             [this, registry, home] {
+                                 if (!registry->state(home) && seen.homeState)
+                                     seen.homeStateTakenBackAlive = true;
+                             });
+        }
+
         void run() {
             root = std::make_unique<app::AppRoot>(
                 app::AppRoot::Options{{QStringLiteral("norvane")}, plugins()});
@@ -163,6 +187,7 @@ protected:
                 return seen.autoLatencyRuns > 0 && item(QStringLiteral("fakeLoginPage"));
             })) << "panel "
                 << seen.panelInitializations << ", latency " << seen.autoLatencyRuns;
+            watchPageStates();
             // The start-up update check comes 5 s after the first frame's work.
             clock.advance(5s);
             EXPECT_TRUE(drive([this] { return !dialogs->shownUpdates.isEmpty(); }));
@@ -208,6 +233,11 @@ TEST_F(AppRootPluginsTest, APageGivenToTheRootShowsForItsNameAndOthersArePlaceho
     EXPECT_NE(World::item(QStringLiteral("fakeLoginPage")), nullptr);
     // The loading route's page is none of the given ones.
     EXPECT_TRUE(world->seen.loadingPlaceholderShown);
+}
+
+TEST_F(AppRootPluginsTest, TheRootRegistersThePageStatesItBuiltByPageName) {
+    EXPECT_TRUE(world->seen.homeState);
+    EXPECT_TRUE(world->seen.settingsState);
 }
 
 // The standard plug-ins hold the pages of every screen folder's module, each loadable under the
