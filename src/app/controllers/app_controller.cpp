@@ -339,20 +339,11 @@ QCoro::Task<bool> AppController::setupCoreConfig(TaskTicket ticket) {
 }
 
 void AppController::clearCurrentSelection() {
-    auto& scope = m_services.scope;
-    const auto id = scope.read(currentProfileIdProvider);
-    const auto profiles = scope.read(profilesProvider);
-    if (!id || !profiles)
-        return;
-    QList<core::Profile> next = *profiles;
-    for (core::Profile& profile : next) {
-        if (profile.id != *id)
-            continue;
+    updateCurrentProfile(m_services.scope, [](core::Profile& profile) {
         profile.selectedMap = {};
         profile.isUpdating = false;
-    }
-    scope.set(profilesProvider, SharedList<core::Profile>(
-                                    std::make_shared<const QList<core::Profile>>(std::move(next))));
+        return true;
+    });
 }
 
 std::optional<core::Profile> AppController::currentProfile() {

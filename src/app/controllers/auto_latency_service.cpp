@@ -62,8 +62,8 @@ struct AutoLatencyService::Snapshot {
     Mode mode = Mode::rule;
 };
 
-std::shared_ptr<AutoLatencyService> AutoLatencyService::create(
-    std::shared_ptr<DelayTestRunner> runner, Options options) {
+std::shared_ptr<AutoLatencyService>
+AutoLatencyService::create(std::shared_ptr<DelayTestRunner> runner, Options options) {
     return std::shared_ptr<AutoLatencyService>(
         new AutoLatencyService(std::move(runner), std::move(options)));
 }
@@ -264,8 +264,8 @@ std::optional<Proxy> AutoLatencyService::resolveSelectedProxy(const Snapshot& st
         current = group.now.value_or(QString());
         if (current.isEmpty() && !group.all.isEmpty()) {
             current = firstName;
-            m_log.debug(foundation::toText(group.type) + QStringLiteral("组now为空，使用第一个节点: ") +
-                        current);
+            m_log.debug(foundation::toText(group.type) +
+                        QStringLiteral("组now为空，使用第一个节点: ") + current);
         }
         line = foundation::toText(group.type) + QStringLiteral("组当前节点: ") + current;
     } else {
@@ -365,9 +365,8 @@ QCoro::Task<> AutoLatencyService::testCurrentProxy(bool force) {
                     QStringLiteral(" 无需重复测试（缓存有效）"));
         co_return;
     }
-    auto measuring =
-        measure(*proxy, QStringLiteral("开始测试节点延迟: "), QStringLiteral("节点延迟测试完成: "),
-                QStringLiteral("延迟测试失败"));
+    auto measuring = measure(*proxy, QStringLiteral("开始测试节点延迟: "),
+                             QStringLiteral("节点延迟测试完成: "), QStringLiteral("延迟测试失败"));
     co_await std::move(measuring);
 }
 
@@ -381,9 +380,9 @@ QCoro::Task<> AutoLatencyService::testProxy(Proxy proxy) {
         m_log.warning(QStringLiteral("Ref已失效，跳过指定节点延迟测试"));
         co_return;
     }
-    auto measuring = measure(std::move(proxy), QStringLiteral("开始测试指定节点延迟: "),
-                             QStringLiteral("指定节点延迟测试完成: "),
-                             QStringLiteral("指定节点延迟测试失败"));
+    auto measuring =
+        measure(std::move(proxy), QStringLiteral("开始测试指定节点延迟: "),
+                QStringLiteral("指定节点延迟测试完成: "), QStringLiteral("指定节点延迟测试失败"));
     co_await std::move(measuring);
 }
 
@@ -492,7 +491,8 @@ QCoro::Task<> AutoLatencyService::afterSwitch() {
     }
     if (m_lastTestedProxy == proxy->name && m_lastTestTime &&
         secondsSince(*m_lastTestTime) < recentSwitchSeconds) {
-        m_log.debug(QStringLiteral("节点 ") + proxy->name + QStringLiteral(" 刚测试过，跳过重复测试"));
+        m_log.debug(QStringLiteral("节点 ") + proxy->name +
+                    QStringLiteral(" 刚测试过，跳过重复测试"));
         co_return;
     }
     m_log.info(QStringLiteral("执行节点切换后的延迟测试: ") + proxy->name);

@@ -69,9 +69,8 @@ private:
     [[nodiscard]] foundation::Clock& clock() const;
     [[nodiscard]] qint64 secondsSince(qint64 micros) const;
     [[nodiscard]] QString testUrl();
-    [[nodiscard]] std::optional<core::Proxy> resolveSelectedProxy(const Snapshot& state,
-                                                                  const core::Group& group,
-                                                                  QList<QString>& visited);
+    [[nodiscard]] std::optional<core::Proxy>
+    resolveSelectedProxy(const Snapshot& state, const core::Group& group, QList<QString>& visited);
     void recordTest(const QString& name);
     // checkState, then the reference, logging `refLost` when it is gone.
     [[nodiscard]] bool mayTest(const QString& refLost);

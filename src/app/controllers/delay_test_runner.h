@@ -30,8 +30,7 @@ public:
     QCoro::Task<> testProxyDelay(core::Proxy proxy, std::optional<QString> testUrl = {});
     // One test per distinct name, all at once; fails after the first chunk holding a failure.
     // After the last chunk the re-sort counter moves on by one.
-    QCoro::Task<> testProxiesDelay(QList<core::Proxy> proxies,
-                                   std::optional<QString> testUrl = {});
+    QCoro::Task<> testProxiesDelay(QList<core::Proxy> proxies, std::optional<QString> testUrl = {});
     // The core's result, or value -1 when it gave none within the test's time.
     QCoro::Task<core::Delay> requestDelay(QString url, QString name);
 

@@ -29,11 +29,11 @@ QString appTestUrl(Watch& watch) {
 
 const ProviderFamily<DerivedProvider<SelectedProxyState>, QString> realSelectedProxyStateProvider{
     QStringLiteral("realSelectedProxyStateProvider"), [](const QString& name) {
-        return DerivedProvider<SelectedProxyState>{{}, [name](Watch& watch) {
-                                                       return GroupBuilder::resolveRealSelectedProxy(
-                                                           listOf(watch(groupsProvider)),
-                                                           watch(selectedMapProvider), name);
-                                                   }};
+        return DerivedProvider<SelectedProxyState>{
+            {}, [name](Watch& watch) {
+                return GroupBuilder::resolveRealSelectedProxy(listOf(watch(groupsProvider)),
+                                                              watch(selectedMapProvider), name);
+            }};
     }};
 
 const ProviderFamily<DerivedProvider<QString>, std::optional<QString>> getRealTestUrlProvider{
@@ -55,19 +55,18 @@ const ProviderFamily<DerivedProvider<std::optional<QString>>, QString> getProxyN
             }};
     }};
 
-const ProviderFamily<DerivedProvider<std::optional<QString>>, QString>
-    getSelectedProxyNameProvider{
-        QStringLiteral("getSelectedProxyNameProvider"), [](const QString& name) {
-            return DerivedProvider<std::optional<QString>>{
-                {}, [name](Watch& watch) -> std::optional<QString> {
-                    const std::optional<QString> stored = watch(getProxyNameProvider(name));
-                    const SharedList<core::Group> groups = watch(groupsProvider);
-                    const core::Group* group = groupNamed(listOf(groups), name);
-                    if (!group)
-                        return std::nullopt;
-                    return GroupBuilder::currentChoice(*group, stored.value_or(QString()));
-                }};
-        }};
+const ProviderFamily<DerivedProvider<std::optional<QString>>, QString> getSelectedProxyNameProvider{
+    QStringLiteral("getSelectedProxyNameProvider"), [](const QString& name) {
+        return DerivedProvider<std::optional<QString>>{
+            {}, [name](Watch& watch) -> std::optional<QString> {
+                const std::optional<QString> stored = watch(getProxyNameProvider(name));
+                const SharedList<core::Group> groups = watch(groupsProvider);
+                const core::Group* group = groupNamed(listOf(groups), name);
+                if (!group)
+                    return std::nullopt;
+                return GroupBuilder::currentChoice(*group, stored.value_or(QString()));
+            }};
+    }};
 
 const ProviderFamily<DerivedProvider<QString>, core::Proxy> getProxyDescProvider{
     QStringLiteral("getProxyDescProvider"), [](const core::Proxy& proxy) {
@@ -83,8 +82,7 @@ const ProviderFamily<DerivedProvider<QString>, core::Proxy> getProxyDescProvider
                     return proxy.type;
                 const SelectedProxyState state = watch(realSelectedProxyStateProvider(proxy.name));
                 // A walk that never left the group has found nothing to be on.
-                const bool onNothing =
-                    state.proxyName.isEmpty() || state.proxyName == proxy.name;
+                const bool onNothing = state.proxyName.isEmpty() || state.proxyName == proxy.name;
                 return proxy.type + u'(' + (onNothing ? QStringLiteral("*") : state.proxyName) +
                        u')';
             }};

@@ -95,6 +95,12 @@ const DerivedProvider<StartButtonSelectorState> startButtonSelectorStateProvider
         return state;
     }};
 
+const DerivedProvider<double> contentWidthProvider{
+    QStringLiteral("contentWidthProvider"), [](Watch& watch) {
+        return watch.select(viewSizeProvider, [](const ViewSize& size) { return size.width; }) -
+               watch(sideWidthProvider);
+    }};
+
 const DerivedProvider<ViewMode> viewModeProvider{
     QStringLiteral("viewModeProvider"), [](Watch& watch) {
         return watch.select(viewSizeProvider, [](const ViewSize& size) {

@@ -49,6 +49,8 @@ extern const DerivedProvider<SharedList<core::Group>> currentGroupsStateProvider
 extern const DerivedProvider<foundation::OrderedMap<QString, QString>> selectedMapProvider;
 extern const DerivedProvider<system::TrayState> trayStateProvider;
 extern const DerivedProvider<StartButtonSelectorState> startButtonSelectorStateProvider;
+// The width left to a page beside the side bar.
+extern const DerivedProvider<double> contentWidthProvider;
 // The view mode of the view's width.
 extern const DerivedProvider<ViewMode> viewModeProvider;
 // The navigation entries; only the app settings' openLogs changes them.

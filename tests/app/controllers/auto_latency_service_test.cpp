@@ -12,7 +12,6 @@ using core::Group;
 using core::GroupType;
 using core::Proxy;
 
-
 // The service on the stand-in core with the fixture's profile applied: rule mode, Main (a
 // Selector over hk and jp) on jp, Auto (a URLTest over jp and hk).
 class AutoLatencyServiceTest : public AppControllerTest {
@@ -171,8 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The selection names a URLTest group: the node comes from that group, the test URL and
         // the batch stay with the first group.
         CurrentCase{"ruleThroughUrlTest",
-                    {global,
-                     groupOf("P", GroupType::Selector, {node("U", "URLTest"), node("a")}),
+                    {global, groupOf("P", GroupType::Selector, {node("U", "URLTest"), node("a")}),
                      groupOf("U", GroupType::URLTest, {node("b"), node("c")}, QStringLiteral("c"))},
                     {{"P", "U"}},
                     M::rule,

@@ -95,7 +95,8 @@ TEST_F(DelayTestRunnerTest, ABatchSendsEveryRequestAtOnceAndBumpsTheSortCounterO
 TEST_F(DelayTestRunnerTest, AFailedRequestLeavesTheMarkAndFreesTheNode) {
     auto& r = runnerOn(QStringLiteral("error=asyncTestDelay"));
     const int sortNum = scope.read(sortNumProvider);
-    EXPECT_TRUE(errorOf(r.testProxiesDelay({node(QStringLiteral("hk")), node(QStringLiteral("jp"))})));
+    EXPECT_TRUE(
+        errorOf(r.testProxiesDelay({node(QStringLiteral("hk")), node(QStringLiteral("jp"))})));
     EXPECT_EQ(stored(QStringLiteral("hk")), 0);
     EXPECT_EQ(scope.read(sortNumProvider), sortNum); // a failed batch does not re-sort
     // The next result from the core for that node is taken.

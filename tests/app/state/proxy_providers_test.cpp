@@ -16,7 +16,6 @@ using test::node;
 
 namespace {
 
-
 const QString u = QStringLiteral("https://u.test/");
 
 // GLOBAL (a Selector) on G1 (a URLTest with its own URL) on A; Sel a Selector with a stored
@@ -25,20 +24,19 @@ class ProxyProvidersTest : public test::StateTest {
 protected:
     void SetUp() override {
         StateTest::SetUp();
-        setGroups({groupOf("GLOBAL", GroupType::Selector,
-                           {node("G1", "URLTest"), node("Sel", "Selector"), node("A")},
-                           QStringLiteral("G1")),
-                   groupOf("G1", GroupType::URLTest, {node("A"), node("B")},
-                           QStringLiteral("A"), u),
-                   groupOf("Sel", GroupType::Selector, {node("X"), node("Y")},
-                           QStringLiteral("X")),
-                   groupOf("Empty", GroupType::URLTest, {})});
+        setGroups(
+            {groupOf("GLOBAL", GroupType::Selector,
+                     {node("G1", "URLTest"), node("Sel", "Selector"), node("A")},
+                     QStringLiteral("G1")),
+             groupOf("G1", GroupType::URLTest, {node("A"), node("B")}, QStringLiteral("A"), u),
+             groupOf("Sel", GroupType::Selector, {node("X"), node("Y")}, QStringLiteral("X")),
+             groupOf("Empty", GroupType::URLTest, {})});
         select({{"Sel", "Y"}});
     }
 
     void setGroups(QList<Group> groups) {
-        scope.set(groupsProvider, SharedList<Group>(std::make_shared<const QList<Group>>(
-                                      std::move(groups))));
+        scope.set(groupsProvider,
+                  SharedList<Group>(std::make_shared<const QList<Group>>(std::move(groups))));
     }
     void select(std::initializer_list<std::pair<const char*, const char*>> entries) {
         core::Profile profile;
@@ -71,8 +69,7 @@ struct MemberCase {
     std::optional<QString> expected;
 };
 
-class CurrentMember : public test::StateTest,
-                      public ::testing::WithParamInterface<MemberCase> {};
+class CurrentMember : public test::StateTest, public ::testing::WithParamInterface<MemberCase> {};
 
 TEST_P(CurrentMember, FollowsTheStoredSelectionOrTheCoresChoice) {
     const MemberCase& c = GetParam();
@@ -90,19 +87,19 @@ TEST_P(CurrentMember, FollowsTheStoredSelectionOrTheCoresChoice) {
 
 INSTANTIATE_TEST_SUITE_P(
     Groups, CurrentMember,
-    ::testing::Values(
-        MemberCase{"selectorStoredWins", GroupType::Selector, QStringLiteral("X"),
-                   QStringLiteral("Y"), QStringLiteral("Y")},
-        MemberCase{"selectorWithoutStoredIsOnNow", GroupType::Selector, QStringLiteral("X"),
-                   std::nullopt, QStringLiteral("X")},
-        MemberCase{"urlTestNowWins", GroupType::URLTest, QStringLiteral("X"), QStringLiteral("Y"),
-                   QStringLiteral("X")},
-        MemberCase{"urlTestWithoutNowIsOnStored", GroupType::URLTest, QString(),
-                   QStringLiteral("Y"), QStringLiteral("Y")},
-        MemberCase{"nothingAtAll", GroupType::Selector, std::nullopt, std::nullopt, QString()},
-        // Membership is not checked: a selection that left the group still counts.
-        MemberCase{"storedNameNoLongerAMember", GroupType::Fallback, std::nullopt,
-                   QStringLiteral("Gone"), QStringLiteral("Gone")}),
+    ::testing::Values(MemberCase{"selectorStoredWins", GroupType::Selector, QStringLiteral("X"),
+                                 QStringLiteral("Y"), QStringLiteral("Y")},
+                      MemberCase{"selectorWithoutStoredIsOnNow", GroupType::Selector,
+                                 QStringLiteral("X"), std::nullopt, QStringLiteral("X")},
+                      MemberCase{"urlTestNowWins", GroupType::URLTest, QStringLiteral("X"),
+                                 QStringLiteral("Y"), QStringLiteral("X")},
+                      MemberCase{"urlTestWithoutNowIsOnStored", GroupType::URLTest, QString(),
+                                 QStringLiteral("Y"), QStringLiteral("Y")},
+                      MemberCase{"nothingAtAll", GroupType::Selector, std::nullopt, std::nullopt,
+                                 QString()},
+                      // Membership is not checked: a selection that left the group still counts.
+                      MemberCase{"storedNameNoLongerAMember", GroupType::Fallback, std::nullopt,
+                                 QStringLiteral("Gone"), QStringLiteral("Gone")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProxyProvidersTest, AnUnknownGroupHasNoSelectedMember) {
@@ -163,8 +160,7 @@ struct MoreCase {
     QList<shell::PageLabel> expected;
 };
 
-class MoreToolsEntries : public test::StateTest,
-                         public ::testing::WithParamInterface<MoreCase> {};
+class MoreToolsEntries : public test::StateTest, public ::testing::WithParamInterface<MoreCase> {};
 
 TEST_P(MoreToolsEntries, OfferTheLogsPageOnlyUnderMoreAndOnlyWithOpenLogs) {
     const MoreCase& c = GetParam();
@@ -193,7 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DerivedContainersTest, TheStartButtonAndViewModeFollowTheirInputs) {
-    EXPECT_EQ(scope.read(startButtonSelectorStateProvider), (StartButtonSelectorState{false, false}));
+    EXPECT_EQ(scope.read(startButtonSelectorStateProvider),
+              (StartButtonSelectorState{false, false}));
     scope.set(initProvider, true);
     scope.set(core::profilesProvider, core::makeProfileList({core::Profile{}}));
     EXPECT_EQ(scope.read(startButtonSelectorStateProvider), (StartButtonSelectorState{true, true}));
