@@ -31,21 +31,21 @@ ProxiesPageState::ProxiesPageState(foundation::ContainerScope& scope, shell::Saf
                                    Actions actions, foundation::Clock* clock, QObject* parent)
     : PageState(scope, guard, parent), m_scope(scope), m_actions(std::move(actions)),
       m_clock(clock),
-      m_groups([](const ProxiesGroupRow& row) { return row.group.name; },
-               {{"name", [](const ProxiesGroupRow& row) { return QVariant(row.group.name); }},
-                {"type",
-                 [](const ProxiesGroupRow& row) { return QVariant(core::groupTypeNames().value(
-                                                      static_cast<int>(row.group.type))); }},
-                {"now",
-                 [](const ProxiesGroupRow& row) {
-                     return QVariant(row.group.now.value_or(QString()));
-                 }},
-                {"memberCount",
-                 [](const ProxiesGroupRow& row) {
-                     return QVariant(static_cast<int>(row.group.all.size()));
-                 }},
-                {"unfolded", [](const ProxiesGroupRow& row) { return QVariant(row.unfolded); }}},
-               this) {
+      m_groups(
+          [](const ProxiesGroupRow& row) { return row.group.name; },
+          {{"name", [](const ProxiesGroupRow& row) { return QVariant(row.group.name); }},
+           {"type",
+            [](const ProxiesGroupRow& row) {
+                return QVariant(core::groupTypeNames().value(static_cast<int>(row.group.type)));
+            }},
+           {"now",
+            [](const ProxiesGroupRow& row) { return QVariant(row.group.now.value_or(QString())); }},
+           {"memberCount",
+            [](const ProxiesGroupRow& row) {
+                return QVariant(static_cast<int>(row.group.all.size()));
+            }},
+           {"unfolded", [](const ProxiesGroupRow& row) { return QVariant(row.unfolded); }}},
+          this) {
     bindTo(m_query, app::queryProvider(core::QueryTag::proxies),
            [](const QString& text) { return text; });
     bindTo(m_columns, getProxiesColumnsProvider, [](int columns) { return columns; });
@@ -102,11 +102,10 @@ void ProxiesPageState::report(int index) {
         return;
     // After the frame that shows the tab.
     m_report.cancel();
-    m_report = clock().singleShot(foundation::Micros{0},
-                                  [this, name = names.at(index)] {
-                                      if (m_actions.updateCurrentGroupName)
-                                          m_actions.updateCurrentGroupName(name);
-                                  });
+    m_report = clock().singleShot(foundation::Micros{0}, [this, name = names.at(index)] {
+        if (m_actions.updateCurrentGroupName)
+            m_actions.updateCurrentGroupName(name);
+    });
 }
 
 void ProxiesPageState::setTesting(const QString& group, bool testing) {

@@ -49,13 +49,11 @@ public:
     // What the page asks of the app; the root fills it from the app controller.
     struct Actions {
         std::function<void(const QString&)> updateCurrentGroupName;
-        std::function<QCoro::Task<>(QList<core::Proxy>, std::optional<QString>)>
-            testProxiesDelay;
+        std::function<QCoro::Task<>(QList<core::Proxy>, std::optional<QString>)> testProxiesDelay;
     };
 
-    ProxiesPageState(foundation::ContainerScope& scope, shell::SafeRunner& guard,
-                     Actions actions, foundation::Clock* clock = nullptr,
-                     QObject* parent = nullptr);
+    ProxiesPageState(foundation::ContainerScope& scope, shell::SafeRunner& guard, Actions actions,
+                     foundation::Clock* clock = nullptr, QObject* parent = nullptr);
     ~ProxiesPageState() override;
 
     [[nodiscard]] QString query() const { return m_query.value(); }
@@ -101,10 +99,8 @@ private:
     shell::KeyedListModel<ProxiesGroupRow> m_groups;
     foundation::Subscription m_tabs;
     foundation::TimerHandle m_report;
-    Q_OBJECT_BINDABLE_PROPERTY(ProxiesPageState, QString, m_query,
-                               &ProxiesPageState::queryChanged)
-    Q_OBJECT_BINDABLE_PROPERTY(ProxiesPageState, int, m_columns,
-                               &ProxiesPageState::columnsChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(ProxiesPageState, QString, m_query, &ProxiesPageState::queryChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(ProxiesPageState, int, m_columns, &ProxiesPageState::columnsChanged)
     Q_OBJECT_BINDABLE_PROPERTY(ProxiesPageState, CardType, m_cardType,
                                &ProxiesPageState::cardTypeChanged)
     Q_OBJECT_BINDABLE_PROPERTY(ProxiesPageState, QStringList, m_tabNames,

@@ -93,11 +93,11 @@ const DerivedProvider<ProxiesTabState> proxiesTabStateProvider{
     QStringLiteral("proxiesTabStateProvider"), [](Watch& watch) {
         ProxiesTabState state;
         state.groups = filteredForPage(watch);
-        state.currentGroupName = watch.select(
-            core::currentProfileProvider,
-            [](const std::optional<core::Profile>& profile) -> std::optional<QString> {
-                return profile ? profile->currentGroupName : std::nullopt;
-            });
+        state.currentGroupName =
+            watch.select(core::currentProfileProvider,
+                         [](const std::optional<core::Profile>& profile) -> std::optional<QString> {
+                             return profile ? profile->currentGroupName : std::nullopt;
+                         });
         state.proxyCardType = cardTypeOf(watch);
         state.columns = watch(getProxiesColumnsProvider);
         return state;

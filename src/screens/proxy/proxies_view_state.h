@@ -54,8 +54,7 @@ BOOST_DESCRIBE_STRUCT(ProxiesTabControllerState, (), (names, currentGroupName))
 [[nodiscard]] QList<core::Group> filterGroups(const QList<core::Group>& groups,
                                               const QString& query);
 
-extern const ProviderFamily<DerivedProvider<QList<core::Group>>, QString>
-    filterGroupsStateProvider;
+extern const ProviderFamily<DerivedProvider<QList<core::Group>>, QString> filterGroupsStateProvider;
 extern const DerivedProvider<foundation::OrderedSet<QString>> unfoldSetProvider;
 extern const DerivedProvider<int> getProxiesColumnsProvider;
 extern const DerivedProvider<ProxiesListState> proxiesListStateProvider;

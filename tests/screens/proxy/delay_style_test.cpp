@@ -44,3 +44,62 @@ INSTANTIATE_TEST_SUITE_P(Delays, DelayStyleRule,
                          });
 
 } // namespace
+
+#include "shell/qml_fixture.h"
+
+#include <QQuickItem>
+
+namespace {
+
+const QByteArray badgeRoot = R"(
+    import Norvane.Screens.Proxy
+    Item {
+        property int taps: 0
+        DelayBadge { objectName: "badge"; onTapped: parent.taps++ }
+    }
+)";
+
+// What the badge shows for each kind of value, as a user sees it.
+TEST(DelayBadge, ShowsRunningUntestedAndMeasuredStates) {
+    norvane::test::QmlFixture qml;
+    QQuickItem* root = qml.load(badgeRoot);
+    ASSERT_TRUE(root);
+    QQuickItem* badge = qml.item(QStringLiteral("badge"));
+    ASSERT_TRUE(badge);
+    const auto shown = [&](const char* name) {
+        QQuickItem* item = norvane::test::QmlFixture::findItem(badge, QString::fromLatin1(name));
+        return item && item->isVisible();
+    };
+    const auto text = [&] {
+        return norvane::test::QmlFixture::findItem(badge, QStringLiteral("delayBadgeText"))
+            ->property("text")
+            .toString();
+    };
+    EXPECT_EQ(text(), QStringLiteral("自动测试中"));
+    EXPECT_TRUE(shown("delayBadgeRefresh"));
+
+    badge->setProperty("delay", 0);
+    qml.settle();
+    EXPECT_EQ(text(), QStringLiteral("测试中"));
+    EXPECT_TRUE(shown("delayBadgeRing"));
+    EXPECT_FALSE(shown("delayBadgeDot"));
+
+    badge->setProperty("delay", -1);
+    qml.settle();
+    EXPECT_EQ(text(), QStringLiteral("Timeout"));
+    EXPECT_TRUE(shown("delayBadgeDot"));
+    EXPECT_EQ(norvane::test::QmlFixture::findItem(badge, QStringLiteral("delayBadgeText"))
+                  ->property("color")
+                  .value<QColor>(),
+              QColor(0xF4, 0x43, 0x36));
+
+    badge->setProperty("delay", 600);
+    qml.settle();
+    EXPECT_EQ(text(), QStringLiteral("600ms"));
+    EXPECT_FALSE(shown("delayBadgeRing"));
+
+    qml.click(badge);
+    EXPECT_EQ(root->property("taps").toInt(), 1);
+}
+
+} // namespace
