@@ -132,6 +132,25 @@ TEST_F(AutoLatencyServiceTest, DirectModeRunsNoAutomaticTestButATappedNodeIsTest
     EXPECT_EQ(tests(), 1);
 }
 
+TEST_F(AutoLatencyServiceTest, LogsWhatItDecidesUnderItsTag) {
+    QStringList lines;
+    auto previous = norvane::foundation::LogOutput::instance().setObserver(
+        [&](const QString& line) { lines << line; });
+    auto& s = startedOn();
+    s.start(&scope);
+    await(s.testCurrentProxy());
+    clock.advance(3s);
+    await(s.testCurrentGroup(1));
+    norvane::foundation::LogOutput::instance().setObserver(std::move(previous));
+    EXPECT_EQ(lines, (QStringList{"[auto_latency_service] 自动延迟测试服务已启动",
+                                  "[auto_latency_service] 开始测试节点延迟: jp",
+                                  "[auto_latency_service] 节点延迟测试完成: jp",
+                                  "[auto_latency_service] AutoLatencyService: 开始批量测试当前组 "
+                                  "Main 的节点，数量: 1",
+                                  "[auto_latency_service] 批量延迟测试完成"}));
+    EXPECT_TRUE(s.hasPeriodicTimer());
+}
+
 struct CurrentCase {
     const char* name;
     QList<Group> groups;
