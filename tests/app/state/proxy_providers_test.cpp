@@ -174,10 +174,12 @@ TEST_P(MoreToolsEntries, OfferTheLogsPageOnlyUnderMoreAndOnlyWithOpenLogs) {
         shown << item.label;
     EXPECT_EQ(shown, c.expected);
     // No view mode's bar offers the logs page.
-    for (const auto& item : scope.read(navigationItemsStateProvider).value)
-        if (item.label == shell::PageLabel::logs)
+    for (const auto& item : scope.read(navigationItemsStateProvider).value) {
+        if (item.label == shell::PageLabel::logs) {
             EXPECT_FALSE(item.modes.contains(shell::NavigationItemMode::desktop) ||
                          item.modes.contains(shell::NavigationItemMode::mobile));
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
