@@ -3,6 +3,7 @@
 #include "app/controllers/group_builder.h"
 #include "app/controllers/retry_until.h"
 #include "app/state/app_state_providers.h"
+#include "app/state/delay_data_source.h"
 #include "app/state/global_state_holder.h"
 #include "app/state/settings_providers.h"
 #include "app/state/state_operations.h"
@@ -338,20 +339,11 @@ QCoro::Task<bool> AppController::setupCoreConfig(TaskTicket ticket) {
 }
 
 void AppController::clearCurrentSelection() {
-    auto& scope = m_services.scope;
-    const auto id = scope.read(currentProfileIdProvider);
-    const auto profiles = scope.read(profilesProvider);
-    if (!id || !profiles)
-        return;
-    QList<core::Profile> next = *profiles;
-    for (core::Profile& profile : next) {
-        if (profile.id != *id)
-            continue;
+    updateCurrentProfile(m_services.scope, [](core::Profile& profile) {
         profile.selectedMap = {};
         profile.isUpdating = false;
-    }
-    scope.set(profilesProvider, SharedList<core::Profile>(
-                                    std::make_shared<const QList<core::Profile>>(std::move(next))));
+        return true;
+    });
 }
 
 std::optional<core::Profile> AppController::currentProfile() {
@@ -677,6 +669,17 @@ QCoro::Task<> AppController::updateProvider(QString name) {
     const std::optional<core::ExternalProvider> provider = co_await std::move(asking);
     app::updateProvider(self->m_services.scope, provider);
     self->updateGroupsDebounced();
+}
+
+void AppController::recordDelay(const core::Delay& delay, std::optional<int> token) {
+    DelayDataSource(m_services.scope).setDelay(delay, token);
+}
+
+void AppController::setDelay(const core::Delay& delay) {
+    recordDelay(delay);
+    m_services.debouncer.call(FunctionTag::updateDelay,
+                              weakly([](AppController& self) { self.updateGroupsDebounced(); }),
+                              updateDelayPause);
 }
 
 QCoro::Task<> AppController::onCoreDisconnected(QString message) {

@@ -61,6 +61,8 @@ public:
     static constexpr foundation::Micros crashWindow = std::chrono::seconds(60);
     static constexpr foundation::Micros tickPeriod = std::chrono::seconds(1);
     static constexpr foundation::Micros connectPause = std::chrono::milliseconds(300);
+    // A burst of delay results leads to one group refresh this long after its last result.
+    static constexpr foundation::Micros updateDelayPause = std::chrono::seconds(5);
 
     static std::shared_ptr<AppController> create(AppControllerServices services);
     AppController(const AppController&) = delete;
@@ -118,6 +120,10 @@ public:
     // A provider finished loading: it is asked for again and replaced in the providers list,
     // then a debounced group refresh follows.
     QCoro::Task<> updateProvider(QString name);
+    // A delay result: stored through the delay data source (a test's own result with its
+    // token), then, for a core event, one group refresh after the burst.
+    void recordDelay(const core::Delay& delay, std::optional<int> token = std::nullopt);
+    void setDelay(const core::Delay& delay);
     // The core's connection ended: reported unless a restart caused it. While the proxy runs the
     // core is restarted (a bounded number of times) and, failing that, the proxy is stopped.
     QCoro::Task<> onCoreDisconnected(QString message);

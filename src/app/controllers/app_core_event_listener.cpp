@@ -42,6 +42,9 @@ QCoro::Task<> AppCoreEventListener::handleEvent(core::CoreEvent event) {
         co_return;
     }
     case core::CoreEventType::delay:
+        if (!event.data.is_object())
+            throw foundation::DecodeError(QStringLiteral("a delay event carries an object"));
+        controller->setDelay(foundation::fromJson<core::Delay>(event.data));
         co_return;
     }
 }

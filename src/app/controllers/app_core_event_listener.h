@@ -12,6 +12,8 @@ class AppController;
 // arrive after the controller is gone are dropped.
 //   log      added to the log buffer; an error line with text is also shown as a message
 //   request  added to the requests buffer
+//   delay    stored unless the app's own test of that node is out, then one group refresh
+//            5 s after the last of a burst
 //   loaded   that provider re-read and replaced, then one debounced group refresh
 //   crash    the controller's disconnect handling
 // A drain's run of log and request events is one change of each buffer.

@@ -216,6 +216,15 @@ ResolvedProxy GroupBuilder::resolve(const QList<Group>& groups, const SelectedMa
     return DelayResolver(groups, inputs).resolve(name);
 }
 
+SelectedProxyState GroupBuilder::resolveRealSelectedProxy(const QList<Group>& groups,
+                                                          const SelectedMap& selected,
+                                                          const QString& name) {
+    if (name.isEmpty())
+        return {};
+    ResolvedProxy walk = resolve(groups, selected, name);
+    return {std::move(walk.name), true, std::move(walk.testUrl)};
+}
+
 int GroupBuilder::delayOf(const QList<Group>& groups, const Group& group, const QString& member,
                           const GroupInputs& inputs) {
     return DelayResolver(groups, inputs).delayOf(group, member);

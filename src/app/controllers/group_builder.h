@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <boost/describe/class.hpp>
 #include <optional>
 
 namespace norvane::app {
@@ -22,6 +23,17 @@ struct ResolvedProxy {
     QString name;
     std::optional<QString> testUrl;
 };
+
+// Where following a name through the current choices ends, as the proxy screens read it:
+// `group` is set once a walk started from a non-empty name.
+struct SelectedProxyState {
+    QString proxyName;
+    bool group = false;
+    std::optional<QString> testUrl;
+
+    bool operator==(const SelectedProxyState&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(SelectedProxyState, (), (proxyName, group, testUrl))
 
 // Everything the computation needs, as plain values so it can run on a worker thread.
 struct GroupInputs {
@@ -46,6 +58,11 @@ public:
     // at the first group met twice.
     [[nodiscard]] static ResolvedProxy resolve(const QList<core::Group>& groups,
                                                const SelectedMap& selected, const QString& name);
+
+    // resolve() as the screens' record: the empty name stays (empty, false, none).
+    [[nodiscard]] static SelectedProxyState
+    resolveRealSelectedProxy(const QList<core::Group>& groups, const SelectedMap& selected,
+                             const QString& name);
 
     // The delay a member of `group` sorts by (0 when unknown).
     [[nodiscard]] static int delayOf(const QList<core::Group>& groups, const core::Group& group,

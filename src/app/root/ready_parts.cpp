@@ -5,6 +5,8 @@
 #include "app/controllers/app_controller.h"
 #include "app/controllers/app_core_event_listener.h"
 #include "app/controllers/app_startup_work.h"
+#include "app/controllers/auto_latency_service.h"
+#include "app/controllers/delay_test_runner.h"
 #include "app/controllers/no_panel_startup.h"
 #include "app/controllers/profile_config_link.h"
 #include "app/controllers/root_app_work.h"
@@ -118,6 +120,8 @@ struct ReadyParts::Parts {
     std::unique_ptr<screens::settings::SettingsGroupsState> settings;
     std::unique_ptr<screens::HomePageState> home;
     std::shared_ptr<AppCoreEventListener> eventListener;
+    std::shared_ptr<DelayTestRunner> delayTests;
+    std::shared_ptr<AutoLatencyService> autoLatency;
     std::unique_ptr<system::LaunchAtStartup> launchAtStartup;
     std::unique_ptr<system::LinkSource> linkSource;
     std::unique_ptr<AppLinkService> links;
@@ -142,7 +146,32 @@ struct ReadyParts::Parts {
     void onReady();
     void afterFirstFrame();
     void ensureBuilt();
+    void fillLatencyCalls(GlobalListenerCalls& calls);
 };
+
+// The automatic delay tests, unless a plug-in brought its own.
+void ReadyParts::Parts::fillLatencyCalls(GlobalListenerCalls& calls) {
+    delayTests = DelayTestRunner::create(scope(), inputs.core);
+    autoLatency = AutoLatencyService::create(delayTests);
+    std::weak_ptr<AutoLatencyService> weak = autoLatency;
+    if (!calls.startAutoLatency)
+        calls.startAutoLatency = [this, weak] {
+            if (auto service = weak.lock())
+                service->start(&scope());
+        };
+    if (!calls.testCurrentProxy)
+        calls.testCurrentProxy = [weak](bool force) {
+            if (auto service = weak.lock())
+                foundation::runDetached(service->testCurrentProxy(force),
+                                        QStringLiteral("AutoLatencyService.testCurrentProxy"));
+        };
+    if (!calls.testCurrentGroup)
+        calls.testCurrentGroup = [weak] {
+            if (auto service = weak.lock())
+                foundation::runDetached(service->testCurrentGroup(),
+                                        QStringLiteral("AutoLatencyService.testCurrentGroup"));
+        };
+}
 
 void ReadyParts::Parts::build() {
     core::CoreController& core = inputs.core;
@@ -229,6 +258,7 @@ void ReadyParts::Parts::build() {
 
     GlobalListenerCalls listenerCalls =
         plugins.listenerCalls ? plugins.listenerCalls(scope()) : GlobalListenerCalls{};
+    fillLatencyCalls(listenerCalls);
     if (!listenerCalls.showRelogin)
         listenerCalls.showRelogin = [this] {
             foundation::runDetached(showRelogin(scope()), QStringLiteral("ReloginDialog"));

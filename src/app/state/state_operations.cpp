@@ -2,6 +2,7 @@
 
 #include "app/state/app_state_providers.h"
 #include "app/state/global_state_holder.h"
+#include "core/profile_providers.h"
 #include "shell/state/runtime_status.h"
 
 #include <QCoreApplication>
@@ -28,6 +29,39 @@ void updateProvider(ContainerScope& scope, const std::optional<core::ExternalPro
                   std::make_shared<const QList<core::ExternalProvider>>(std::move(next)));
         return;
     }
+}
+
+void setQuery(ContainerScope& scope, core::QueryTag tag, const QString& text) {
+    const std::shared_ptr<const QueryMap> current = scope.read(queryMapProvider);
+    if (current && current->value(tag) == text)
+        return;
+    QueryMap next = current ? *current : QueryMap{};
+    next.insert(tag, text);
+    scope.set(queryMapProvider, std::make_shared<const QueryMap>(std::move(next)));
+}
+
+void updateCurrentProfile(ContainerScope& scope,
+                          const std::function<bool(core::Profile&)>& change) {
+    const std::optional<QString> id = scope.read(core::currentProfileIdProvider);
+    const core::ProfileList profiles = scope.read(core::profilesProvider);
+    if (!id || !profiles)
+        return;
+    QList<core::Profile> next = *profiles;
+    bool changed = false;
+    for (core::Profile& profile : next)
+        if (profile.id == *id)
+            changed = change(profile) || changed;
+    if (changed)
+        scope.set(core::profilesProvider, core::makeProfileList(std::move(next)));
+}
+
+void updateCurrentGroupName(ContainerScope& scope, const QString& name) {
+    updateCurrentProfile(scope, [&name](core::Profile& profile) {
+        if (profile.currentGroupName == name)
+            return false;
+        profile.currentGroupName = name;
+        return true;
+    });
 }
 
 void addRequests(ContainerScope& scope, QList<core::TrackerInfo> requests) {

@@ -5,6 +5,7 @@
 #include "foundation/state/container_scope.h"
 
 #include <QObject>
+#include <functional>
 #include <optional>
 
 // The small state operations of the app controller. A set follows the mirror rule: through the
@@ -27,6 +28,15 @@ void addLogs(foundation::ContainerScope& scope, QList<core::Log> logs);
 void addLog(foundation::ContainerScope& scope, core::Log log);
 // An empty buffer of the same capacity.
 void clearTraffics(foundation::ContainerScope& scope);
+
+// Changes the current profile in a new profile list; `change` tells whether it changed anything.
+void updateCurrentProfile(foundation::ContainerScope& scope,
+                          const std::function<bool(core::Profile&)>& change);
+// The search text of one view.
+void setQuery(foundation::ContainerScope& scope, core::QueryTag tag, const QString& text);
+// Stores the name as the current profile's current group, unless it is already stored there or
+// there is no current profile.
+void updateCurrentGroupName(foundation::ContainerScope& scope, const QString& name);
 
 // Raises the IP-check counter by one after 600 ms of quiet; a burst gives one increment.
 void addCheckIpNum(foundation::ContainerScope& scope, foundation::Debouncer& debouncer);

@@ -86,4 +86,45 @@ const DerivedProvider<system::TrayState> trayStateProvider{
         return state;
     }};
 
+const DerivedProvider<StartButtonSelectorState> startButtonSelectorStateProvider{
+    QStringLiteral("startButtonSelectorStateProvider"), [](Watch& watch) {
+        StartButtonSelectorState state;
+        state.isInit = watch(initProvider);
+        const core::ProfileList profiles = watch(core::profilesProvider);
+        state.hasProfile = profiles && !profiles->isEmpty();
+        return state;
+    }};
+
+const DerivedProvider<double> contentWidthProvider{
+    QStringLiteral("contentWidthProvider"), [](Watch& watch) {
+        return watch.select(viewSizeProvider, [](const ViewSize& size) { return size.width; }) -
+               watch(sideWidthProvider);
+    }};
+
+const DerivedProvider<ViewMode> viewModeProvider{
+    QStringLiteral("viewModeProvider"), [](Watch& watch) {
+        return watch.select(viewSizeProvider, [](const ViewSize& size) {
+            return shell::viewModeForWidth(size.width);
+        });
+    }};
+
+const DerivedProvider<shell::NavigationItemsState> navigationItemsStateProvider{
+    QStringLiteral("navigationItemsStateProvider"), [](Watch& watch) {
+        return shell::navigationItems(
+            watch.select(appSettingProvider,
+                         [](const foundation::AppSettingProps& props) { return props.openLogs; }));
+    }};
+
+const DerivedProvider<shell::MoreToolsSelectorState> moreToolsSelectorStateProvider{
+    QStringLiteral("moreToolsSelectorStateProvider"), [](Watch& watch) {
+        using shell::NavigationItemMode;
+        const bool mobile = watch(viewModeProvider) == ViewMode::mobile;
+        shell::MoreToolsSelectorState state;
+        for (const shell::NavigationItem& item : watch(navigationItemsStateProvider).value)
+            if (item.modes.contains(NavigationItemMode::more) &&
+                (mobile || !item.modes.contains(NavigationItemMode::desktop)))
+                state.navigationItems << item;
+        return state;
+    }};
+
 } // namespace norvane::app

@@ -29,6 +29,15 @@ struct LayoutChange {
 };
 BOOST_DESCRIBE_STRUCT(LayoutChange, (), (viewWidth, textScale))
 
+// What the connect button needs: the app initialised, a profile to start with.
+struct StartButtonSelectorState {
+    bool isInit = false;
+    bool hasProfile = false;
+
+    bool operator==(const StartButtonSelectorState&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(StartButtonSelectorState, (), (isInit, hasProfile))
+
 extern const DerivedProvider<CheckIpState> checkIpProvider;
 extern const DerivedProvider<LayoutChange> layoutChangeProvider;
 // What the system proxy follows: started, the option, the bypass list, the mixed port.
@@ -39,5 +48,15 @@ extern const DerivedProvider<SharedList<core::Group>> currentGroupsStateProvider
 // The current profile's selections; empty without a current profile.
 extern const DerivedProvider<foundation::OrderedMap<QString, QString>> selectedMapProvider;
 extern const DerivedProvider<system::TrayState> trayStateProvider;
+extern const DerivedProvider<StartButtonSelectorState> startButtonSelectorStateProvider;
+// The width left to a page beside the side bar.
+extern const DerivedProvider<double> contentWidthProvider;
+// The view mode of the view's width.
+extern const DerivedProvider<ViewMode> viewModeProvider;
+// The navigation entries; only the app settings' openLogs changes them.
+extern const DerivedProvider<shell::NavigationItemsState> navigationItemsStateProvider;
+// The "more" page's entries: those offered under "more" and not on the desktop bar, and in the
+// mobile view every entry offered under "more".
+extern const DerivedProvider<shell::MoreToolsSelectorState> moreToolsSelectorStateProvider;
 
 } // namespace norvane::app

@@ -138,5 +138,35 @@ TEST_F(AppCoreEventListenerTest, ALoadedProviderIsReplacedAloneAndOneGroupRefres
     EXPECT_EQ(received("getProxies"), refreshesBefore + 1);
 }
 
+TEST_F(AppCoreEventListenerTest, ABurstOfDelayResultsIsStoredAndRefreshesTheGroupsOnce) {
+    auto& c = connected();
+    const int refreshesBefore = received("getProxies");
+    for (int i = 1; i <= 20; ++i) {
+        events.add(CoreEvent{CoreEventType::delay,
+                             Json{{"name", QStringLiteral("n%1").arg(i).toStdString()},
+                                  {"url", "https://t.test/"},
+                                  {"value", i}}});
+        settle();
+        clock.advance(100ms);
+    }
+    const auto delays = scope.read(app::delayDataSourceProvider);
+    ASSERT_TRUE(delays->find(QStringLiteral("https://t.test/")));
+    EXPECT_EQ(delays->find(QStringLiteral("https://t.test/"))->value(QStringLiteral("n20")), 20);
+
+    // 5 s after the last result, then the refresh's own 600 ms.
+    clock.advance(5400ms); // 5.5 s after the last
+    QTest::qWait(50);
+    EXPECT_EQ(received("getProxies"), refreshesBefore);
+    const qint64 due = clock.nowMicros() + 100'000;
+    ASSERT_TRUE(driveUntil([&] { return received("getProxies") > refreshesBefore; }, 1ms));
+    EXPECT_GE(clock.nowMicros(), due);
+    EXPECT_LT(clock.nowMicros(), due + 200'000);
+    QTest::qWait(50);
+    clock.advance(10s);
+    QTest::qWait(50);
+    EXPECT_EQ(received("getProxies"), refreshesBefore + 1);
+    (void)c;
+}
+
 } // namespace
 } // namespace norvane::test

@@ -2,6 +2,7 @@
 #include "app/controllers/retry_until.h"
 #include "support/task_driver.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 using namespace norvane::app;
@@ -199,5 +200,70 @@ TEST(RetryUntil, returnsTheFirstAcceptedResultAndGivesUpAfterThree) {
     }
     EXPECT_EQ(calls, 3);
 }
+
+} // namespace
+
+namespace {
+
+TEST(GroupBuilder, keepsGroupsOfGlobalAndDropsMembersWithoutEntry) {
+    const Json map{{"A", node("A")},
+                   {"B", node("B")},
+                   {"GLOBAL", group("GLOBAL", "Selector", Json::array({"A", "G1", "B"}))},
+                   {"G1", group("G1", "URLTest", Json::array({"A", "B", "X"}))}};
+    const auto groups =
+        GroupBuilder::build(GroupInputs{map, ProxiesSortType::none, {}, appUrl, {}});
+    ASSERT_EQ(groups.size(), 2);
+    EXPECT_EQ(groups[0].name, QStringLiteral("GLOBAL"));
+    EXPECT_EQ(memberNames(groups[0]), (QStringList{"A", "G1", "B"}));
+    EXPECT_EQ(groups[1].name, QStringLiteral("G1"));
+    EXPECT_EQ(memberNames(groups[1]), (QStringList{"A", "B"}));
+}
+
+TEST(GroupBuilder, delayClassesOrderMeasuredThenUntestedThenFailed) {
+    const auto groups = GroupBuilder::build(mainWith(
+        {"A", "B", "C", "D", "E"},
+        delaysUnder(appUrl, {{"A", 50}, {"B", 0}, {"C", -1}, {"D", 20}, {"E", std::nullopt}})));
+    const QStringList order = memberNames(groups[1]);
+    ASSERT_EQ(order.size(), 5);
+    EXPECT_EQ(order.mid(0, 2), (QStringList{"D", "A"}));
+    EXPECT_EQ(QSet<QString>(order.begin() + 2, order.begin() + 4), (QSet<QString>{"B", "E"}));
+    EXPECT_EQ(order[4], QStringLiteral("C"));
+}
+
+struct ResolveCase {
+    const char* name;
+    QString start;
+    SelectedProxyState expected;
+};
+
+class ResolveRealSelected : public ::testing::TestWithParam<ResolveCase> {};
+
+// GLOBAL is on G1 (its own test URL u), G1 on A; L1 and L2 choose each other.
+TEST_P(ResolveRealSelected, followsTheChoicesToTheRealNode) {
+    Json map{{"A", node("A")},
+             {"G1", group("G1", "URLTest", Json::array({"A"}),
+                          {{"now", "A"}, {"testUrl", "https://u.test/"}})},
+             {"L1", group("L1", "Selector", Json::array({"L2"}), {{"now", "L2"}})},
+             {"L2", group("L2", "Fallback", Json::array({"L1"}), {{"now", "L1"}})},
+             {"GLOBAL", group("GLOBAL", "Selector", Json::array({"G1", "L1", "L2", "A"}))}};
+    auto groups = GroupBuilder::build(GroupInputs{map, ProxiesSortType::none, {}, appUrl, {}});
+    SelectedMap selected;
+    selected.insert(QStringLiteral("GLOBAL"), QStringLiteral("G1"));
+    EXPECT_EQ(GroupBuilder::resolveRealSelectedProxy(groups, selected, GetParam().start),
+              GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Groups, ResolveRealSelected,
+    ::testing::Values(
+        ResolveCase{"emptyName", QString(), SelectedProxyState{}},
+        ResolveCase{"plainNode", QStringLiteral("A"), {QStringLiteral("A"), true, std::nullopt}},
+        ResolveCase{"throughNestedGroups",
+                    QStringLiteral("GLOBAL"),
+                    {QStringLiteral("A"), true, QStringLiteral("https://u.test/")}},
+        ResolveCase{"loopEndsAtTheGroupMetTwice",
+                    QStringLiteral("L1"),
+                    {QStringLiteral("L1"), true, std::nullopt}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
