@@ -39,6 +39,7 @@
 #include "panel/net/service_registry.h"
 #include "panel/net/update_source.h"
 #include "panel/net/xboard_config.h"
+#include "screens/proxy/logs_pages.h"
 #include "screens/settings/settings_screens.h"
 #include "shell/dialogs/dialogs.h"
 #include "shell/router/app_shell.h"
@@ -153,6 +154,23 @@ void ReadyParts::Parts::build() {
         scope(), controller->guard(),
         screens::settings::resetQuestion(&shell::Dialogs::instance()));
     screens::settings::SettingsScreens::setAppInstance(settings.get());
+    // Each opening of the logs page gets a state of its own over the app's log buffer.
+    screens::LogsPages::setAppFactory([this](QObject* owner) {
+        screens::LogsPageState::Options options;
+        options.downloadsDirectory = [] {
+            return foundation::AppPath::instance().downloadsDirPath();
+        };
+        options.showExportSuccess = [] {
+            const auto texts = l10n::AppTexts::current();
+            foundation::runDetached(
+                [](QString message, QString title) -> QCoro::Task<> {
+                    auto asking = shell::Dialogs::instance().tipDialog(message, title);
+                    co_await std::move(asking);
+                }(texts->exportSuccess(), texts->tip()),
+                QStringLiteral("exportSuccess"));
+        };
+        return new screens::LogsPageState(scope(), controller->guard(), std::move(options), owner);
+    });
     eventListener = std::make_shared<AppCoreEventListener>(controller);
 
     launchAtStartup =
@@ -320,6 +338,7 @@ ReadyParts::ReadyParts(ReadyInputs inputs) : m(std::make_unique<Parts>(std::move
 
 ReadyParts::~ReadyParts() {
     stop();
+    screens::LogsPages::setAppFactory({});
     if (m->controller && m->inputs.state.appController() == m->controller.get())
         m->inputs.state.attachController(nullptr);
 }
