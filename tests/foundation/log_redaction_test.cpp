@@ -25,8 +25,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RedactCase{u"CoreService: ignoring late/unknown response for request id=7"_s,
                    u"CoreService: ignoring late/unknown response for request id=7"_s},
-        RedactCase{u"import https://panel.example/api/v1/client/subscribe?token=tok-4f1c2a&flag=x done"_s,
-                   u"import https://panel.example/api/v1/client/subscribe?*** done"_s},
+        RedactCase{
+            u"import https://panel.example/api/v1/client/subscribe?token=tok-4f1c2a&flag=x done"_s,
+            u"import https://panel.example/api/v1/client/subscribe?*** done"_s},
         RedactCase{u"fetch https://user:pw@cdn.example/sub.yaml#frag"_s,
                    u"fetch https://cdn.example/sub.yaml?***"_s},
         RedactCase{u"login body: {\"email\":\"a@b.c\",\"password\":\"correct \\\"horse\\\"\"}"_s,

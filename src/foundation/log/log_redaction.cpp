@@ -63,9 +63,8 @@ QString withoutQuery(const QString& link) {
 QString redactSecrets(const QString& line) {
     if (line.isEmpty())
         return line;
-    QString out = replaceAll(line, url(), [](const QRegularExpressionMatch& m) {
-        return withoutQuery(m.captured(0));
-    });
+    QString out = replaceAll(
+        line, url(), [](const QRegularExpressionMatch& m) { return withoutQuery(m.captured(0)); });
     out = replaceAll(out, secretField(), [](const QRegularExpressionMatch& m) {
         const QString value = m.captured(4);
         const QChar quote = value.front();

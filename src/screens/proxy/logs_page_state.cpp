@@ -78,8 +78,8 @@ QColor logLevelColor(foundation::LogLevel level) {
 }
 
 QString logExportFileName(const QDateTime& now) {
-    return QStringLiteral("ORVIX_") +
-           now.toLocalTime().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".log");
+    return QStringLiteral("ORVIX_") + now.toLocalTime().toString(QStringLiteral("yyyy-MM-dd")) +
+           QStringLiteral(".log");
 }
 
 QByteArray logExportBytes(const QList<Log>& logs) {

@@ -1,5 +1,6 @@
 #include "screens/proxy/logs_pages.h"
 
+#include "app/state/global_state_holder.h"
 #include "shell/dialogs/dialogs.h"
 
 #include <QJSEngine>
@@ -13,7 +14,16 @@ LogsPages::Factory& appFactory() {
 }
 } // namespace
 
+// Without the app: a scope and guard of its own over a fresh application state.
 struct LogsPages::Preview {
+    // First: the state reads the log buffer as it is built.
+    bool initialised = [] {
+        if (!app::globalState().hasConfig())
+            app::globalState().setConfig(core::Config{});
+        if (!app::globalState().hasAppState())
+            app::globalState().initState(14, app::Brightness::light);
+        return true;
+    }();
     foundation::ContainerScope scope;
     shell::LoadingFlag loading{{}};
     shell::DialogsFailureSurface surface;

@@ -33,7 +33,9 @@ protected:
         options.throttler = &throttler;
         options.clock = &clock;
         options.saveDialog = &dialog;
-        options.downloadsDirectory = [this]() -> QCoro::Task<QString> { co_return QString(downloads); };
+        options.downloadsDirectory = [this]() -> QCoro::Task<QString> {
+            co_return QString(downloads);
+        };
         options.showExportSuccess = [this] { ++tips; };
         options.executor = [](std::function<void()> job) { job(); };
         page = std::make_unique<screens::LogsPageState>(scope, guard, std::move(options));

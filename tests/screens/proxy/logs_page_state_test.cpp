@@ -16,11 +16,9 @@ using screens::LogsPageState;
 namespace {
 
 QList<core::Log> mixedLines() {
-    return {logLine(LogLevel::info, u"[APP] started"_s),
-            logLine(LogLevel::warning, u"dns slow"_s),
+    return {logLine(LogLevel::info, u"[APP] started"_s), logLine(LogLevel::warning, u"dns slow"_s),
             logLine(LogLevel::error, u"dial tcp: i/o Timeout"_s),
-            logLine(LogLevel::debug, u"dns cache hit"_s),
-            logLine(LogLevel::info, u"dns ready"_s)};
+            logLine(LogLevel::debug, u"dns cache hit"_s), logLine(LogLevel::info, u"dns ready"_s)};
 }
 
 struct FilterCase {
@@ -28,6 +26,11 @@ struct FilterCase {
     QString query;
     QStringList shown;
 };
+
+void PrintTo(const FilterCase& c, std::ostream* os) {
+    *os << "keywords " << c.keywords.join(u',').toStdString() << ", query "
+        << c.query.toStdString();
+}
 
 class LogsFilter : public LogsTest, public ::testing::WithParamInterface<FilterCase> {};
 
@@ -46,20 +49,20 @@ TEST_P(LogsFilter, ShowsTheLinesThatPassBothFilters) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LogsFilter,
-    ::testing::Values(
-        FilterCase{{},
-                   u""_s,
-                   {u"[APP] started"_s, u"dns slow"_s, u"dial tcp: i/o Timeout"_s,
-                    u"dns cache hit"_s, u"dns ready"_s}},
-        FilterCase{{u"error"_s}, u""_s, {u"dial tcp: i/o Timeout"_s}},
-        FilterCase{{u"info"_s, u"error"_s}, u""_s, {}},
-        FilterCase{{u"info"_s, u"info"_s}, u""_s, {u"[APP] started"_s, u"dns ready"_s}},
-        // The level's name matches: a warning line without the word in its payload.
-        FilterCase{{}, u"warn"_s, {u"dns slow"_s}},
-        FilterCase{{}, u"TIMEOUT"_s, {u"dial tcp: i/o Timeout"_s}},
-        // Level plus text.
-        FilterCase{{u"info"_s}, u"DNS"_s, {u"dns ready"_s}},
-        FilterCase{{u"debug"_s}, u"ready"_s, {}}));
+    ::testing::Values(FilterCase{{},
+                                 u""_s,
+                                 {u"[APP] started"_s, u"dns slow"_s, u"dial tcp: i/o Timeout"_s,
+                                  u"dns cache hit"_s, u"dns ready"_s}},
+                      FilterCase{{u"error"_s}, u""_s, {u"dial tcp: i/o Timeout"_s}},
+                      FilterCase{{u"info"_s, u"error"_s}, u""_s, {}},
+                      FilterCase{
+                          {u"info"_s, u"info"_s}, u""_s, {u"[APP] started"_s, u"dns ready"_s}},
+                      // The level's name matches: a warning line without the word in its payload.
+                      FilterCase{{}, u"warn"_s, {u"dns slow"_s}},
+                      FilterCase{{}, u"TIMEOUT"_s, {u"dial tcp: i/o Timeout"_s}},
+                      // Level plus text.
+                      FilterCase{{u"info"_s}, u"DNS"_s, {u"dns ready"_s}},
+                      FilterCase{{u"debug"_s}, u"ready"_s, {}}));
 
 // A burst of 50 lines within 100 ms is one refresh, 300 ms after the first line, showing all
 // of them; a window that ends after the page closed does nothing.
@@ -90,8 +93,7 @@ TEST_F(LogsTest, ABurstOfLinesIsOneRefreshAtTheEndOfTheWindow) {
 // A full buffer drops its oldest lines as new ones come, and a set-up empties it: the rows the
 // page shows stay those of the filtered buffer.
 TEST_F(LogsTest, ShownRowsFollowABufferThatDropsItsOldestLines) {
-    scope.set(app::logsProvider,
-              app::LogBuffer(foundation::RingBuffer<core::Log>::create(6)));
+    scope.set(app::logsProvider, app::LogBuffer(foundation::RingBuffer<core::Log>::create(6)));
     LogsPageState& state = open();
     state.setKeywords({u"error"_s});
     for (int round = 0; round < 5; ++round) {
@@ -141,6 +143,10 @@ const QByteArray allLines =
     "Log(logLevel: LogLevel.error, payload: 节点 «東京» — timeout ✓, dateTime: 2026-12-26 "
     "08:05:10)\n"
     "Log(logLevel: LogLevel.warning, payload: café  two  spaces, dateTime: 2026-12-26 08:05:11)";
+
+void PrintTo(const ExportCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LogsExport : public LogsTest, public ::testing::WithParamInterface<ExportCase> {};
 

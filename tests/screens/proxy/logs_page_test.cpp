@@ -10,7 +10,9 @@
 
 #include <QFile>
 #include <QQuickItem>
+#include <QWheelEvent>
 #include <algorithm>
+#include <limits>
 
 using namespace norvane;
 using namespace norvane::test;
@@ -188,4 +190,14 @@ TEST_F(LogsPageTest, FollowStopsWhenTheUserScrollsAndResumesAtTheTop) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return atTop(); }));
     EXPECT_EQ(payloads().constFirst(), u"line 64"_s);
     EXPECT_TRUE(page->autoScrollToEnd());
+
+    // A turn of the mouse wheel is the user's scrolling too.
+    const QPointF centre = list()->mapToScene({list()->width() / 2, list()->height() / 2});
+    QWheelEvent wheel(centre, qml.window().mapToGlobal(centre), {}, {0, -120}, Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    // Later than the synthetic mouse events before it: a list reads the time between them.
+    wheel.setTimestamp(std::numeric_limits<int>::max());
+    QCoreApplication::sendEvent(&qml.window(), &wheel);
+    qml.settle();
+    EXPECT_FALSE(page->autoScrollToEnd());
 }
