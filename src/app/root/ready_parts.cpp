@@ -155,7 +155,7 @@ void ReadyParts::Parts::build() {
         screens::settings::resetQuestion(&shell::Dialogs::instance()));
     screens::settings::SettingsScreens::setAppInstance(settings.get());
     // Each opening of the logs page gets a state of its own over the app's log buffer.
-    screens::LogsPages::setAppFactory([this](QObject* owner) {
+    screens::LogsPages::setAppFactory([this] {
         screens::LogsPageState::Options options;
         options.downloadsDirectory = [] {
             return foundation::AppPath::instance().downloadsDirPath();
@@ -169,7 +169,8 @@ void ReadyParts::Parts::build() {
                 }(texts->exportSuccess(), texts->tip()),
                 QStringLiteral("exportSuccess"));
         };
-        return new screens::LogsPageState(scope(), controller->guard(), std::move(options), owner);
+        return std::make_unique<screens::LogsPageState>(scope(), controller->guard(),
+                                                        std::move(options));
     });
     eventListener = std::make_shared<AppCoreEventListener>(controller);
 

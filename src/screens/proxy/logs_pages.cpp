@@ -43,17 +43,22 @@ void LogsPages::setAppFactory(Factory factory) {
 }
 
 LogsPageState* LogsPages::open(QObject* owner) {
-    LogsPageState* state = nullptr;
+    std::unique_ptr<LogsPageState> state;
     if (const Factory& factory = appFactory()) {
-        state = factory(owner);
+        state = factory();
     } else {
         if (!m_preview)
             m_preview = std::make_unique<Preview>();
-        state = new LogsPageState(m_preview->scope, m_preview->guard, {}, owner);
+        state = std::make_unique<LogsPageState>(m_preview->scope, m_preview->guard,
+                                                LogsPageState::Options{});
     }
-    if (state)
-        QJSEngine::setObjectOwnership(state, QJSEngine::CppOwnership);
-    return state;
+    if (!state)
+        return nullptr;
+    QJSEngine::setObjectOwnership(state.get(), QJSEngine::CppOwnership);
+    LogsPageState* made = state.release();
+    if (owner)
+        QObject::connect(owner, &QObject::destroyed, made, &QObject::deleteLater);
+    return made;
 }
 
 } // namespace norvane::screens

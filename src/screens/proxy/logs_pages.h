@@ -21,8 +21,8 @@ class LogsPages final : public QObject {
     Q_DISABLE_COPY_MOVE(LogsPages)
 
 public:
-    // Makes a state owned by `owner`.
-    using Factory = std::function<LogsPageState*(QObject* owner)>;
+    // Makes a state for one opening of the page.
+    using Factory = std::function<std::unique_ptr<LogsPageState>()>;
 
     explicit LogsPages(QObject* parent = nullptr);
     ~LogsPages() override;
@@ -30,7 +30,8 @@ public:
     static LogsPages* create(QQmlEngine* engine, QJSEngine* js);
     static void setAppFactory(Factory factory);
 
-    // The page's state, destroyed with `owner`.
+    // The page's state; it goes once `owner` has gone (deferred, so that no binding of the
+    // closing page reads a state already destroyed).
     Q_INVOKABLE norvane::screens::LogsPageState* open(QObject* owner);
 
 private:

@@ -28,7 +28,7 @@ inline core::Log logLine(foundation::LogLevel level, QString payload,
 // date), with the save dialog's fake and the export's text built in line.
 class LogsTest : public StateTest {
 protected:
-    screens::LogsPageState& open() {
+    [[nodiscard]] screens::LogsPageState::Options options() {
         screens::LogsPageState::Options options;
         options.throttler = &throttler;
         options.clock = &clock;
@@ -38,7 +38,10 @@ protected:
         };
         options.showExportSuccess = [this] { ++tips; };
         options.executor = [](std::function<void()> job) { job(); };
-        page = std::make_unique<screens::LogsPageState>(scope, guard, std::move(options));
+        return options;
+    }
+    screens::LogsPageState& open() {
+        page = std::make_unique<screens::LogsPageState>(scope, guard, options());
         return *page;
     }
 

@@ -1,5 +1,7 @@
 #include "logs_fixture.h"
 
+#include "screens/proxy/logs_pages.h"
+
 #include "shell/layout/layout_state.h"
 #include "shell/qml_fixture.h"
 #include "shell/theme/color_ext.h"
@@ -200,4 +202,33 @@ TEST_F(LogsPageTest, FollowStopsWhenTheUserScrollsAndResumesAtTheTop) {
     QCoreApplication::sendEvent(&qml.window(), &wheel);
     qml.settle();
     EXPECT_FALSE(page->autoScrollToEnd());
+}
+
+// The page as the router opens it makes its state through the app's factory: each opening
+// starts with no keywords, no search and following on, and its state goes with the page.
+TEST_F(LogsPageTest, EachOpeningHasAStateOfItsOwn) {
+    QList<QPointer<screens::LogsPageState>> made;
+    screens::LogsPages::setAppFactory([&] {
+        auto state = std::make_unique<screens::LogsPageState>(scope, guard, options());
+        made << state.get();
+        return state;
+    });
+    add(logLine(LogLevel::error, u"dial failed"_s));
+    ASSERT_TRUE(qml.load("import Norvane.Screens.Proxy\nLogsPage {}"));
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(payloads(), QStringList{u"dial failed"_s});
+    made[0]->setKeywords({u"info"_s});
+    made[0]->stopFollowing();
+    EXPECT_EQ(payloads(), QStringList{});
+
+    qml.unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(made[0]);
+    ASSERT_TRUE(qml.load("import Norvane.Screens.Proxy\nLogsPage {}"));
+    ASSERT_EQ(made.size(), 2);
+    EXPECT_EQ(made[1]->state(),
+              (screens::LogsState{{logLine(LogLevel::error, u"dial failed"_s)}, {}, {}, true}));
+    EXPECT_EQ(payloads(), QStringList{u"dial failed"_s});
+    qml.unload();
+    screens::LogsPages::setAppFactory({});
 }
