@@ -66,6 +66,18 @@ public:
         settle();
     }
 
+    // Drags the item's centre by `dy` in small mouse steps, as a hand scrolls a list.
+    void drag(QQuickItem* item, int dy) {
+        ASSERT_TRUE(item);
+        const QPoint start =
+            item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        QTest::mousePress(&m_window, Qt::LeftButton, {}, start);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(&m_window, start + QPoint(0, dy * step / 10));
+        QTest::mouseRelease(&m_window, Qt::LeftButton, {}, start + QPoint(0, dy));
+        settle();
+    }
+
     // Destroys the loaded root now, before what its bindings read goes.
     void unload() {
         m_root.reset();

@@ -23,7 +23,7 @@ public:
     QCoro::Task<std::optional<QString>> chooseSavePath(QString suggestedName,
                                                        QString startFolder) override {
         asked.append({std::move(suggestedName), std::move(startFolder)});
-        co_return answer;
+        co_return std::optional<QString>(answer); // a copy: `co_return member` moves it away
     }
 };
 

@@ -42,6 +42,7 @@
 #include "panel/net/update_source.h"
 #include "panel/net/xboard_config.h"
 #include "screens/proxy/home_page_state.h"
+#include "screens/proxy/logs_pages.h"
 #include "screens/settings/settings_screens.h"
 #include "shell/dialogs/dialogs.h"
 #include "shell/router/app_shell.h"
@@ -200,6 +201,24 @@ void ReadyParts::Parts::build() {
         inputs.pages->setState(screens::settings::SettingsScreens::page(), settings.get());
         inputs.pages->setState(QStringLiteral("HomePage"), home.get());
     }
+    // Each opening of the logs page gets a state of its own over the app's log buffer.
+    screens::LogsPages::setAppFactory([this] {
+        screens::LogsPageState::Options options;
+        options.downloadsDirectory = [] {
+            return foundation::AppPath::instance().downloadsDirPath();
+        };
+        options.showExportSuccess = [] {
+            const auto texts = l10n::AppTexts::current();
+            foundation::runDetached(
+                [](QString message, QString title) -> QCoro::Task<> {
+                    auto asking = shell::Dialogs::instance().tipDialog(message, title);
+                    co_await std::move(asking);
+                }(texts->exportSuccess(), texts->tip()),
+                QStringLiteral("exportSuccess"));
+        };
+        return std::make_unique<screens::LogsPageState>(scope(), controller->guard(),
+                                                        std::move(options));
+    });
     eventListener = std::make_shared<AppCoreEventListener>(controller);
 
     launchAtStartup =
@@ -372,6 +391,7 @@ ReadyParts::~ReadyParts() {
         m->inputs.pages->removeState(screens::settings::SettingsScreens::page());
         m->inputs.pages->removeState(QStringLiteral("HomePage"));
     }
+    screens::LogsPages::setAppFactory({});
     if (m->controller && m->inputs.state.appController() == m->controller.get())
         m->inputs.state.attachController(nullptr);
 }

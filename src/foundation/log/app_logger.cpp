@@ -1,6 +1,7 @@
 #include "foundation/log/app_logger.h"
 
 #include "foundation/async/clock.h"
+#include "foundation/log/log_redaction.h"
 #include "foundation/log/message_queue.h"
 
 #include <QByteArray>
@@ -21,7 +22,8 @@ AppLogger::Collector& collectorSlot() {
 
 void AppLogger::log(const QString& message, LogLevel level) noexcept {
     try {
-        const QString line = QStringLiteral("[APP] ") + message;
+        // Secrets never reach the console or the log buffer (and through it an export).
+        const QString line = QStringLiteral("[APP] ") + redactSecrets(message);
         if (auto& sink = consoleSlot()) {
             sink(line);
         } else {

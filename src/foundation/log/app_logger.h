@@ -9,7 +9,8 @@ namespace norvane::foundation {
 
 // The one logger of the application core. Every line is "[APP] " + message on standard output;
 // once a collector is attached (the app controller exists) the line is also handed to it for the
-// in-app log buffer. There is no level filter.
+// in-app log buffer. Secrets in a message are masked first (redactSecrets). There is no level
+// filter.
 class AppLogger {
 public:
     using ConsoleSink = std::function<void(const QString& line)>;

@@ -93,6 +93,11 @@ void PageFrameState::setKeywords(const QStringList& keywords) {
     Q_EMIT keywordsChanged();
 }
 
+void PageFrameState::addKeyword(const QString& keyword) {
+    if (!m_keywords.contains(keyword))
+        setKeywords(m_keywords + QStringList{keyword});
+}
+
 void PageFrameState::removeKeyword(const QString& keyword) {
     QStringList next = m_keywords;
     next.removeOne(keyword);

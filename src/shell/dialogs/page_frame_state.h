@@ -52,6 +52,8 @@ public:
 
     [[nodiscard]] QStringList keywords() const { return m_keywords; }
     void setKeywords(const QStringList& keywords);
+    // An element inside the page adds a keyword; one already in the list is not added again.
+    Q_INVOKABLE void addKeyword(const QString& keyword);
     Q_INVOKABLE void removeKeyword(const QString& keyword);
 
 Q_SIGNALS:

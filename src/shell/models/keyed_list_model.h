@@ -121,6 +121,16 @@ public:
         this->endInsertRows();
     }
 
+    // Drops the oldest rows (a filtered view whose source dropped its oldest entries).
+    void removeFirst(qsizetype count) {
+        count = std::min(count, this->m_rows.size());
+        if (count <= 0)
+            return;
+        this->beginRemoveRows({}, 0, int(count - 1));
+        this->m_rows.remove(0, count);
+        this->endRemoveRows();
+    }
+
     void clear() {
         if (this->m_rows.isEmpty())
             return;

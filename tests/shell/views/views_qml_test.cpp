@@ -344,9 +344,9 @@ TEST_F(ViewsQml, AutoScrollListFollowsTheEnd) {
     EXPECT_TRUE(QTest::qWaitFor(atEnd));
     EXPECT_EQ(root->property("userScrolls").toInt(), 0);
 
-    // A scroll by the user while not following reaches the owner.
+    // A drag by the user reaches the owner; the list's own scrolling did not.
     frame->setProperty("followEnd", false);
-    list->setProperty("contentY", 100);
+    qml.drag(list, -60);
     EXPECT_GT(root->property("userScrolls").toInt(), 0);
 
     // New items while following scroll to the end again.

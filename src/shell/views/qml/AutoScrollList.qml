@@ -3,8 +3,9 @@ import QtQuick
 import Norvane.Shell
 
 // Keeps a list's end in view while `followEnd` is on: switching it on scrolls to the end, and
-// new `items` then scroll there too. Every scroll while it is not following by itself reaches
-// `userScroll`.
+// new `items` then scroll there too. The end of a list laid out bottom to top is its top. A
+// movement the user starts (drag, flick, wheel) reaches `userScroll`; the list's own scrolling
+// and layout never do, so following does not switch itself off.
 Item {
     id: frame
 
@@ -38,7 +39,9 @@ Item {
     function scrollToEnd(done) {
         Qt.callLater(() => { // qmllint disable type
             const list = frame.controller
-            const end = list ? Math.max(list.originY, list.originY + list.contentHeight - list.height) : 0
+            const end = !list ? 0
+                : list.verticalLayoutDirection === ListView.BottomToTop ? list.originY
+                : Math.max(list.originY, list.originY + list.contentHeight - list.height)
             if (!list || list.contentY === end) {
                 if (done) done()
                 return
@@ -58,7 +61,7 @@ Item {
 
     Connections {
         target: frame.controller
-        function onContentYChanged() { if (!frame.autoScrolling) frame.userScroll() }
+        function onMovementStarted() { if (!frame.autoScrolling) frame.userScroll() }
     }
 
     NumberAnimation {
@@ -69,7 +72,16 @@ Item {
         duration: 200
         easing.type: Easing.BezierSpline
         easing.bezierCurve: AnimationSettings.easeOut
-        onFinished: if (done) { const d = done; done = null; d() }
+        onFinished: {
+            // A list that estimates the size of lines it has not laid out may have moved its
+            // end meanwhile: a list view finishes at its last line.
+            const list = frame.controller
+            const bottomUp = list && list.verticalLayoutDirection === ListView.BottomToTop
+            if (list && typeof list.positionViewAtEnd === "function"
+                    && !(bottomUp ? list.atYBeginning : list.atYEnd))
+                list.positionViewAtEnd()
+            if (done) { const d = done; done = null; d() }
+        }
     }
 
     Item {
