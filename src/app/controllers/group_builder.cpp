@@ -4,6 +4,7 @@
 #include "foundation/records/json_codec.h"
 
 #include <algorithm>
+#include <climits>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -116,6 +117,10 @@ public:
     const ResolvedProxy& resolve(const QString& name) {
         if (const auto found = m_resolved.find(name); found != m_resolved.end())
             return found->second;
+        return m_resolved.emplace(name, walkFrom(name)).first->second;
+    }
+
+    ResolvedProxy walkFrom(const QString& name) const {
         ResolvedProxy walk{name, std::nullopt};
         std::vector<const Group*> visited; // walks are short: a list beats a set
         for (;;) {
@@ -133,7 +138,7 @@ public:
             walk.name = choice;
             walk.testUrl = group->testUrl;
         }
-        return m_resolved.emplace(name, std::move(walk)).first->second;
+        return walk;
     }
 
     // The delays of the URL a member of `group` is measured against when its walk passes no
@@ -152,7 +157,7 @@ public:
     int delayOf(const DelayTable* table, int slot, const QString& member) {
         Slot& known = m_slots[static_cast<std::size_t>(slot)];
         if (!known.walk) {
-            known.walk = &resolve(member);
+            known.walk = walkFrom(member);    // each slot is walked once: no memo by name needed
             if (present(known.walk->testUrl)) // passes a group: its own URL, whatever the group
                 known.delay = delayIn(m_inputs.delays.find(*known.walk->testUrl), known.walk->name);
         }
@@ -168,7 +173,7 @@ public:
 
 private:
     struct Slot {
-        const ResolvedProxy* walk = nullptr;
+        std::optional<ResolvedProxy> walk;
         const DelayTable* table = nullptr;
         bool tableKnown = false;
         int delay = 0;
@@ -200,15 +205,22 @@ void fillMembers(const GroupReader& reader, DelayResolver& delays, Group& group,
         break;
     case ProxiesSortType::delay: {
         const DelayTable* table = delays.tableOf(group);
-        std::vector<std::pair<int, int>> keyed; // delay, slot
+        // Keys in delayLess's order, the position breaking ties: a plain sort keeps it stable.
+        std::vector<std::pair<qint64, int>> keyed;
         keyed.reserve(slots.size());
-        for (const int slot : slots)
-            keyed.emplace_back(delays.delayOf(table, slot, reader.proxy(slot).name), slot);
-        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-            return GroupBuilder::delayLess(a.first, b.first);
-        });
-        for (std::size_t i = 0; i < slots.size(); ++i)
-            slots[i] = keyed[i].second;
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            const int delay = delays.delayOf(table, slots[i], reader.proxy(slots[i]).name);
+            const qint64 key = delay > 0    ? delay
+                               : delay == 0 ? qint64(1) << 32
+                                            : (qint64(1) << 33) + (qint64(delay) - INT_MIN);
+            keyed.emplace_back(key, static_cast<int>(i));
+        }
+        std::sort(keyed.begin(), keyed.end());
+        std::vector<int> ordered;
+        ordered.reserve(slots.size());
+        for (const auto& [_, position] : keyed)
+            ordered.push_back(slots[static_cast<std::size_t>(position)]);
+        slots = std::move(ordered);
         break;
     }
     }
