@@ -3,6 +3,7 @@
 #include "app/controllers/group_builder.h"
 #include "app/state/app_state_providers.h"
 #include "app/state/global_state_holder.h"
+#include "bench_support.h"
 #include "core/core_controller.h"
 #include "core/core_event_manager.h"
 #include "core/core_helper_installer.h"
@@ -11,15 +12,14 @@
 #include "foundation/async/keyed_task_runner.h"
 #include "foundation/process/command_runner.h"
 #include "foundation/state/container_scope.h"
-#include "bench_support.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -41,7 +41,7 @@ double msSince(Clock::time_point start) {
 
 // ---------------------------------------------------------------- groups
 
-const char* const kNodeTypes[] = {"Shadowsocks", "Vmess", "Vless", "Trojan",
+const char* const kNodeTypes[] = {"Shadowsocks", "Vmess", "Vless",    "Trojan",
                                   "Hysteria2",   "Tuic",  "WireGuard"};
 const std::string kTestUrl = "https://www.example.com/generate_204";
 
@@ -55,16 +55,16 @@ GroupInputs proxiesAnswer(foundation::ProxiesSortType sortType) {
     foundation::OrderedMap<QString, std::optional<int>> delays;
     for (int i = 0; i < 5000; ++i) {
         const std::string name = "node-" + std::to_string(i);
-        map[name] = Json{{"alive", true},
-                         {"history", Json::array({{{"time", "2026-12-31T08:00:00Z"},
-                                                   {"delay", 40 + i % 300}}})},
-                         {"extra", Json::object()},
-                         {"id", "id-" + std::to_string(i)},
-                         {"name", name},
-                         {"tfo", false},
-                         {"type", kNodeTypes[i % 7]},
-                         {"udp", true},
-                         {"xudp", i % 2 == 0}};
+        map[name] = Json{
+            {"alive", true},
+            {"history", Json::array({{{"time", "2026-12-31T08:00:00Z"}, {"delay", 40 + i % 300}}})},
+            {"extra", Json::object()},
+            {"id", "id-" + std::to_string(i)},
+            {"name", name},
+            {"tfo", false},
+            {"type", kNodeTypes[i % 7]},
+            {"udp", true},
+            {"xudp", i % 2 == 0}};
         delays.insert(QString::fromStdString(name), i % 17 == 0 ? -1 : 40 + (i * 7919) % 900);
     }
     Json globalAll = Json::array();
@@ -93,8 +93,8 @@ GroupInputs proxiesAnswer(foundation::ProxiesSortType sortType) {
             inputs.selected.insert(QString::fromStdString(name),
                                    QString::fromStdString(all[1].get<std::string>()));
     }
-    map["GLOBAL"] = Json{{"all", globalAll}, {"name", "GLOBAL"}, {"now", "group-0"},
-                         {"type", "Selector"}};
+    map["GLOBAL"] =
+        Json{{"all", globalAll}, {"name", "GLOBAL"}, {"now", "group-0"}, {"type", "Selector"}};
     inputs.proxies = std::move(map);
     inputs.delays.insert(inputs.testUrl, delays);
     return inputs;
@@ -172,7 +172,8 @@ public:
             m_scope, app::globalState(), *m_core, *m_installer, m_link, m_runner, m_debouncer});
         m_listener = std::make_shared<app::AppCoreEventListener>(m_controller);
         m_events.addListener(m_listener);
-        m_subscription = m_scope.listen(app::logsProvider, [this](auto, const app::LogBuffer& next) {
+        m_subscription = m_scope.listen(app::logsProvider, [this](auto,
+                                                                  const app::LogBuffer& next) {
             if (m_last)
                 return;
             // The core's own timer lines may follow the last line in the same change.
@@ -183,9 +184,9 @@ public:
                     break;
                 }
         });
-        m_lastPayload = (sending == Sending::stream ? QStringLiteral("stream ")
-                                                    : QStringLiteral("flood ")) +
-                        count;
+        m_lastPayload =
+            (sending == Sending::stream ? QStringLiteral("stream ") : QStringLiteral("flood ")) +
+            count;
         runToEnd(m_service->start());
     }
     ~LogPath() {
@@ -285,13 +286,14 @@ double bareParseLinesPerSecond(int lines) {
     std::vector<std::string> text;
     text.reserve(lines);
     for (int i = 1; i <= lines; ++i)
-        text.push_back(
-            Json{{"method", "message"},
-                 {"data", {{"type", "log"},
-                           {"data", {{"LogLevel", "info"},
-                                     {"Payload", "flood " + std::to_string(i)},
-                                     {"dateTime", "2026-12-31T08:00:00+01:00"}}}}}}
-                .dump());
+        text.push_back(Json{{"method", "message"},
+                            {"data",
+                             {{"type", "log"},
+                              {"data",
+                               {{"LogLevel", "info"},
+                                {"Payload", "flood " + std::to_string(i)},
+                                {"dateTime", "2026-12-31T08:00:00+01:00"}}}}}}
+                           .dump());
     const auto t0 = Clock::now();
     std::size_t keys = 0;
     for (const std::string& line : text)
