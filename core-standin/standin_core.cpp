@@ -115,10 +115,17 @@ void StandinCore::sendEvent(CoreEventType type, const Json& data) {
     writeLine(QByteArray::fromStdString(line.dump()));
 }
 
+const QString& StandinCore::nowText() const {
+    const qint64 second = QDateTime::currentSecsSinceEpoch();
+    if (second != m_nowSecond) {
+        m_nowSecond = second;
+        m_nowText = QDateTime::currentDateTime().toString(Qt::ISODate);
+    }
+    return m_nowText;
+}
+
 Json StandinCore::logEntry(const QString& level, const QString& payload) const {
-    return Json{{"LogLevel", str(level)},
-                {"Payload", str(payload)},
-                {"dateTime", str(QDateTime::currentDateTime().toString(Qt::ISODate))}};
+    return Json{{"LogLevel", str(level)}, {"Payload", str(payload)}, {"dateTime", str(nowText())}};
 }
 
 void StandinCore::onLine(const QString& line) {
@@ -574,8 +581,26 @@ void StandinCore::pump(StreamRun& run) {
                                    run.started.elapsed() * run.spec.perSecond / 1000 + 1))
             : run.spec.count;
     QByteArray batch;
+    // A log line differs from the next only in its number: the text around it is made once.
+    QByteArray logHead, logTail;
+    if (run.spec.type == CoreEventType::log) {
+        const Json line{{"method", "message"},
+                        {"data", Json{{"type", core::enumWireName(run.spec.type)},
+                                      {"data", logEntry(QStringLiteral("info"),
+                                                        QStringLiteral("stream \x01"))}}}};
+        const QByteArray text = QByteArray::fromStdString(line.dump());
+        const qsizetype at = text.indexOf("\\u0001");
+        logHead = text.left(at);
+        logTail = text.mid(at + 6) + m_scenario.eol;
+    }
     while (run.sent < due && m_socket.bytesToWrite() + batch.size() < kBacklog) {
         ++run.sent;
+        if (!logHead.isEmpty()) {
+            batch += logHead;
+            batch += QByteArray::number(run.sent);
+            batch += logTail;
+            continue;
+        }
         const Json line{{"method", "message"},
                         {"data", Json{{"type", core::enumWireName(run.spec.type)},
                                       {"data", streamEvent(run.spec.type, run.sent)}}}};

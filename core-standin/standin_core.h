@@ -48,6 +48,7 @@ private:
     // The rule's failure text when the method's rule matches the text; empty otherwise.
     QString ruleFailure(const QString& method, const QString& text) const;
     Json logEntry(const QString& level, const QString& payload) const;
+    const QString& nowText() const;
 
     QString m_socketPath;
     Scenario m_scenario;
@@ -64,6 +65,10 @@ private:
     qint64 m_down = 0;
     int m_trafficTick = 0;
     int m_logCount = 0;
+    // The log lines' time text, remade when the second changes: streams write lines by the
+    // hundred thousand.
+    mutable qint64 m_nowSecond = -1;
+    mutable QString m_nowText;
 
     struct StreamRun {
         Scenario::Stream spec;

@@ -20,6 +20,22 @@ std::string key(const QString& text) {
 }
 
 // The map under `name`, made when missing; any other kind of value there is a broken document.
+// An ordered_json object copies its values, deeply, whenever its storage grows (its entries'
+// const keys make moving them possibly throwing). Room for the keys about to be set is made by
+// moving the values into larger storage once.
+void makeRoom(Json& object, std::size_t keys) {
+    if (!object.is_object())
+        return;
+    auto& entries = object.get_ref<Json::object_t&>();
+    if (entries.capacity() >= entries.size() + keys)
+        return;
+    Json::object_t roomy;
+    roomy.reserve(entries.size() + keys);
+    for (auto& [key, value] : entries)
+        roomy.Json::object_t::Container::emplace_back(key, std::move(value));
+    entries = std::move(roomy);
+}
+
 Json& mapAt(Json& parent, const char* name) {
     Json& value = parent[name];
     if (value.is_null())
@@ -123,6 +139,7 @@ QCoro::Task<Json> CoreConfigGenerator::applyScript(Json document, foundation::Sc
     const auto script = scripts.currentScript();
     if (!script)
         co_return document;
+    makeRoom(document, 1);
     if (!document.contains("proxy-providers") || document["proxy-providers"].is_null())
         document["proxy-providers"] = Json::object();
     co_return co_await OverrideScriptRunner::run(script->content, std::move(document),
@@ -172,6 +189,7 @@ QCoro::Task<void> CoreConfigGenerator::placeProviders(Json& document, const QStr
 QCoro::Task<Json> CoreConfigGenerator::finish(Json document, const Config& config,
                                               const Profile& profile, TolvekConfig effective) {
     const Tun tun = TunSettings::routeAddressFor(effective.tun, config.networkProps.routeMode);
+    makeRoom(document, 32);
 
     document["external-controller"] = encodeValue(effective.externalController);
     // Set also while the controller is closed: a later update may open it on the running core.

@@ -250,6 +250,7 @@ struct Frame {
     bool map = false;
     Json list;                  // lists
     std::vector<Entry> entries; // maps, in the order keys first appear
+    // Keys to entries, made once a map outgrows a look through its entries.
     std::unordered_map<std::string, size_t> index;
     std::optional<std::string> key; // maps: the key waiting for its value
     bool keyIsMerge = false;
@@ -258,6 +259,34 @@ struct Frame {
     size_t weight = kNodeWeight;
     yaml_mark_t start;
 };
+
+// Most maps have a handful of keys: those are looked through, which costs less than hashing
+// and allocating; a larger map gets its index, so inserting stays constant in its size.
+constexpr size_t kIndexFrom = 16;
+
+std::optional<size_t> findEntry(const Frame& frame, const std::string& key) {
+    if (!frame.index.empty()) {
+        const auto found = frame.index.find(key);
+        return found == frame.index.end() ? std::nullopt : std::optional(found->second);
+    }
+    for (size_t i = 0; i < frame.entries.size(); ++i)
+        if (!frame.entries[i].merge && frame.entries[i].key == key)
+            return i;
+    return std::nullopt;
+}
+
+void addEntry(Frame& frame, std::string key, Json value) {
+    frame.entries.push_back(Entry{std::move(key), std::move(value)});
+    const size_t at = frame.entries.size() - 1;
+    if (!frame.index.empty()) {
+        frame.index.emplace(frame.entries[at].key, at);
+    } else if (frame.entries.size() > kIndexFrom) {
+        frame.index.reserve(frame.entries.size() * 2);
+        for (size_t i = 0; i < frame.entries.size(); ++i)
+            if (!frame.entries[i].merge)
+                frame.index.emplace(frame.entries[i].key, i);
+    }
+}
 
 class Builder {
 public:
@@ -389,7 +418,13 @@ private:
         Json out = Json::object();
         auto& object = out.get_ref<Json::object_t&>();
         object.reserve(frame.entries.size());
-        // Keys are unique by the frame's index; appending skips the map's linear look-up.
+        // Keys are unique (a repeated key replaced its value); appending skips the map's linear
+        // look-up. The merges below ask for the map's own keys after those have moved out.
+        if (frame.index.empty() && std::any_of(frame.entries.begin(), frame.entries.end(),
+                                               [](const Entry& entry) { return entry.merge; }))
+            for (size_t i = 0; i < frame.entries.size(); ++i)
+                if (!frame.entries[i].merge)
+                    frame.index.emplace(frame.entries[i].key, i);
         auto append = [&object](std::string key, Json value) {
             object.Json::object_t::Container::emplace_back(std::move(key), std::move(value));
         };
@@ -402,7 +437,7 @@ private:
             // Keys of the map itself win; among merged maps the first to name a key wins.
             for (Json& source : entry.value)
                 for (auto& [key, value] : source.get_ref<Json::object_t&>())
-                    if (!frame.index.contains(key) && merged.insert(key).second)
+                    if (!findEntry(frame, key) && merged.insert(key).second)
                         append(key, std::move(value));
         }
         return out;
@@ -424,11 +459,10 @@ private:
             }
             top.entries.push_back(Entry{{}, std::move(sources), true});
         } else {
-            const auto [at, added] = top.index.try_emplace(*top.key, top.entries.size());
-            if (added)
-                top.entries.push_back(Entry{std::move(*top.key), std::move(node.value)});
+            if (const auto at = findEntry(top, *top.key))
+                top.entries[*at].value = std::move(node.value);
             else
-                top.entries[at->second].value = std::move(node.value);
+                addEntry(top, std::move(*top.key), std::move(node.value));
         }
         top.key.reset();
         top.keyIsMerge = false;
@@ -451,7 +485,9 @@ private:
         if (!top.map) {
             top.list.push_back(std::move(node.value));
         } else if (!top.key) {
-            auto key = keyText(node.value);
+            auto key = node.value.is_string()
+                           ? std::optional(std::move(node.value.get_ref<std::string&>()))
+                           : keyText(node.value);
             if (!key)
                 throw positioned("a map or list cannot be a key", mark);
             top.key = std::move(*key);

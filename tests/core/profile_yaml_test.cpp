@@ -205,6 +205,22 @@ TEST(ProfileYamlTest, MergeKeys) {
     }
 }
 
+// A map past a handful of keys is looked up through an index: order, the last value of a
+// repeated key and the merge rules hold on both sides of that change.
+TEST(ProfileYamlTest, LargeMapsKeepOrderAndTheLastValue) {
+    std::string text = "base: &b {k1: merged, m: merged}\nbig:\n  <<: *b\n";
+    Json expected = Json::object();
+    expected["m"] = "merged";
+    for (int i = 0; i < 40; ++i) {
+        text += "  k" + std::to_string(i) + ": " + std::to_string(i) + "\n";
+        expected["k" + std::to_string(i)] = i;
+    }
+    text += "  k3: again\n  k30: again\n"; // keys first set before the index and after it
+    expected["k3"] = "again";
+    expected["k30"] = "again";
+    EXPECT_EQ(yaml(text.c_str())["big"].dump(), expected.dump());
+}
+
 TEST(ProfileYamlTest, RulesKeyNormalisation) {
     const struct {
         const char* yaml;

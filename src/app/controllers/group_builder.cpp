@@ -4,6 +4,7 @@
 #include "foundation/records/json_codec.h"
 
 #include <algorithm>
+#include <climits>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -20,22 +21,27 @@ namespace {
 const std::string kGlobal = "GLOBAL";
 
 // The proxies answer's entries by name, made once per answer: ordered_json looks keys up one by
-// one.
-using EntryIndex = std::unordered_map<std::string_view, const Json*>;
+// one. An entry read as a member gets a slot, so what is worked out per member later is looked up
+// by position, not by name.
+struct IndexedEntry {
+    const Json* json = nullptr;
+    int slot = -1;
+};
+using EntryIndex = std::unordered_map<std::string_view, IndexedEntry>;
 
 EntryIndex indexEntries(const Json& map) {
     EntryIndex index;
     index.reserve(map.size());
     for (auto it = map.begin(); it != map.end(); ++it)
-        index.emplace(it.key(), &it.value());
+        index.emplace(it.key(), IndexedEntry{&it.value()});
     return index;
 }
 
-const Json* entryOf(const EntryIndex& index, const Json& name) {
+IndexedEntry* entryOf(EntryIndex& index, const Json& name) {
     if (!name.is_string())
         return nullptr;
     const auto found = index.find(name.get_ref<const std::string&>());
-    return found == index.end() ? nullptr : found->second;
+    return found == index.end() ? nullptr : &found->second;
 }
 
 bool isGroupEntry(const Json& entry) {
@@ -50,13 +56,13 @@ bool present(const std::optional<QString>& text) {
     return text && !text->isEmpty();
 }
 
-// One group read from its entry and the member entries it names, without copying either: only
-// the group's own small fields are taken out of its entry.
+// One group read from its entry without copying it: only the group's own small fields are taken
+// out. Its members are read once each, as slots; the group's list is filled in its final order.
 class GroupReader {
 public:
-    explicit GroupReader(const EntryIndex& index) : m_index(index) {}
+    explicit GroupReader(EntryIndex& index) : m_index(index) {}
 
-    Group read(const Json& entry) {
+    Group read(const Json& entry, std::vector<int>& slots) {
         if (!entry.is_object())
             return foundation::fromJson<Group>(entry); // reports the type error
         const auto all = entry.find("all");
@@ -68,31 +74,41 @@ public:
                 head[key] = *value;
         Group group = foundation::fromJson<Group>(head);
         if (all != entry.end() && all->is_array()) {
-            group.all.reserve(all->size());
+            slots.reserve(all->size());
             for (const Json& name : *all)
-                if (const Json* member = entryOf(m_index, name))
-                    group.all.append(proxyOf(*member));
+                if (IndexedEntry* member = entryOf(m_index, name))
+                    slots.push_back(slotOf(*member));
         }
         return group;
     }
 
+    [[nodiscard]] const core::Proxy& proxy(int slot) const {
+        return m_proxies[static_cast<std::size_t>(slot)];
+    }
+    [[nodiscard]] std::size_t slotCount() const { return m_proxies.size(); }
+
 private:
     // A node is a member of many groups: each entry is read once.
-    const core::Proxy& proxyOf(const Json& entry) {
-        auto found = m_proxies.find(&entry);
-        if (found == m_proxies.end())
-            found = m_proxies.emplace(&entry, foundation::fromJson<core::Proxy>(entry)).first;
-        return found->second;
+    int slotOf(IndexedEntry& entry) {
+        if (entry.slot < 0) {
+            m_proxies.push_back(foundation::fromJson<core::Proxy>(*entry.json));
+            entry.slot = static_cast<int>(m_proxies.size()) - 1;
+        }
+        return entry.slot;
     }
 
-    const EntryIndex& m_index;
-    std::unordered_map<const Json*, core::Proxy> m_proxies;
+    EntryIndex& m_index;
+    std::vector<core::Proxy> m_proxies;
 };
 
-// Follows current choices through nested groups, remembering where each name leads.
+using DelayTable = foundation::OrderedMap<QString, std::optional<int>>;
+
+// Follows current choices through nested groups, remembering where each name leads and, per
+// member slot, the delay it sorts by.
 class DelayResolver {
 public:
-    DelayResolver(const QList<Group>& groups, const GroupInputs& inputs) : m_inputs(inputs) {
+    DelayResolver(const QList<Group>& groups, const GroupInputs& inputs, std::size_t slots = 0)
+        : m_inputs(inputs), m_slots(slots) {
         m_groups.reserve(groups.size());
         for (const Group& group : groups)
             m_groups.try_emplace(group.name, &group);
@@ -101,6 +117,10 @@ public:
     const ResolvedProxy& resolve(const QString& name) {
         if (const auto found = m_resolved.find(name); found != m_resolved.end())
             return found->second;
+        return m_resolved.emplace(name, walkFrom(name)).first->second;
+    }
+
+    ResolvedProxy walkFrom(const QString& name) const {
         ResolvedProxy walk{name, std::nullopt};
         std::vector<const Group*> visited; // walks are short: a list beats a set
         for (;;) {
@@ -118,52 +138,95 @@ public:
             walk.name = choice;
             walk.testUrl = group->testUrl;
         }
-        return m_resolved.emplace(name, std::move(walk)).first->second;
+        return walk;
+    }
+
+    // The delays of the URL a member of `group` is measured against when its walk passes no
+    // group with one of its own.
+    const DelayTable* tableOf(const Group& group) const {
+        return m_inputs.delays.find(present(group.testUrl) ? *group.testUrl : m_inputs.testUrl);
     }
 
     int delayOf(const Group& group, const QString& member) {
         const ResolvedProxy& walk = resolve(member);
-        const QString& url = present(walk.testUrl)    ? *walk.testUrl
-                             : present(group.testUrl) ? *group.testUrl
-                                                      : m_inputs.testUrl;
-        const auto* byName = m_inputs.delays.find(url);
-        if (!byName)
-            return 0;
-        const auto* delay = byName->find(walk.name);
-        return delay ? delay->value_or(0) : 0;
+        return delayIn(present(walk.testUrl) ? m_inputs.delays.find(*walk.testUrl) : tableOf(group),
+                       walk.name);
+    }
+
+    // delayOf for the member in `slot`, with `table` from tableOf(group).
+    int delayOf(const DelayTable* table, int slot, const QString& member) {
+        Slot& known = m_slots[static_cast<std::size_t>(slot)];
+        if (!known.walk) {
+            known.walk = walkFrom(member);    // each slot is walked once: no memo by name needed
+            if (present(known.walk->testUrl)) // passes a group: its own URL, whatever the group
+                known.delay = delayIn(m_inputs.delays.find(*known.walk->testUrl), known.walk->name);
+        }
+        if (present(known.walk->testUrl))
+            return known.delay;
+        if (!known.tableKnown || known.table != table) {
+            known.table = table;
+            known.tableKnown = true;
+            known.delay = delayIn(table, known.walk->name);
+        }
+        return known.delay;
     }
 
 private:
+    struct Slot {
+        std::optional<ResolvedProxy> walk;
+        const DelayTable* table = nullptr;
+        bool tableKnown = false;
+        int delay = 0;
+    };
+
+    static int delayIn(const DelayTable* table, const QString& name) {
+        if (!table)
+            return 0;
+        const auto* delay = table->find(name);
+        return delay ? delay->value_or(0) : 0;
+    }
+
     const GroupInputs& m_inputs;
     std::unordered_map<QString, const Group*> m_groups;
-    std::unordered_map<QString, ResolvedProxy> m_resolved;
+    std::unordered_map<QString, ResolvedProxy> m_resolved; // node-based: references stay valid
+    std::vector<Slot> m_slots;
 };
 
-void sortMembers(DelayResolver& delays, Group& group, ProxiesSortType sortType) {
+// Puts a group's member slots in the order the user chose, then fills its list in that order.
+void fillMembers(const GroupReader& reader, DelayResolver& delays, Group& group,
+                 std::vector<int>& slots, ProxiesSortType sortType) {
     switch (sortType) {
     case ProxiesSortType::none:
-        return;
+        break;
     case ProxiesSortType::name:
-        std::stable_sort(
-            group.all.begin(), group.all.end(),
-            [](const core::Proxy& a, const core::Proxy& b) { return a.name < b.name; });
-        return;
-    case ProxiesSortType::delay: {
-        std::vector<std::pair<int, qsizetype>> keyed;
-        keyed.reserve(static_cast<std::size_t>(group.all.size()));
-        for (qsizetype i = 0; i < group.all.size(); ++i)
-            keyed.emplace_back(delays.delayOf(group, group.all[i].name), i);
-        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-            return GroupBuilder::delayLess(a.first, b.first);
+        std::stable_sort(slots.begin(), slots.end(), [&reader](int a, int b) {
+            return reader.proxy(a).name < reader.proxy(b).name;
         });
-        QList<core::Proxy> sorted;
-        sorted.reserve(group.all.size());
-        for (const auto& [_, index] : keyed)
-            sorted.append(std::move(group.all[index]));
-        group.all = std::move(sorted);
-        return;
+        break;
+    case ProxiesSortType::delay: {
+        const DelayTable* table = delays.tableOf(group);
+        // Keys in delayLess's order, the position breaking ties: a plain sort keeps it stable.
+        std::vector<std::pair<qint64, int>> keyed;
+        keyed.reserve(slots.size());
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            const int delay = delays.delayOf(table, slots[i], reader.proxy(slots[i]).name);
+            const qint64 key = delay > 0    ? delay
+                               : delay == 0 ? qint64(1) << 32
+                                            : (qint64(1) << 33) + (qint64(delay) - INT_MIN);
+            keyed.emplace_back(key, static_cast<int>(i));
+        }
+        std::sort(keyed.begin(), keyed.end());
+        std::vector<int> ordered;
+        ordered.reserve(slots.size());
+        for (const auto& [_, position] : keyed)
+            ordered.push_back(slots[static_cast<std::size_t>(position)]);
+        slots = std::move(ordered);
+        break;
     }
     }
+    group.all.reserve(static_cast<qsizetype>(slots.size()));
+    for (const int slot : slots)
+        group.all.append(reader.proxy(slot));
 }
 
 } // namespace
@@ -172,32 +235,34 @@ QList<Group> GroupBuilder::build(const GroupInputs& inputs) {
     const Json& map = inputs.proxies;
     if (!map.is_object() || map.empty())
         return {};
-    const EntryIndex index = indexEntries(map);
+    EntryIndex index = indexEntries(map);
     const auto global = index.find(kGlobal);
     if (global == index.end())
         throw foundation::DecodeError(QStringLiteral("the proxies answer has no GLOBAL entry"));
 
-    std::vector<const Json*> entries{global->second};
-    if (global->second->is_object()) {
-        if (const auto all = global->second->find("all");
-            all != global->second->end() && all->is_array()) {
+    const Json& globalEntry = *global->second.json;
+    std::vector<const Json*> entries{&globalEntry};
+    if (globalEntry.is_object()) {
+        if (const auto all = globalEntry.find("all"); all != globalEntry.end() && all->is_array()) {
             for (const Json& name : *all)
-                if (const Json* entry = entryOf(index, name); entry && isGroupEntry(*entry))
-                    entries.push_back(entry);
+                if (const IndexedEntry* entry = entryOf(index, name);
+                    entry && isGroupEntry(*entry->json))
+                    entries.push_back(entry->json);
         }
     }
 
     GroupReader reader(index);
     QList<Group> groups;
     groups.reserve(static_cast<qsizetype>(entries.size()));
-    for (const Json* entry : entries)
-        groups.append(reader.read(*entry));
+    std::vector<std::vector<int>> slots(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        groups.append(reader.read(*entries[i], slots[i]));
 
     // Sorting reorders members only; what a name resolves to depends on the groups' own fields,
     // so one group's order never changes another's keys.
-    DelayResolver delays(groups, inputs);
-    for (Group& group : groups)
-        sortMembers(delays, group, inputs.sortType);
+    DelayResolver delays(groups, inputs, reader.slotCount());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        fillMembers(reader, delays, groups[static_cast<qsizetype>(i)], slots[i], inputs.sortType);
     return groups;
 }
 

@@ -121,16 +121,26 @@ template <typename E> E enumFromWordOrThrow(std::string_view word, bool memberNa
 template <typename T> Json encodeValue(const T& value, bool memberNames = false);
 template <typename T> T decodeValue(const Json& json, bool memberNames = false);
 
+namespace detail {
+// A field's key, made once: records are encoded and decoded by the thousand (events, proxies).
+template <typename T, typename D> const std::string& recordFieldKey() {
+    static const std::string key = [] {
+        constexpr FieldOptions options = fieldOptionsOf<T>(D::name);
+        return options.key.empty() ? jsonKeyFor(D::name, recordKeyStyle<T>())
+                                   : std::string(options.key);
+    }();
+    return key;
+}
+} // namespace detail
+
 template <Record T> Json encodeRecord(const T& record) {
     Json out = Json::object();
     forEachField<T>([&](auto member) {
         using D = decltype(member);
         constexpr FieldOptions options = fieldOptionsOf<T>(D::name);
         if constexpr (options.stored) {
-            const std::string key = options.key.empty()
-                                        ? detail::jsonKeyFor(D::name, recordKeyStyle<T>())
-                                        : std::string(options.key);
-            out[key] = encodeValue(record.*member.pointer, options.memberNames);
+            out[detail::recordFieldKey<T, D>()] =
+                encodeValue(record.*member.pointer, options.memberNames);
         }
     });
     return out;
@@ -147,10 +157,8 @@ template <Record T> T decodeRecord(const Json& json) {
         using M = std::remove_cvref_t<decltype(out.*member.pointer)>;
         constexpr FieldOptions options = fieldOptionsOf<T>(D::name);
         if constexpr (options.stored) {
-            const std::string key = options.key.empty()
-                                        ? detail::jsonKeyFor(D::name, recordKeyStyle<T>())
-                                        : std::string(options.key);
-            const QString qkey = QString::fromStdString(key);
+            const std::string& key = detail::recordFieldKey<T, D>();
+            const auto qkey = [&key] { return QString::fromStdString(key); }; // for errors only
             const auto found = json.find(key);
             if (found == json.end() || found->is_null()) {
                 if constexpr (options.required) {
@@ -158,7 +166,7 @@ template <Record T> T decodeRecord(const Json& json) {
                     if constexpr (std::is_enum_v<M>)
                         reason +=
                             QStringLiteral("; supported: ") + enumSupported<M>(options.memberNames);
-                    throw DecodeError(reason, qkey);
+                    throw DecodeError(reason, qkey());
                 }
                 return;
             }
@@ -177,7 +185,7 @@ template <Record T> T decodeRecord(const Json& json) {
             } catch (const DecodeError& error) {
                 if (options.lenient && error.isUnknownWord() && error.path().isEmpty())
                     return;
-                throw error.under(qkey);
+                throw error.under(qkey());
             }
         }
     });
