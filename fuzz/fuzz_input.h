@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
 
 namespace norvane::fuzz {
 
@@ -20,6 +23,30 @@ template <typename Fn> void expectThrowOrValue(Fn&& fn) {
         fn();
     } catch (const std::exception&) {
     }
+}
+
+enum class Failure { traps, allowed };
+
+// Runs a task whose every wait is already answered, so it must end within the call; its value,
+// or none when it failed and failing is allowed.
+template <typename T>
+std::optional<T> runToEnd(QCoro::Task<T> task, Failure failure = Failure::traps) {
+    bool ended = false;
+    std::optional<T> value;
+    auto drive = [](QCoro::Task<T> t, bool& ended, std::optional<T>& value,
+                    Failure failure) -> QCoro::Task<> {
+        try {
+            value.emplace(co_await std::move(t));
+        } catch (const std::exception&) {
+            if (failure == Failure::traps)
+                __builtin_trap();
+        }
+        ended = true;
+    };
+    auto driving = drive(std::move(task), ended, value, failure);
+    if (!ended)
+        __builtin_trap();
+    return value;
 }
 
 } // namespace norvane::fuzz

@@ -1,5 +1,6 @@
 #include "foundation/util/text_form.h"
 #include "l10n/app_texts.h"
+#include "support/fake_clipboard.h"
 #include "support/print_qt.h"
 #include "support/task_driver.h"
 #include "system/qt_tray_facility.h"
@@ -8,8 +9,6 @@
 #include "system/tray_service.h"
 
 #include <QAction>
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QMenu>
 #include <gtest/gtest.h>
 
@@ -370,10 +369,10 @@ TEST(TrayOperations, ChangeTheStateAsTheMenuAndHotKeysExpect) {
 }
 
 TEST(TrayOperations, CopiesTheProxyCommand) {
-    TrayOperations ops(std::make_shared<FakeTrayStore>(), nullptr);
+    test::FakeClipboard clipboard;
+    TrayOperations ops(std::make_shared<FakeTrayStore>(), nullptr, clipboard);
     test::await(ops.copyProxyEnv(7890));
-    EXPECT_EQ(QGuiApplication::clipboard()->text(),
-              QStringLiteral("export all_proxy=http://127.0.0.1:7890"));
+    EXPECT_EQ(clipboard.written, QStringList{"export all_proxy=http://127.0.0.1:7890"});
 }
 
 QStringList actionTexts(const QMenu* menu) {

@@ -231,11 +231,15 @@ TEST_F(RemoteConfigFetchTest, RefusesPlainSourcesAndUntrustedServers) {
     EXPECT_EQ(await(https->fetch(plain, 5s)), std::nullopt);
     EXPECT_TRUE(logged(QStringLiteral("拒绝非HTTPS或不在允许来源列表中的配置源: ") + plain));
 
-    ScriptedServer stranger{{nullptr, &ca.fromOtherCa()}};
-    stranger.listen().route(QStringLiteral("/config"), HttpAnswer::json(envelope(clock.now())));
-    const QString url = stranger.url(QStringLiteral("/config")).toString();
-    EXPECT_EQ(await(https->fetch(url, 5s)), std::nullopt);
-    EXPECT_TRUE(logged(QStringLiteral("配置源HTTP请求失败: ") + url));
+    for (const auto* certificate : {&ca.fromOtherCa(), &ca.expired()}) {
+        ScriptedServer untrusted{{nullptr, certificate}};
+        untrusted.listen().route(QStringLiteral("/config"),
+                                 HttpAnswer::json(envelope(clock.now())));
+        const QString url = untrusted.url(QStringLiteral("/config")).toString();
+        EXPECT_EQ(await(https->fetch(url, 5s)), std::nullopt) << url.toStdString();
+        EXPECT_TRUE(logged(QStringLiteral("配置源HTTP请求失败: ") + url));
+        EXPECT_TRUE(untrusted.requests().isEmpty());
+    }
 
     server.route(QStringLiteral("/missing"), HttpAnswer::withStatus(404, "gone"));
     EXPECT_EQ(await(https->fetch(server.url(QStringLiteral("/missing")).toString(), 5s)),
