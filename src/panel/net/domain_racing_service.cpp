@@ -99,8 +99,8 @@ void DomainRacingService::useConfig(Options& options, std::shared_ptr<XBoardConf
 }
 
 bool DomainRacingService::isAddressWithPort(const QString& hostPart) {
-    static const QRegularExpression pattern(QStringLiteral(
-        R"(^(\d{1,3}\.\d{1,3}\.\d{1,3}\.\d{1,3}|\[?[0-9a-fA-F:]+\]?):\d+$)"));
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^(\d{1,3}\.\d{1,3}\.\d{1,3}\.\d{1,3}|\[?[0-9a-fA-F:]+\]?):\d+$)"));
     return pattern.match(hostPart).hasMatch();
 }
 
@@ -109,7 +109,8 @@ QString DomainRacingService::healthUrl(const QString& candidate, const QStringLi
     QString url = QStringLiteral("https://") + rest;
     const foundation::TaggedLogger log(QStringLiteral("domain_racing_service"));
     if (isAddressWithPort(rest))
-        log.info(racePrefix + QStringLiteral("IP+端口使用HTTPS+CA证书测试: ") + masked(url, hidden));
+        log.info(racePrefix + QStringLiteral("IP+端口使用HTTPS+CA证书测试: ") +
+                 masked(url, hidden));
     else
         log.info(racePrefix + QStringLiteral("域名使用HTTPS测试: ") + masked(url, hidden));
     if (url.endsWith(u'/'))
@@ -163,8 +164,7 @@ QCoro::Task<DomainTestResult> DomainRacingService::test(QString candidate, int n
     try {
         const QString url = healthUrl(candidate, hidden);
         m_log.info(racePrefix + tag + QStringLiteral(" 测试URL: ") + masked(url, hidden) +
-                   QStringLiteral(" [") +
-                   label + u']');
+                   QStringLiteral(" [") + label + u']');
         std::optional<ParsedProxy> parsed;
         std::optional<quint16> port;
         if (proxy) {
@@ -274,8 +274,8 @@ QCoro::Task<> DomainRacingService::runTest(std::shared_ptr<DomainRacingService> 
         self->m_log.info(racePrefix + QStringLiteral("❌ 域名 #%1 (").arg(number) + shown +
                          QStringLiteral(") [") + label + QStringLiteral("] 失败: ") + error +
                          QStringLiteral(", 用时: %1ms").arg(result->responseTime));
-        race->failures << QStringLiteral("域名#%1 (").arg(number) + shown +
-                              QStringLiteral(") [") + label + QStringLiteral("]: ") + error;
+        race->failures << QStringLiteral("域名#%1 (").arg(number) + shown + QStringLiteral(") [") +
+                              label + QStringLiteral("]: ") + error;
     } else {
         race->failures << QStringLiteral("域名#%1异常: ").arg(number) + unexpected;
     }
@@ -286,16 +286,18 @@ QCoro::Task<> DomainRacingService::runTest(std::shared_ptr<DomainRacingService> 
     }
 }
 
-QCoro::Task<std::optional<DomainRacingResult>>
-DomainRacingService::race(QStringList candidates, bool normaliseToHttps, QStringList proxies,
-                          QStringList hidden) {
+QCoro::Task<std::optional<DomainRacingResult>> DomainRacingService::race(QStringList candidates,
+                                                                         bool normaliseToHttps,
+                                                                         QStringList proxies,
+                                                                         QStringList hidden) {
     auto self = shared_from_this();
     if (candidates.isEmpty())
         co_return std::nullopt;
     std::optional<DomainRacingResult> winner;
     try {
         const qsizetype total = candidates.size() * (proxies.size() + 1);
-        QString start = racePrefix + QStringLiteral("开始竞速测试 %1 个域名").arg(candidates.size());
+        QString start =
+            racePrefix + QStringLiteral("开始竞速测试 %1 个域名").arg(candidates.size());
         if (!proxies.isEmpty())
             start += QStringLiteral("（每个测试直连+%1个代理）").arg(proxies.size());
         m_log.info(start + QStringLiteral("，共 %1 个测试").arg(total));

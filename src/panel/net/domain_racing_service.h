@@ -74,9 +74,10 @@ public:
     static void useConfig(Options& options, std::shared_ptr<XBoardConfig> config);
 
     // Each text of `hidden` (a subscription token) is masked in the log lines.
-    [[nodiscard]] QCoro::Task<std::optional<DomainRacingResult>>
-    race(QStringList candidates, bool normaliseToHttps, QStringList proxies,
-         QStringList hidden = {});
+    [[nodiscard]] QCoro::Task<std::optional<DomainRacingResult>> race(QStringList candidates,
+                                                                      bool normaliseToHttps,
+                                                                      QStringList proxies,
+                                                                      QStringList hidden = {});
     // Single-flight: concurrent callers share one race of the configured panel domains.
     [[nodiscard]] QCoro::Task<std::optional<DomainRacingResult>> raceDefaultDomainsOnce();
 
@@ -91,9 +92,8 @@ private:
     [[nodiscard]] foundation::Clock& clock() const {
         return m_options.factory.clock ? *m_options.factory.clock : foundation::Clock::current();
     }
-    [[nodiscard]] QCoro::Task<DomainTestResult> test(QString candidate, int number,
-                                                     std::optional<QString> proxy,
-                                                     QStringList hidden);
+    [[nodiscard]] QCoro::Task<DomainTestResult>
+    test(QString candidate, int number, std::optional<QString> proxy, QStringList hidden);
     [[nodiscard]] QCoro::Task<std::optional<DomainRacingResult>> raceDefaults();
     struct Race;
     [[nodiscard]] static QCoro::Task<> runTest(std::shared_ptr<DomainRacingService> self,

@@ -13,8 +13,8 @@ const SubscriptionEndpoint* chooseEndpoint(const SubscriptionUrlInfo& info, bool
     for (const SubscriptionEndpoint& endpoint : info.endpoints)
         if (endpoint.isEncrypt == preferEncrypted)
             return &endpoint;
-    const auto named = info.endpoints.constFind(preferEncrypted ? QStringLiteral("v2")
-                                                                : QStringLiteral("v1"));
+    const auto named =
+        info.endpoints.constFind(preferEncrypted ? QStringLiteral("v2") : QStringLiteral("v1"));
     return named != info.endpoints.cend() ? &*named : &info.endpoints.first();
 }
 

@@ -38,8 +38,8 @@ struct RaceFixture {
         };
         options.factory.clock = clock;
         options.trust = {CertificatePolicy::pinnedAsset, QStringLiteral("test-ca.pem")};
-        options.userAgents = std::make_shared<UserAgentConfig>(
-            []() -> QCoro::Task<QMap<QString, QString>> {
+        options.userAgents =
+            std::make_shared<UserAgentConfig>([]() -> QCoro::Task<QMap<QString, QString>> {
                 co_return QMap<QString, QString>{
                     {QStringLiteral("api_encrypted"), QStringLiteral("Agent-Api")},
                     {QStringLiteral("domain_racing_test"), QStringLiteral("Agent-Race")}};
@@ -79,7 +79,8 @@ TEST(DomainRacingTest, TestsAreNumberedPerCandidateDirectThenEachProxy) {
     auto second = RaceFixture::healthy(HttpAnswer::withStatus(404));
     Socks5Proxy proxy;
     proxy.listen().requireCredentials(QStringLiteral("alice"), QStringLiteral("s3cret"));
-    const QString proxyText = QStringLiteral("socks5://alice:s3cret@127.0.0.1:%1").arg(proxy.port());
+    const QString proxyText =
+        QStringLiteral("socks5://alice:s3cret@127.0.0.1:%1").arg(proxy.port());
     const QString shownProxy = QStringLiteral("socks5://127.0.0.1:%1").arg(proxy.port());
     const QString a = RaceFixture::address(*first);
     const QString b = RaceFixture::address(*second);
@@ -125,7 +126,8 @@ TEST(DomainRacingTest, ARedirectWinsAndANotFoundFails) {
     EXPECT_EQ(result->domain, QStringLiteral("https://") + RaceFixture::address(*moved));
     EXPECT_FALSE(result->viaProxy);
     EXPECT_EQ(f.linesWith(QStringLiteral("获胜")).size(), 1);
-    EXPECT_TRUE(waitUntil([&] { return !f.linesWith(QStringLiteral("返回状态码: 404")).isEmpty(); }));
+    EXPECT_TRUE(
+        waitUntil([&] { return !f.linesWith(QStringLiteral("返回状态码: 404")).isEmpty(); }));
     // Without normalising, the winner is the candidate as given.
     EXPECT_EQ(f.race({winner}, {}, false)->domain, winner);
 }
@@ -137,8 +139,8 @@ TEST(DomainRacingTest, AProxyWithoutPortFailsOnlyItsOwnTest) {
     proxy.listen();
     const QString candidate = RaceFixture::address(*server);
 
-    EXPECT_EQ(f.race({candidate},
-                     {QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.1:%1").arg(proxy.port())}),
+    EXPECT_EQ(f.race({candidate}, {QStringLiteral("127.0.0.1"),
+                                   QStringLiteral("127.0.0.1:%1").arg(proxy.port())}),
               std::nullopt);
 
     const QStringList warning = f.linesWith(QStringLiteral("所有域名测试都失败"));
@@ -219,7 +221,9 @@ TEST(DomainRacingTest, ProxyParsingTable) {
          {QStringLiteral("203.0.113.7"), QStringLiteral("1080"), QStringLiteral("alice"),
           QStringLiteral("pa:ss")},
          ""},
-        {"  HTTPS://proxy.example:8080 ", {QStringLiteral("proxy.example"), QStringLiteral("8080")}, ""},
+        {"  HTTPS://proxy.example:8080 ",
+         {QStringLiteral("proxy.example"), QStringLiteral("8080")},
+         ""},
         {"token@10.1.1.1:1", {QStringLiteral("10.1.1.1"), QStringLiteral("1")}, ""},
         {"proxy.example", {}, "代理配置格式错误，缺少端口号: proxy.example"},
         {":1080", {}, "代理配置格式错误: :1080"},
