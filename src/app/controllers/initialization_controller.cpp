@@ -84,8 +84,8 @@ QString InitializationController::errorCodeFor(InitializationStage stage,
 void InitializationController::setIfCurrent(
     int generation, const std::function<InitializationState(InitializationState)>& update) {
     if (!isCurrentRun(generation)) {
-        m_log.info(initPrefix + QStringLiteral("丢弃过期运行（generation=%1）的状态写入")
-                                    .arg(generation));
+        m_log.info(initPrefix +
+                   QStringLiteral("丢弃过期运行（generation=%1）的状态写入").arg(generation));
         return;
     }
     const InitializationState next = update(state());
@@ -196,8 +196,9 @@ QCoro::Task<> InitializationController::runFrom(int generation) {
             m_log.error(initPrefix + QStringLiteral("❌ 域名不可用: ") +
                         domain.errorCode.value_or(QStringLiteral("null")));
             setIfCurrent(generation, [&](InitializationState) {
-                return errorState(InitializationStage::checkingDomain,
-                                  domain.errorCode.value_or(QStringLiteral("DOMAIN_PROBE_EXCEPTION")));
+                return errorState(
+                    InitializationStage::checkingDomain,
+                    domain.errorCode.value_or(QStringLiteral("DOMAIN_PROBE_EXCEPTION")));
             });
             co_return;
         }
@@ -230,7 +231,8 @@ QCoro::Task<> InitializationController::runFrom(int generation) {
         }
         if (networkFailure) {
             m_log.error(initPrefix + QStringLiteral("❌ 网络初始化失败"), networkFailure);
-            const QString code = errorCodeFor(InitializationStage::initializingNetwork, networkFailure);
+            const QString code =
+                errorCodeFor(InitializationStage::initializingNetwork, networkFailure);
             setIfCurrent(generation, [&](InitializationState) {
                 return withEndpoint(errorState(InitializationStage::initializingNetwork, code));
             });
@@ -304,8 +306,8 @@ QCoro::Task<> InitializationController::runFrom(int generation) {
         unexpected = std::current_exception();
     }
     if (unexpected) {
-        m_log.error(initPrefix + QStringLiteral("❌ 未预期异常（stage=") + foundation::toText(stage) +
-                        QStringLiteral("）"),
+        m_log.error(initPrefix + QStringLiteral("❌ 未预期异常（stage=") +
+                        foundation::toText(stage) + QStringLiteral("）"),
                     unexpected);
         setIfCurrent(generation, [&](InitializationState next) {
             next.status = InitializationStatus::recoverableError;

@@ -23,9 +23,9 @@ class InitializationController : public std::enable_shared_from_this<Initializat
 public:
     static constexpr int maxBackgroundRetries = 10;
 
-    static std::shared_ptr<InitializationController>
-    create(foundation::ContainerScope& scope, InitializationDependencies dependencies,
-           foundation::Clock* clock = nullptr);
+    static std::shared_ptr<InitializationController> create(foundation::ContainerScope& scope,
+                                                            InitializationDependencies dependencies,
+                                                            foundation::Clock* clock = nullptr);
     ~InitializationController();
     InitializationController(const InitializationController&) = delete;
     InitializationController& operator=(const InitializationController&) = delete;

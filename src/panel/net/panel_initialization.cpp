@@ -55,24 +55,25 @@ QString resolveBackend(const foundation::Json& document) {
     return backend;
 }
 
-QCoro::Task<bool> BackendIdentity::checkChanged(std::shared_ptr<EncryptedSharedPrefsStorage> storage,
-                                                QString currentIdentity,
-                                                std::function<QCoro::Task<>()> clearToken) {
-    const QString key = QString::fromLatin1(storageKey);
-    auto reading = storage->readString(key);
+QCoro::Task<bool>
+BackendIdentity::checkChanged(std::shared_ptr<EncryptedSharedPrefsStorage> storage,
+                              QString currentIdentity, std::function<QCoro::Task<>()> clearToken) {
+    const std::shared_ptr<EncryptedSharedPrefsStorage> store = storage;
+    const QString key = QStringLiteral("xboard_backend_identity");
+    auto reading = store->readString(key);
     const auto stored = co_await std::move(reading);
     if (stored.isFailure())
         throw stored.exception();
     const std::optional<QString> previous = stored.data();
     const bool changed = previous && !previous->isEmpty() && *previous != currentIdentity;
-    auto writing = storage->write(key, foundation::Json(currentIdentity.toStdString()));
+    auto writing = store->write(key, foundation::Json(currentIdentity.toStdString()));
     const auto written = co_await std::move(writing);
     if (written.isFailure())
         throw written.exception();
     if (changed) {
         foundation::TaggedLogger(QStringLiteral("initialization_provider"))
-            .warning(QStringLiteral(
-                "[Initialization] ⚠️ 检测到后端身份变更，清理旧的 token/订阅/账号缓存"));
+            .warning(QStringLiteral("[Initialization] ⚠️ 检测到后端身份变更，清理旧的 "
+                                    "token/订阅/账号缓存"));
         auto clearing = clearToken();
         co_await std::move(clearing);
     }
@@ -182,8 +183,8 @@ app::InitializationDependencies initializationDependencies(PanelInitializationIn
         const QString identity = config->accessor()->provider();
         auto opening = storage();
         auto opened = co_await std::move(opening);
-        auto checking = BackendIdentity::checkChanged(
-            std::move(opened), identity, [tokens]() -> QCoro::Task<> {
+        auto checking =
+            BackendIdentity::checkChanged(std::move(opened), identity, [tokens]() -> QCoro::Task<> {
                 auto getting = tokens();
                 auto manager = co_await std::move(getting);
                 auto clearing = manager->clearToken();

@@ -148,14 +148,12 @@ TEST_F(InitializationControllerTest, EachStageEndsInItsOwnCode) {
              p.domain = {false, false, false, 0, {}, QStringLiteral("DOMAIN_PROBE_NO_WINNER"), {}};
          },
          InitializationStage::checkingDomain, "DOMAIN_PROBE_NO_WINNER"},
-        {"no endpoint, no code",
-         [](FakePanelSide& p) { p.domain = {}; }, InitializationStage::checkingDomain,
-         "DOMAIN_PROBE_EXCEPTION"},
+        {"no endpoint, no code", [](FakePanelSide& p) { p.domain = {}; },
+         InitializationStage::checkingDomain, "DOMAIN_PROBE_EXCEPTION"},
         {"endpoint not ready",
          [](FakePanelSide& p) { p.httpError = failure("XB_ENDPOINT_NOT_READY"); },
          InitializationStage::initializingNetwork, "XB_ENDPOINT_NOT_READY"},
-        {"certificate while building",
-         [](FakePanelSide& p) { p.httpError = failure("CERT"); },
+        {"certificate while building", [](FakePanelSide& p) { p.httpError = failure("CERT"); },
          InitializationStage::initializingNetwork, "XB_CERTIFICATE_ERROR"},
         {"other network failure", [](FakePanelSide& p) { p.httpError = failure("OTHER"); },
          InitializationStage::initializingNetwork, "XB_INIT_NETWORK_UNKNOWN"},
@@ -301,7 +299,8 @@ TEST_F(InitializationControllerTest, ADegradedDomainIsProbedAgainAtMostTenTimes)
 TEST_F(InitializationControllerTest, ASuccessfulBackgroundProbeClearsDegraded) {
     panel.domain.ready = false;
     panel.domain.degraded = true;
-    DomainCheckState recovered{true, true, false, 2, 7ms, std::nullopt, QStringLiteral("https://b")};
+    DomainCheckState recovered{
+        true, true, false, 2, 7ms, std::nullopt, QStringLiteral("https://b")};
     panel.laterDomains = {panel.domain, recovered};
     run();
     clock.advance(10s); // still degraded
@@ -318,9 +317,10 @@ TEST_F(InitializationControllerTest, ASuccessfulBackgroundProbeClearsDegraded) {
 }
 
 TEST_F(InitializationControllerTest, TheTextFormNamesEveryField) {
-    EXPECT_EQ(foundation::toText(InitializationState{}),
-              QStringLiteral("InitializationState(status: InitializationStatus.idle, stage: "
-                             "InitializationStage.loadingConfig, errorCode: null, retryable: false, "
-                             "degraded: false, endpointRevision: 0, latency: null, lastChecked: "
-                             "null)"));
+    EXPECT_EQ(
+        foundation::toText(InitializationState{}),
+        QStringLiteral("InitializationState(status: InitializationStatus.idle, stage: "
+                       "InitializationStage.loadingConfig, errorCode: null, retryable: false, "
+                       "degraded: false, endpointRevision: 0, latency: null, lastChecked: "
+                       "null)"));
 }
