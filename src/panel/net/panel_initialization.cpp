@@ -72,8 +72,9 @@ BackendIdentity::checkChanged(std::shared_ptr<EncryptedSharedPrefsStorage> stora
         throw written.exception();
     if (changed) {
         foundation::TaggedLogger(QStringLiteral("initialization_provider"))
-            .warning(QStringLiteral("[Initialization] ⚠️ 检测到后端身份变更，清理旧的 "
-                                    "token/订阅/账号缓存"));
+            .warning(
+                QStringLiteral("[Initialization] ⚠️ 检测到后端身份变更，清理旧的 "
+                               "token/订阅/账号缓存"));
         auto clearing = clearToken();
         co_await std::move(clearing);
     }

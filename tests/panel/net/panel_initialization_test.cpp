@@ -35,13 +35,15 @@ struct RunFixture {
              [base]() -> QCoro::Task<std::optional<DomainRacingResult>> {
                  co_return DomainRacingResult{base.toString(), false, std::nullopt, 5};
              },
-             {CertificatePolicy::pinnedAsset, QStringLiteral("test-ca.pem")}, clock});
+             {CertificatePolicy::pinnedAsset, QStringLiteral("test-ca.pem")},
+             clock});
         registry->registerInstance(DomainStatusNotifier::create(status, f.endpoint, clock));
 
         app::InitializationDependencies deps = initializationDependencies(
             {registry, nullptr,
              [this]() -> QCoro::Task<std::shared_ptr<EncryptedSharedPrefsStorage>> {
-                 co_return std::shared_ptr<EncryptedSharedPrefsStorage>(f.storage); // a copy (GCC 12)
+                 co_return std::shared_ptr<EncryptedSharedPrefsStorage>(
+                     f.storage); // a copy (GCC 12)
              }});
         deps.resolveBackend = []() -> QCoro::Task<QString> { co_return QStringLiteral("xboard"); };
         deps.isConfigInitialized = [] { return true; };
@@ -114,7 +116,8 @@ TEST(PanelInitializationTest, AnUntrustedPanelCertificateIsACertificateError) {
     system.certificatePolicy = CertificatePolicy::systemTrust;
     system.certificateAssetPath.reset();
     r.f.endpoint->commit(system);
-    const std::exception_ptr error = test::errorOf(r.f.service()->get(QStringLiteral("/api/v1/user/info")));
+    const std::exception_ptr error =
+        test::errorOf(r.f.service()->get(QStringLiteral("/api/v1/user/info")));
     EXPECT_EQ(InitializationFailures::transportCode(error), QStringLiteral("XB_CERTIFICATE_ERROR"));
     EXPECT_FALSE(InitializationFailures::isUnauthorized(error));
 }
@@ -126,9 +129,9 @@ TEST(PanelInitializationTest, FailuresOfTheNetworkLayerCarryTheirCodes) {
     EXPECT_EQ(InitializationFailures::endpointCode(std::make_exception_ptr(
                   EndpointValidationException(QStringLiteral("ENDPOINT_SCHEME_NOT_HTTPS"), {}))),
               QStringLiteral("ENDPOINT_SCHEME_NOT_HTTPS"));
-    EXPECT_EQ(InitializationFailures::endpointCode(
-                  std::make_exception_ptr(std::runtime_error("plain"))),
-              std::nullopt);
+    EXPECT_EQ(
+        InitializationFailures::endpointCode(std::make_exception_ptr(std::runtime_error("plain"))),
+        std::nullopt);
     EXPECT_TRUE(InitializationFailures::isUnauthorized(
         std::make_exception_ptr(XBoardAuthException(QStringLiteral("no")))));
 }
