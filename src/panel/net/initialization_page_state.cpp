@@ -61,9 +61,8 @@ QString InitializationPageState::messageKeyFor(const app::InitializationState& s
 }
 
 void InitializationPageState::retry() {
-    launch<void>(m_actions.retry,
-                 {.title = QStringLiteral("InitializationController.retry"),
-                  .failure = shell::FailureSurface::none});
+    launch<void>(m_actions.retry, {.title = QStringLiteral("InitializationController.retry"),
+                                   .failure = shell::FailureSurface::none});
 }
 
 namespace {

@@ -24,8 +24,8 @@ class InitializationPageState final : public shell::PageState {
     QML_UNCREATABLE("built by the app's root and handed to the page")
     Q_DISABLE_COPY_MOVE(InitializationPageState)
     Q_PROPERTY(bool failed READ failed NOTIFY failedChanged BINDABLE bindableFailed)
-    Q_PROPERTY(QString messageKey READ messageKey NOTIFY messageKeyChanged BINDABLE
-                   bindableMessageKey)
+    Q_PROPERTY(
+        QString messageKey READ messageKey NOTIFY messageKeyChanged BINDABLE bindableMessageKey)
     Q_PROPERTY(QString errorCode READ errorCode NOTIFY errorCodeChanged BINDABLE bindableErrorCode)
     Q_PROPERTY(bool degraded READ degraded NOTIFY degradedChanged BINDABLE bindableDegraded)
 
@@ -78,8 +78,7 @@ class PanelScreens final : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_DISABLE_COPY_MOVE(PanelScreens)
-    Q_PROPERTY(norvane::panel::InitializationPageState* initialization READ initialization
-                   CONSTANT)
+    Q_PROPERTY(norvane::panel::InitializationPageState* initialization READ initialization CONSTANT)
 
 public:
     explicit PanelScreens(QObject* parent = nullptr);

@@ -109,9 +109,9 @@ TEST_F(InitializationPageTest, ARunningStageShowsItsTextAndTheDegradedBanner) {
     EXPECT_EQ(shown(u"degradedBanner"_s), u"<hidden>"_s);
     EXPECT_EQ(shown(u"retryButton"_s), u"<hidden>"_s);
 
-    scope.set(app::initializationProvider, stateOf(InitializationStatus::readyGuest,
-                                                   InitializationStage::restoringSession,
-                                                   std::nullopt, true));
+    scope.set(app::initializationProvider,
+              stateOf(InitializationStatus::readyGuest, InitializationStage::restoringSession,
+                      std::nullopt, true));
     EXPECT_EQ(shown(u"stageText"_s), u"Restoring sign-in state"_s);
     EXPECT_EQ(shown(u"degradedBanner"_s), u"Using the last known available node; it will switch "
                                           u"back automatically once the network recovers"_s);
