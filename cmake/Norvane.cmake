@@ -34,7 +34,7 @@ endfunction()
 # under its file name (the route table's page name). The library lists them for the composition
 # root, which gathers every module's list.
 function(norvane_screen_module target uri)
-    cmake_parse_arguments(ARG "" "" "LINK;IMPORTS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "LINK;IMPORTS;EXCLUDE" ${ARGN})
     file(GLOB _qml RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/qml/*.qml)
     string(REPLACE "." "/" _path ${uri})
@@ -56,7 +56,8 @@ ${_entries}    };
 }
 } // namespace norvane::pages
 ")
-    norvane_library(${target} LINK norvane_app norvane_shell Qt6::Qml Qt6::Quick ${ARG_LINK})
+    norvane_library(${target} EXCLUDE ${ARG_EXCLUDE} LINK norvane_app norvane_shell Qt6::Qml
+        Qt6::Quick ${ARG_LINK})
     target_sources(${target} PRIVATE ${_list})
     if(_qml)
         set(_files QML_FILES ${_qml})

@@ -14,7 +14,7 @@ namespace norvane::app {
 // What the libraries above the app (the screens and the panel) hand the root. Each entry left
 // empty takes its least form; `standard()` holds what the linked libraries bring today.
 struct AppPlugins {
-    // The panel steps of the start-up work; least form: ready as a guest, no stored sign-in.
+    // The panel steps of the start-up work; left empty: the panel module's initialisation run.
     std::function<std::shared_ptr<PanelStartup>(foundation::ContainerScope&)> panelStartup;
     // The update check; left empty: the update service at the panel configuration's address.
     std::function<std::shared_ptr<UpdateChecker>(foundation::ContainerScope&)> updateChecker;
@@ -23,7 +23,7 @@ struct AppPlugins {
     // The panel and delay-test operations of the panel-side listener; least form: none but the
     // relogin dialog, which the root brings when the calls leave it empty.
     std::function<GlobalListenerCalls(foundation::ContainerScope&)> listenerCalls;
-    // Closes the shared HTTP clients at shutdown; least form: nothing to close.
+    // Closes the shared HTTP clients at shutdown; left empty: the panel module's clients.
     std::function<void()> closeHttpClients;
     // The screen modules' pages by route-table page name; a name without one is a placeholder.
     QList<shell::PageEntry> pages;

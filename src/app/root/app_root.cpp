@@ -352,7 +352,12 @@ QList<CloseStep> AppRoot::Parts::closeSteps() {
     services.savePreferences = [this] { return saveHeldConfig(); };
     services.core = coreService.get();
     services.network = network;
-    services.closeHttpClients = options.plugins.closeHttpClients;
+    services.closeHttpClients = options.plugins.closeHttpClients
+                                    ? options.plugins.closeHttpClients
+                                    : std::function<void()>([this] {
+                                          if (ready)
+                                              ready->closeHttpClients();
+                                      });
     services.windowServiceExists = windowService != nullptr;
     services.releaseLock = [] { return SingleInstanceLock::instance().release(); };
     services.channel = &NativeWindowChannel::instance();

@@ -7,7 +7,6 @@
 #include "app/controllers/app_startup_work.h"
 #include "app/controllers/auto_latency_service.h"
 #include "app/controllers/delay_test_runner.h"
-#include "app/controllers/no_panel_startup.h"
 #include "app/controllers/profile_config_link.h"
 #include "app/controllers/root_app_work.h"
 #include "app/controllers/shell_startup_dialogs.h"
@@ -18,6 +17,7 @@
 #include "app/managers/core_manager.h"
 #include "app/managers/global_listener.h"
 #include "app/managers/window_events_manager.h"
+#include "app/root/panel_app_startup.h"
 #include "app/state/app_state_providers.h"
 #include "app/state/global_state_holder.h"
 #include "app/state/panel_states.h"
@@ -38,6 +38,7 @@
 #include "foundation/process/command_runner.h"
 #include "l10n/app_texts.h"
 #include "panel/net/config_file_loader.h"
+#include "panel/net/initialization_page_state.h"
 #include "panel/net/service_registry.h"
 #include "panel/net/update_source.h"
 #include "panel/net/xboard_config.h"
@@ -129,8 +130,12 @@ struct ReadyParts::Parts {
     std::unique_ptr<QNetworkAccessManager> network;
     std::shared_ptr<ProfileLinkInstaller> linkInstaller;
     // The panel configuration of the process; its initialisation is the panel start-up's.
+    std::shared_ptr<panel::ServiceRegistry> panelRegistry =
+        std::make_shared<panel::ServiceRegistry>();
     std::shared_ptr<panel::XBoardConfig> panelConfig;
     std::shared_ptr<PanelStartup> panel;
+    // The loading screen's state, which QML finds through PanelScreens.
+    std::unique_ptr<panel::InitializationPageState> initializationPage;
     std::shared_ptr<UpdateChecker> updates;
     std::shared_ptr<StartupDialogs> dialogs;
     std::shared_ptr<RootAppWork> rootWork;
@@ -231,10 +236,27 @@ void ReadyParts::Parts::build() {
     auto linkUi =
         std::make_shared<ShellProfileLinkUi>(controller, inputs.shell, inputs.primaryColor);
     linkInstaller = std::make_shared<ProfileLinkInstaller>(scope(), store, linkUi, downloader);
-    panel = plugins.panelStartup ? plugins.panelStartup(scope())
-                                 : std::make_shared<NoPanelStartup>(scope());
-    panelConfig = panel::XBoardConfig::create(std::make_shared<panel::ServiceRegistry>(),
-                                              std::make_shared<panel::ConfigFileLoader>());
+    panelConfig =
+        panel::XBoardConfig::create(panelRegistry, std::make_shared<panel::ConfigFileLoader>());
+    panel = plugins.panelStartup
+                ? plugins.panelStartup(scope())
+                : std::make_shared<PanelAppStartup>(scope(), panelRegistry, panelConfig);
+    initializationPage = std::make_unique<panel::InitializationPageState>(
+        scope(), controller->guard(),
+        panel::InitializationPageState::Actions{
+            [weak = std::weak_ptr<PanelStartup>(panel)]() -> QCoro::Task<> {
+                const auto startup = weak.lock();
+                if (!startup)
+                    co_return;
+                if (auto real = std::dynamic_pointer_cast<PanelAppStartup>(startup)) {
+                    auto retrying = real->retry();
+                    co_await std::move(retrying);
+                    co_return;
+                }
+                auto running = startup->ensureInitialized();
+                co_await std::move(running);
+            }});
+    panel::PanelScreens::setAppInstance(initializationPage.get());
     updates = plugins.updateChecker ? plugins.updateChecker(scope())
                                     : updateCheckerFor(scope(), state, panelConfig);
     dialogs =
@@ -423,6 +445,11 @@ void ReadyParts::stop() {
     if (m->rootWork)
         m->rootWork->unmount();
     m->shellInputs.clear();
+}
+
+void ReadyParts::closeHttpClients() {
+    if (auto real = std::dynamic_pointer_cast<PanelAppStartup>(m->panel))
+        real->closeHttpClients();
 }
 
 std::shared_ptr<AppController> ReadyParts::controller() const {

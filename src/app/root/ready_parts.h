@@ -66,6 +66,9 @@ public:
     // Stops what is scheduled; nothing starts afterwards.
     void stop();
 
+    // Closes the panel's HTTP clients (shutdown); nothing before the ready phase.
+    void closeHttpClients();
+
     // The controller once the bootstrap is ready, else none.
     [[nodiscard]] std::shared_ptr<AppController> controller() const;
 

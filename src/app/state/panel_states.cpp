@@ -18,5 +18,10 @@ const foundation::ValueProvider<InitializationStatus> initializationStatusProvid
     [](foundation::ContainerScope&) { return InitializationStatus::idle; },
     {},
     true};
+const foundation::ValueProvider<InitializationState> initializationProvider{
+    QStringLiteral("initializationProvider"),
+    [](foundation::ContainerScope&) { return InitializationState{}; },
+    {},
+    true};
 
 } // namespace norvane::app

@@ -2,9 +2,11 @@
 
 #include "foundation/state/container_scope.h"
 
+#include <QDateTime>
 #include <QString>
 #include <boost/describe/class.hpp>
 #include <boost/describe/enum.hpp>
+#include <chrono>
 #include <optional>
 
 // The panel client's states that the app-wide start-up work and listeners watch. The panel
@@ -55,8 +57,37 @@ BOOST_DESCRIBE_ENUM(InitializationStatus, idle, initializing, readyGuest, readyA
            status == InitializationStatus::readyAuthenticated;
 }
 
+// The stages of the panel initialisation run, in order.
+enum class InitializationStage {
+    loadingConfig,
+    checkingDomain,
+    initializingNetwork,
+    restoringSession
+};
+BOOST_DESCRIBE_ENUM(InitializationStage, loadingConfig, checkingDomain, initializingNetwork,
+                    restoringSession)
+
+// What the panel initialisation run has reached; `retryable` holds in every error state.
+struct InitializationState {
+    InitializationStatus status = InitializationStatus::idle;
+    InitializationStage stage = InitializationStage::loadingConfig;
+    std::optional<QString> errorCode;
+    bool retryable = false;
+    bool degraded = false;
+    int endpointRevision = 0;
+    std::optional<std::chrono::milliseconds> latency;
+    std::optional<QDateTime> lastChecked;
+
+    bool operator==(const InitializationState&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(InitializationState, (),
+                      (status, stage, errorCode, retryable, degraded, endpointRevision, latency,
+                       lastChecked))
+
 extern const foundation::ValueProvider<PanelSignInState> xboardAuthStateProvider;
 extern const foundation::ValueProvider<SubscriptionImportState> subscriptionImportStateProvider;
+// The run's status alone; written together with `initializationProvider`.
 extern const foundation::ValueProvider<InitializationStatus> initializationStatusProvider;
+extern const foundation::ValueProvider<InitializationState> initializationProvider;
 
 } // namespace norvane::app

@@ -3,6 +3,7 @@
 #include "foundation/async/clock.h"
 #include "foundation/async/retrying_memo.h"
 #include "foundation/log/tagged_logger.h"
+#include "panel/net/domain_racing_service.h"
 #include "panel/net/endpoint_snapshot.h"
 
 #include <QDateTime>
@@ -14,15 +15,6 @@
 #include <qcoro/qcorotask.h>
 
 namespace norvane::panel {
-
-// The winner of a race of candidate domains.
-struct DomainRacingResult {
-    QString domain;
-    bool viaProxy = false;
-    std::optional<QString> proxy; // the proxy text as configured (may hold credentials)
-    qint64 responseTime = 0;      // milliseconds
-    bool operator==(const DomainRacingResult&) const = default;
-};
 
 enum class DomainStatus { idle, checking, ready, degraded, failed };
 [[nodiscard]] QString toText(DomainStatus status); // "DomainStatus.ready"

@@ -39,7 +39,8 @@ struct PanelHttpFixture {
     std::shared_ptr<panel::TokenManagerProvider> tokens =
         std::make_shared<panel::TokenManagerProvider>(
             [this]() -> QCoro::Task<std::shared_ptr<panel::EncryptedSharedPrefsStorage>> {
-                co_return storage;
+                co_return std::shared_ptr<panel::EncryptedSharedPrefsStorage>(
+                    storage); // a copy (GCC 12)
             });
     std::shared_ptr<panel::ActiveEndpoint> endpoint = std::make_shared<panel::ActiveEndpoint>();
     panel::NetworkConfig network{QStringLiteral("Norvane/1.0 test"), QStringLiteral("OBFS:"),

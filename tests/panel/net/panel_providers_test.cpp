@@ -64,7 +64,7 @@ TEST(PanelProvidersTest, RegisteredServicesShareOneEndpointAndTheNotifierStartsI
     registerPanelHttp(
         registry,
         {[&f]() -> QCoro::Task<std::shared_ptr<EncryptedSharedPrefsStorage>> {
-             co_return f.storage;
+             co_return std::shared_ptr<EncryptedSharedPrefsStorage>(f.storage); // a copy (GCC 12)
          },
          [&f]() -> QCoro::Task<NetworkConfig> { co_return NetworkConfig(f.network); },
          [&configLoads]() -> QCoro::Task<> {
