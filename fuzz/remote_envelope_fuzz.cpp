@@ -18,10 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString body = QString::fromUtf8(fuzz::bytesOf(data, size));
     foundation::FakeClock clock;
     panel::RemoteConfigSettings settings;
-    settings.sources << panel::RemoteConfigSource{QStringLiteral("gitee"),
-                                                  QStringLiteral("https://config.test/c"),
-                                                  std::nullopt, std::nullopt,
-                                                  QString::fromLatin1(key.toBase64())};
+    settings.sources << panel::RemoteConfigSource{
+        QStringLiteral("gitee"), QStringLiteral("https://config.test/c"), std::nullopt,
+        std::nullopt, QString::fromLatin1(key.toBase64())};
     settings.maxRetries = 0;
     const auto manager = panel::RemoteConfigManager::build(
         settings,

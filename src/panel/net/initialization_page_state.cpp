@@ -99,7 +99,7 @@ InitializationPageState* PanelScreens::initialization() {
 
 void PanelScreens::preview(const QString& status, const QString& stage, const QString& code,
                            bool degraded) {
-    initialization();
+    static_cast<void>(initialization()); // makes the preview when no app state is installed
     if (!m_preview)
         return;
     app::InitializationState state;
