@@ -60,9 +60,9 @@ public:
             return;
         auto keep = m_state;
         auto listeners = keep->listeners; // a listener may stop listening while being told
-        for (auto& [id, listener] : listeners)
-            if (keep->listeners.contains(id))
-                foundation::guarded(m_name, [&] { listener(value); });
+        for (auto& entry : listeners)
+            if (keep->listeners.contains(entry.first))
+                foundation::guarded(m_name, [&] { entry.second(value); });
     }
     void close() {
         m_state->closed = true;
