@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QObject>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <memory>
 
@@ -22,6 +23,8 @@ class AppController;
 // the system can open it.
 class UpdateLinkOpener final : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the start-up dialogs for each update dialog")
     Q_DISABLE_COPY_MOVE(UpdateLinkOpener)
 
 public:

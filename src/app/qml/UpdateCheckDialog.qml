@@ -5,6 +5,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Norvane.Shell
 import Norvane.L10n
+import Norvane.App
 
 // A found update. Update Later closes it; the update button opens the download and closes it,
 // except a forced update's dialog, which stays until the app ends.
@@ -16,7 +17,7 @@ CommonDialog {
     required property string currentVersion
     required property string releaseNotes
     // Opens the download address (C++: https only, when the system can open it).
-    required property QtObject updater
+    required property UpdateLinkOpener updater
 
     objectName: "updateCheckDialog"
     actions: [

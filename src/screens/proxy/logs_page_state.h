@@ -53,7 +53,7 @@ BOOST_DESCRIBE_STRUCT(LogsState, (), (logs, keywords, query, autoScrollToEnd))
 // The logs page: the app's log buffer as a live list, newest line on top, with a search text,
 // level keywords, automatic follow and the export of the whole buffer. The page's copy of the
 // buffer is refreshed at most once per 300 ms, after the frame.
-class LogsPageState final : public shell::PageState {
+class LogsPageState final : public norvane::shell::PageState {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made for each opening of the logs page by LogsPages")

@@ -12,7 +12,7 @@ namespace norvane::screens::settings {
 
 // One settings page (general, network, DNS): its rows, and the resets it offers. A reset asks
 // first; while one is asking or running the page is busy and a second tap does nothing.
-class SettingsPageState final : public shell::PageState {
+class SettingsPageState final : public norvane::shell::PageState {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("the settings pages' states come from the basic configuration's state")

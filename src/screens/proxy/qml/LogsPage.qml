@@ -35,16 +35,20 @@ Item {
 
         CommonPageFrame {
             id: frame
+
+            // Unbound, the frame reaches the page's state where qmllint cannot follow.
+            readonly property LogsPageState logs: page.state // qmllint disable unqualified
+
             anchors.fill: parent
             title: L10n.texts.logs
-            searchHandler: query => page.state.setQuery(query)
-            keywordsOwner: page.state
+            searchHandler: query => frame.logs.setQuery(query)
+            keywordsOwner: frame.logs
             actions: [
                 IconAction {
                     objectName: "exportLogs"
                     glyph: "save_as"
-                    enabled: !page.state.busy
-                    onClicked: page.state.exportLogs()
+                    enabled: !frame.logs.busy
+                    onClicked: frame.logs.exportLogs()
                 }
             ]
             floatingActionButton: RoundButton {
@@ -52,12 +56,12 @@ Item {
                 width: 56
                 height: 56
                 radius: 16
-                text: page.state.autoScrollToEnd ? "block" : "vertical_align_top"
+                text: frame.logs.autoScrollToEnd ? "block" : "vertical_align_top"
                 font.family: Theme.iconFontFamily
                 font.pixelSize: 24
                 palette.button: Theme.primaryContainer
                 palette.buttonText: Theme.onPrimaryContainer
-                onClicked: page.state.toggleAutoScroll()
+                onClicked: frame.logs.toggleAutoScroll()
             }
 
             Item {
@@ -66,9 +70,9 @@ Item {
                 AutoScrollList {
                     anchors.fill: parent
                     controller: list
-                    items: [page.state.revision]
-                    followEnd: page.state.autoScrollToEnd
-                    onUserScroll: page.state.stopFollowing()
+                    items: [frame.logs.revision]
+                    followEnd: frame.logs.autoScrollToEnd
+                    onUserScroll: frame.logs.stopFollowing()
 
                     // Laid out from the bottom: the oldest line lowest, the newest on top; only as
                     // high as its lines, at the top of the page.
@@ -80,7 +84,7 @@ Item {
                         clip: true
                         verticalLayoutDirection: ListView.BottomToTop
                         boundsBehavior: Flickable.StopAtBounds
-                        model: page.state.lines
+                        model: frame.logs.lines
                         delegate: LogItem {
                             width: ListView.view.width
                             onKeywordChosen: keyword => frame.state.addKeyword(keyword)
@@ -90,7 +94,7 @@ Item {
 
                 EmptyView {
                     anchors.fill: parent
-                    visible: page.state.lines.count === 0
+                    visible: frame.logs.lines.count === 0
                     label: L10n.texts.nullTip(L10n.texts.logs)
                 }
             }

@@ -17,9 +17,14 @@ SettingsRowList {
     Component {
         id: bypassReset
         ResetAction {
+            id: reset
+
+            // Unbound, the action reaches the page's state where qmllint cannot follow.
+            readonly property SettingsPageState target: page.state // qmllint disable unqualified
+
             objectName: "bypassResetAction"
-            enabled: !page.state.busy
-            onClicked: page.state.resetBypassDomain()
+            enabled: !reset.target.busy
+            onClicked: reset.target.resetBypassDomain()
         }
     }
 }

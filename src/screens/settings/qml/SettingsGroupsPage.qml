@@ -43,7 +43,8 @@ Flickable {
                 }
 
                 objectName: "group_" + group.modelData.key
-                width: column.width
+                // Unbound, the row reaches this file's ids where qmllint cannot follow.
+                width: column.width // qmllint disable unqualified
                 title: group.modelData.title
                 subtitle: group.modelData.subtitle
                 leading: group.glyph
@@ -56,26 +57,30 @@ Flickable {
                 Component {
                     id: resetAction
                     ResetAction {
+                        id: reset
+
+                        // Unbound, the action reaches the page's ids where qmllint cannot follow.
                         readonly property SettingsPageState target:
-                            page.states[group.modelData.key]
-                        enabled: !target.busy
-                        onClicked: target.reset()
+                            page.states[group.modelData.key] // qmllint disable unqualified
+                        enabled: !reset.target.busy
+                        onClicked: reset.target.reset()
                     }
                 }
             }
         }
     }
 
+    // Unbound, the pages reach this file's ids where qmllint cannot follow.
     Component {
         id: generalPage
-        GeneralSettingsPage { state: page.state.general }
+        GeneralSettingsPage { state: page.state.general } // qmllint disable unqualified
     }
     Component {
         id: networkPage
-        NetworkSettingsPage { state: page.state.network }
+        NetworkSettingsPage { state: page.state.network } // qmllint disable unqualified
     }
     Component {
         id: dnsPage
-        DnsSettingsPage { state: page.state.dns }
+        DnsSettingsPage { state: page.state.dns } // qmllint disable unqualified
     }
 }
