@@ -47,8 +47,7 @@ QString DecryptResult::toString() const {
 }
 
 QStringList EncryptedSubscriptionService::fallbackKeys() {
-    return QString::fromLatin1(NORVANE_SUBSCRIPTION_FALLBACK_KEYS)
-        .split(u',', Qt::SkipEmptyParts);
+    return QString::fromLatin1(NORVANE_SUBSCRIPTION_FALLBACK_KEYS).split(u',', Qt::SkipEmptyParts);
 }
 
 QByteArray EncryptedSubscriptionService::xorWithKey(const QByteArray& data, const QString& key) {
@@ -78,8 +77,8 @@ QString EncryptedSubscriptionService::decryptPayload(const QString& payload, con
 }
 
 DecryptResult EncryptedSubscriptionService::decryptWithKeys(const QString& payload,
-                                                        const QString& configuredKey,
-                                                        const QStringList& fallbacks) {
+                                                            const QString& configuredKey,
+                                                            const QStringList& fallbacks) {
     const QStringList keys = QStringList{configuredKey} + fallbacks;
     for (qsizetype i = 0; i < keys.size(); ++i) {
         const QString result = decryptPayload(payload, keys[i]);
@@ -169,7 +168,8 @@ QCoro::Task<FetchOutcome> EncryptedSubscriptionService::fetchWithRetry(QUrl url)
                 std::optional<QString> userInfo;
                 if (!answer.userInfo.isEmpty())
                     userInfo = QString::fromUtf8(answer.userInfo.first());
-                logger.debug(QStringLiteral("[数据获取] ✅ 响应成功，数据长度: %1").arg(text.size()));
+                logger.debug(
+                    QStringLiteral("[数据获取] ✅ 响应成功，数据长度: %1").arg(text.size()));
                 co_return FetchOutcome{true, unwrapAnswer(text), userInfo, std::nullopt};
             }
             failure = AttemptFailure::status;
@@ -188,7 +188,8 @@ QCoro::Task<FetchOutcome> EncryptedSubscriptionService::fetchWithRetry(QUrl url)
                              QStringLiteral("，已达到最大重试次数"));
                 last = FetchOutcome::failure(QStringLiteral("HTTP请求失败: ") + detail);
             } else {
-                logger.warning(QStringLiteral("[数据获取] ⚠️ 请求失败，状态码: ") + detail + retry);
+                logger.warning(QStringLiteral("[数据获取] ⚠️ 请求失败，状态码: ") +
+                               detail + retry);
             }
             break;
         case AttemptFailure::timeout:
@@ -205,7 +206,8 @@ QCoro::Task<FetchOutcome> EncryptedSubscriptionService::fetchWithRetry(QUrl url)
                              QStringLiteral("，已达到最大重试次数"));
                 last = FetchOutcome::failure(QStringLiteral("请求异常"));
             } else {
-                logger.warning(QStringLiteral("[数据获取] ⚠️ 请求异常: ") + detail + retry);
+                logger.warning(QStringLiteral("[数据获取] ⚠️ 请求异常: ") + detail +
+                               retry);
             }
             break;
         }

@@ -86,9 +86,9 @@ public:
     [[nodiscard]] static QString decryptPayload(const QString& payload, const QString& key);
     // The configured key, then the fallback keys; the first result that looks like a core
     // configuration wins.
-    [[nodiscard]] static DecryptResult decryptWithKeys(const QString& payload,
-                                                       const QString& configuredKey,
-                                                       const QStringList& fallbacks = fallbackKeys());
+    [[nodiscard]] static DecryptResult
+    decryptWithKeys(const QString& payload, const QString& configuredKey,
+                    const QStringList& fallbacks = fallbackKeys());
     [[nodiscard]] static bool looksLikeCoreConfig(const QString& text);
     // The `token` query parameter, else a last path segment longer than 15 characters.
     [[nodiscard]] static std::optional<QString> extractToken(const QString& link);

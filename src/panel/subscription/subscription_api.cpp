@@ -16,8 +16,8 @@ QCoro::Task<SubscriptionModel> SubscriptionApi::getSubscribe() {
             throw foundation::DecodeError(QStringLiteral("the answer has no data object"));
         co_return SubscriptionModel::fromJson(*data);
     } catch (...) {
-        std::rethrow_exception(
-            PanelApiException::wrap(std::current_exception(), QStringLiteral("获取订阅信息失败: ")));
+        std::rethrow_exception(PanelApiException::wrap(std::current_exception(),
+                                                       QStringLiteral("获取订阅信息失败: ")));
     }
 }
 
@@ -56,10 +56,11 @@ QCoro::Task<SubscriptionUsage> SubscriptionRepository::fetchUsage() {
 
 void registerSubscriptionServices(ServiceRegistry& registry,
                                   SubscriptionRepository::ContentLoader loader) {
-    registerPanelService<SubscriptionService>(registry, [](std::shared_ptr<XBoardHttpService> http) {
-        return std::make_shared<SubscriptionService>(
-            std::make_shared<SubscriptionApi>(std::move(http)));
-    });
+    registerPanelService<SubscriptionService>(
+        registry, [](std::shared_ptr<XBoardHttpService> http) {
+            return std::make_shared<SubscriptionService>(
+                std::make_shared<SubscriptionApi>(std::move(http)));
+        });
     registerPanelService<SubscriptionRepository>(
         registry, [loader = std::move(loader)](std::shared_ptr<XBoardHttpService> http) {
             return std::make_shared<SubscriptionRepository>(

@@ -43,7 +43,8 @@ TEST(EncryptedPayloadTest, ConfiguredAndFallbackKeysRoundTrip) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const DecryptResult result = S::decryptWithKeys(encode(config, c.encryptedWith), c.configured);
+        const DecryptResult result =
+            S::decryptWithKeys(encode(config, c.encryptedWith), c.configured);
         EXPECT_TRUE(result.success);
         EXPECT_EQ(result.content, config);
         EXPECT_EQ(result.message, c.message);

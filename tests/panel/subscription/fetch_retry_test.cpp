@@ -46,12 +46,14 @@ TEST(FetchRetryTest, ThreeFailedAttemptsWaitTwoThenFourSeconds) {
         QString warning, error;
     };
     const Case cases[] = {
-        {"status", status(500), QStringLiteral("[数据获取] ⚠️ 请求失败，状态码: 500，"),
+        {"status", status(500),
+         QStringLiteral("[数据获取] ⚠️ 请求失败，状态码: 500，"),
          QStringLiteral("HTTP请求失败: 500")},
         {"time-out", timeout(), QStringLiteral("[数据获取] ⏰ 请求超时，"),
          QStringLiteral("请求超时")},
         {"oversized", status(200, QByteArray(8388609, 'a')),
-         QStringLiteral("[数据获取] ⚠️ 请求异常: AppError，"), QStringLiteral("请求异常")},
+         QStringLiteral("[数据获取] ⚠️ 请求异常: AppError，"),
+         QStringLiteral("请求异常")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,7 +80,8 @@ TEST(FetchRetryTest, ThreeFailedAttemptsWaitTwoThenFourSeconds) {
 
 TEST(FetchRetryTest, ALaterAttemptDeliversTheUnwrappedData) {
     foundation::FakeClock clock;
-    ScriptedAttempts attempts{{status(502), status(200, R"({"data":"cGF5"})", {"upload=1; expire="})}};
+    ScriptedAttempts attempts{
+        {status(502), status(200, R"({"data":"cGF5"})", {"upload=1; expire="})}};
     EncryptedSubscriptionService service(
         {attempts.attempt(), []() -> QCoro::Task<QString> { co_return QStringLiteral("UA/1"); },
          &clock});

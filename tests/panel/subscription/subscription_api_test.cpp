@@ -111,7 +111,8 @@ TEST_F(SubscriptionApiTest, MalformedAnswersFailAsApiErrors) {
         const auto error = caught<PanelApiException>(errorOf(s->getSubscription()));
         ASSERT_TRUE(error);
         EXPECT_EQ(error->code(), QStringLiteral("API_ERROR"));
-        EXPECT_TRUE(error->message().startsWith(u"获取订阅信息失败: ")) << error->message().toStdString();
+        EXPECT_TRUE(error->message().startsWith(u"获取订阅信息失败: "))
+            << error->message().toStdString();
     }
 }
 
@@ -168,9 +169,8 @@ TEST(SubscriptionRepositoryTest, TheLoaderDecidesTheContent) {
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->kind(), BackendFailure::Kind::malformed);
 
-    SubscriptionRepository throwing(nullptr, loaderOf([]() -> QString {
-                                        throw BackendFailure::unauthenticated();
-                                    }));
+    SubscriptionRepository throwing(
+        nullptr, loaderOf([]() -> QString { throw BackendFailure::unauthenticated(); }));
     failure = caught<BackendFailure>(errorOf(throwing.fetchSubscriptionContent()));
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->kind(), BackendFailure::Kind::unauthenticated);
