@@ -54,9 +54,9 @@ QString SubscriptionUrlBuilder::build(const SubscriptionUrlInfo& entry, const QS
     return url + QStringLiteral("flag=norvane");
 }
 
-std::optional<QString> SubscriptionUrlBuilder::forSettings(const PanelSubscriptionSettings& settings,
-                                                           const QString& token,
-                                                           bool forceEncrypt) {
+std::optional<QString>
+SubscriptionUrlBuilder::forSettings(const PanelSubscriptionSettings& settings, const QString& token,
+                                    bool forceEncrypt) {
     if (settings.urls.isEmpty())
         return std::nullopt;
     const SubscriptionUrlInfo entry = forceEncrypt || settings.enableEncrypt

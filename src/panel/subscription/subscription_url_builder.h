@@ -24,8 +24,7 @@ public:
     // The URL of a single source: the encrypt-capable entry when forced or when the settings
     // enable encryption (else the first), with the encrypted template exactly when enabled.
     [[nodiscard]] static std::optional<QString>
-    forSettings(const PanelSubscriptionSettings& settings, const QString& token,
-                bool forceEncrypt);
+    forSettings(const PanelSubscriptionSettings& settings, const QString& token, bool forceEncrypt);
 };
 
 } // namespace norvane::panel

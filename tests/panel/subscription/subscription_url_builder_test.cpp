@@ -28,9 +28,10 @@ SubscriptionEndpoint endpoint(QString path, bool encrypt) {
 } // namespace
 
 TEST(SubscriptionUrlBuilderTest, TemplatesAndJoining) {
-    const auto both = entry(QStringLiteral("https://s.example/"),
-                            {{QStringLiteral("v1"), endpoint(QStringLiteral("/sub/{token}"), false)},
-                             {QStringLiteral("v2"), endpoint(QStringLiteral("enc/{token}?x=1"), true)}});
+    const auto both =
+        entry(QStringLiteral("https://s.example/"),
+              {{QStringLiteral("v1"), endpoint(QStringLiteral("/sub/{token}"), false)},
+               {QStringLiteral("v2"), endpoint(QStringLiteral("enc/{token}?x=1"), true)}});
     EXPECT_EQ(SubscriptionUrlBuilder::build(both, QStringLiteral("T"), false),
               QStringLiteral("https://s.example/sub/T?flag=norvane"));
     EXPECT_EQ(SubscriptionUrlBuilder::build(both, QStringLiteral("T"), true),
@@ -41,7 +42,8 @@ TEST(SubscriptionUrlBuilderTest, TemplatesAndJoining) {
         entry(QStringLiteral("https://s.example"),
               {{QStringLiteral("a"), endpoint(QStringLiteral("a/{token}"), false)},
                {QStringLiteral("v2"), endpoint(QStringLiteral("b/{token}"), false)}});
-    EXPECT_EQ(SubscriptionUrlBuilder::encryptedEndpoint(plainOnly)->path, QStringLiteral("b/{token}"));
+    EXPECT_EQ(SubscriptionUrlBuilder::encryptedEndpoint(plainOnly)->path,
+              QStringLiteral("b/{token}"));
     EXPECT_EQ(SubscriptionUrlBuilder::build(entry(QStringLiteral("https://bare/x"), {}),
                                             QStringLiteral("T"), true),
               QStringLiteral("https://bare/x"));
@@ -49,7 +51,8 @@ TEST(SubscriptionUrlBuilderTest, TemplatesAndJoining) {
 
 TEST(SubscriptionUrlBuilderTest, ASingleSourceChoosesItsEntryAndTemplate) {
     PanelSubscriptionSettings settings;
-    EXPECT_EQ(SubscriptionUrlBuilder::forSettings(settings, QStringLiteral("T"), true), std::nullopt);
+    EXPECT_EQ(SubscriptionUrlBuilder::forSettings(settings, QStringLiteral("T"), true),
+              std::nullopt);
     settings.urls = {entry(QStringLiteral("https://first"),
                            {{QStringLiteral("v1"), endpoint(QStringLiteral("p/{token}"), false)}}),
                      entry(QStringLiteral("https://capable"),
