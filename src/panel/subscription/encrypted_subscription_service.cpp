@@ -4,6 +4,8 @@
 #include "foundation/protection/crypto.h"
 #include "panel/net/panel_http_client.h"
 #include "panel/subscription/first_success.h"
+#include "panel/subscription/subscription_api.h"
+#include "panel/subscription/subscription_url_builder.h"
 
 #include <QUrl>
 #include <QUrlQuery>
@@ -253,6 +255,148 @@ EncryptedSubscriptionService::httpsAttempt(QUrl url, QString userAgent) {
         if (name.compare("subscription-userinfo", Qt::CaseInsensitive) == 0)
             answer.userInfo.append(value);
     co_return answer;
+}
+
+} // namespace norvane::panel
+
+namespace norvane::panel {
+
+QCoro::Task<std::optional<QString>> EncryptedSubscriptionService::chooseUrl(QString token,
+                                                                            bool encrypted) {
+    const Options options = m_options;
+    auto& logger = log();
+    if (!options.settings)
+        co_return std::nullopt;
+    auto reading = options.settings();
+    const std::optional<PanelSubscriptionSettings> settings = co_await std::move(reading);
+    if (!settings)
+        co_return std::nullopt;
+    const qsizetype n = settings->urls.size();
+    if (n < 2) {
+        if (encrypted)
+            logger.info(QStringLiteral("[订阅服务] 使用默认URL（无需竞速）"));
+        co_return SubscriptionUrlBuilder::forSettings(*settings, token, encrypted);
+    }
+    if (encrypted)
+        logger.info(QStringLiteral("[订阅竞速] 检测到 %1 个订阅源，启动竞速选择...").arg(n));
+    else
+        logger.info(QStringLiteral("[普通订阅竞速] 启动竞速选择普通端点..."));
+    if (!options.race)
+        co_return std::nullopt;
+    QStringList urls;
+    for (const SubscriptionUrlInfo& entry : settings->urls)
+        urls << SubscriptionUrlBuilder::build(entry, token, encrypted);
+    auto racing = options.race(urls);
+    std::optional<QString> winner = co_await std::move(racing);
+    if (encrypted)
+        logger.info(QStringLiteral("[订阅竞速] 🏆 竞速完成"));
+    co_return winner;
+}
+
+QCoro::Task<SubscriptionResult> EncryptedSubscriptionService::fetchEncrypted(QString token) {
+    auto& logger = log();
+    const Options options = m_options;
+    try {
+        logger.info(QStringLiteral("开始获取加密订阅，竞速模式: true"));
+        auto choosing = chooseUrl(token, true);
+        const std::optional<QString> url = co_await std::move(choosing);
+        if (!url)
+            co_return SubscriptionResult::failed();
+        logger.info(QStringLiteral("[订阅服务] 已确定最终请求URL"));
+        auto fetching = fetchWithRetry(QUrl(*url));
+        const FetchOutcome outcome = co_await std::move(fetching);
+        if (!outcome.ok)
+            co_return SubscriptionResult::failed();
+        const QString data = outcome.data.value_or(QString());
+        logger.info(QStringLiteral("[订阅服务] 获取到加密数据，长度: %1").arg(data.size()));
+        logger.info(QStringLiteral("[订阅服务] 🔐 开始解密获取到的加密数据..."));
+        QString key;
+        if (options.decryptKey) {
+            auto reading = options.decryptKey();
+            key = co_await std::move(reading);
+        }
+        const DecryptResult decrypted = decryptWithKeys(data, key);
+        if (!decrypted.success) {
+            logger.error(QStringLiteral("[订阅服务] 💥 解密失败: ") + decrypted.message);
+            co_return SubscriptionResult::failed();
+        }
+        const QStringList lines = decrypted.content.split(u'\n');
+        qsizetype filled = 0;
+        for (const QString& line : lines)
+            if (!line.trimmed().isEmpty())
+                ++filled;
+        logger.info(QStringLiteral("[订阅服务] 🎉 解密成功！解密内容长度: %1")
+                        .arg(decrypted.content.size()));
+        logger.info(QStringLiteral("[订阅服务] 解密内容统计: 总行数 %1, 非空行数 %2")
+                        .arg(lines.size())
+                        .arg(filled));
+        co_return SubscriptionResult{true, decrypted.content, true};
+    } catch (...) {
+        logger.error(QStringLiteral("处理过程异常: ") + failureTypeName(std::current_exception()));
+    }
+    co_return SubscriptionResult::failed();
+}
+
+QCoro::Task<SubscriptionResult> EncryptedSubscriptionService::fetchPlain(QString token) {
+    try {
+        log().info(QStringLiteral("回退到普通订阅模式"));
+        auto choosing = chooseUrl(token, false);
+        const std::optional<QString> url = co_await std::move(choosing);
+        if (!url)
+            co_return SubscriptionResult::failed();
+        auto fetching = fetchWithRetry(QUrl(*url));
+        const FetchOutcome outcome = co_await std::move(fetching);
+        if (outcome.ok)
+            co_return SubscriptionResult{true, outcome.data, false};
+    } catch (...) {
+    }
+    co_return SubscriptionResult::failed();
+}
+
+QCoro::Task<SubscriptionResult>
+EncryptedSubscriptionService::fetchFromLoginData(std::shared_ptr<SubscriptionService> service) {
+    auto& logger = log();
+    try {
+        logger.info(QStringLiteral("从登录数据获取加密订阅"));
+        if (!service)
+            co_return SubscriptionResult::failed();
+        auto getting = service->getSubscription();
+        const PanelSubscriptionInfo info = co_await std::move(getting);
+        if (!info.subscribeUrl || info.subscribeUrl->isEmpty())
+            co_return SubscriptionResult::failed();
+        logger.info(QStringLiteral("获取到订阅信息"));
+        const std::optional<QString> token = extractToken(*info.subscribeUrl);
+        if (!token || token->isEmpty())
+            co_return SubscriptionResult::failed();
+        logger.info(QStringLiteral("已从订阅信息提取token"));
+        auto fetching = fetchEncrypted(*token);
+        co_return co_await std::move(fetching);
+    } catch (...) {
+        logger.error(QStringLiteral("从登录数据获取订阅失败: ") +
+                     failureTypeName(std::current_exception()));
+    }
+    co_return SubscriptionResult::failed();
+}
+
+QCoro::Task<SubscriptionResult>
+EncryptedSubscriptionService::getSubscription(std::optional<QString> token,
+                                              std::shared_ptr<SubscriptionService> service) {
+    try {
+        if (token && !token->isEmpty()) {
+            auto encrypted = fetchEncrypted(*token);
+            const SubscriptionResult result = co_await std::move(encrypted);
+            if (result.success)
+                co_return result;
+            log().warning(QStringLiteral("加密订阅失败，尝试普通订阅"));
+            auto plain = fetchPlain(*token);
+            co_return co_await std::move(plain);
+        }
+        log().info(QStringLiteral("未提供token，从登录数据获取"));
+        auto fromLogin = fetchFromLoginData(std::move(service));
+        co_return co_await std::move(fromLogin);
+    } catch (...) {
+    }
+    co_return SubscriptionResult::failed();
 }
 
 } // namespace norvane::panel

@@ -2,9 +2,11 @@
 
 #include "foundation/async/clock.h"
 #include "foundation/log/tagged_logger.h"
+#include "panel/net/parsed_configuration.h"
 
 #include <QUrl>
 #include <functional>
+#include <memory>
 
 #include <qcoro/qcorotask.h>
 
@@ -14,6 +16,8 @@
 #include <optional>
 
 namespace norvane::panel {
+
+class SubscriptionService;
 
 // The document of the encrypted road; the text form leaves the content out.
 struct SubscriptionResult {
@@ -50,7 +54,8 @@ struct FetchOutcome {
 };
 using EncryptedFetchResult = FetchOutcome;
 
-// The panel's encrypted subscription endpoints. Their payload is Base64 of the key-XORed bytes
+// The panel's encrypted subscription endpoints; keep the service alive while a call runs.
+// Their payload is Base64 of the key-XORed bytes
 // of a Base64 text (which may hold one further Base64 layer).
 class EncryptedSubscriptionService {
 public:
@@ -62,16 +67,31 @@ public:
     };
     // One GET of the URL with the User-Agent; a time-out fails with foundation::TimeoutError.
     using Attempt = std::function<QCoro::Task<Answer>(QUrl url, QString userAgent)>;
+    // Yields the winner of the given source URLs, or none.
+    using Race = std::function<QCoro::Task<std::optional<QString>>(QStringList urls)>;
     struct Options {
         Attempt attempt = httpsAttempt;
         std::function<QCoro::Task<QString>()> userAgent;
         foundation::Clock* clock = nullptr;
+        // The subscription sources of the panel configuration; none fails the road.
+        std::function<QCoro::Task<std::optional<PanelSubscriptionSettings>>()> settings;
+        // subscription.decrypt_key of the panel configuration file, "" when absent.
+        std::function<QCoro::Task<QString>()> decryptKey;
+        Race race;
     };
     explicit EncryptedSubscriptionService(Options options) : m_options(std::move(options)) {}
 
     static constexpr int maxAttempts = 3;
     static constexpr qint64 maxBodyBytes = 8388608;
 
+    // The document by the encrypted road, then the plain one with the same token; without a
+    // token, the encrypted road with the token of the subscription link. Never fails.
+    [[nodiscard]] QCoro::Task<SubscriptionResult>
+    getSubscription(std::optional<QString> token, std::shared_ptr<SubscriptionService> service);
+    [[nodiscard]] QCoro::Task<SubscriptionResult> fetchEncrypted(QString token);
+    [[nodiscard]] QCoro::Task<SubscriptionResult> fetchPlain(QString token);
+    [[nodiscard]] QCoro::Task<SubscriptionResult>
+    fetchFromLoginData(std::shared_ptr<SubscriptionService> service);
     // Up to three attempts, 2 s and then 4 s apart; the outcome carries the unwrapped data.
     [[nodiscard]] QCoro::Task<FetchOutcome> fetchWithRetry(QUrl url);
     // The platform attempt: https only, system trust, redirects not followed, 30 s limits.
@@ -96,6 +116,7 @@ public:
     [[nodiscard]] static QString unwrapAnswer(const QString& answer);
 
 private:
+    [[nodiscard]] QCoro::Task<std::optional<QString>> chooseUrl(QString token, bool encrypted);
     [[nodiscard]] foundation::Clock& clock() const {
         return m_options.clock ? *m_options.clock : foundation::Clock::current();
     }

@@ -124,3 +124,81 @@ TEST(FetchRetryTest, ThePlatformAttemptRefusesPlainHttp) {
         QUrl(QStringLiteral("http://s/x")), QStringLiteral("Norvane")));
     EXPECT_TRUE(foundation::describeError(error).contains(u"订阅地址必须使用 https"));
 }
+
+namespace {
+
+QString encoded(const QString& document, const QString& key) {
+    return QString::fromLatin1(
+        EncryptedSubscriptionService::xorWithKey(document.toUtf8().toBase64(), key).toBase64());
+}
+
+// One source with a plain and an encrypted template; the attempts answer per URL.
+struct RoadFixture {
+    foundation::FakeClock clock;
+    QMap<QString, QByteArray> bodies;
+    QStringList fetched;
+    bool enableEncrypt = true;
+
+    EncryptedSubscriptionService service() {
+        EncryptedSubscriptionService::Options options;
+        options.clock = &clock;
+        options.attempt = [this](QUrl url, QString) -> QCoro::Task<Answer> {
+            fetched << url.toString();
+            const auto found = bodies.constFind(url.toString());
+            co_return found == bodies.cend() ? Answer{404, {}, {}} : Answer{200, *found, {}};
+        };
+        options.settings = [this]() -> QCoro::Task<std::optional<PanelSubscriptionSettings>> {
+            PanelSubscriptionSettings settings;
+            SubscriptionUrlInfo entry;
+            entry.url = QStringLiteral("https://s.example");
+            SubscriptionEndpoint plain, encrypted;
+            plain.path = QStringLiteral("p/{token}");
+            encrypted.path = QStringLiteral("e/{token}");
+            encrypted.isEncrypt = true;
+            entry.endpoints.insert(QStringLiteral("v1"), plain);
+            entry.endpoints.insert(QStringLiteral("v2"), encrypted);
+            settings.urls = {entry};
+            settings.enableEncrypt = enableEncrypt;
+            co_return settings;
+        };
+        options.decryptKey = []() -> QCoro::Task<QString> { co_return QStringLiteral("cfg"); };
+        return EncryptedSubscriptionService(std::move(options));
+    }
+};
+
+const QString document = QStringLiteral("proxies:\n  - name: a\n");
+const QString plainUrl = QStringLiteral("https://s.example/p/T?flag=norvane");
+const QString encryptedUrl = QStringLiteral("https://s.example/e/T?flag=norvane");
+
+} // namespace
+
+TEST(EncryptedRoadTest, TheEncryptedEndpointIsDecryptedWithTheConfiguredKey) {
+    RoadFixture f;
+    f.bodies[encryptedUrl] = (QStringLiteral(R"({"data":")") +
+                              encoded(document, QStringLiteral("cfg")) + QStringLiteral("\"}"))
+                                 .toUtf8();
+    auto service = f.service();
+    EXPECT_EQ(await(service.getSubscription(QStringLiteral("T"), nullptr)),
+              (SubscriptionResult{true, document, true}));
+    EXPECT_EQ(f.fetched, QStringList{encryptedUrl});
+}
+
+TEST(EncryptedRoadTest, WithEncryptionOffThePlainTemplateIsFetchedTwice) {
+    RoadFixture f;
+    f.enableEncrypt = false;
+    f.bodies[plainUrl] = document.toUtf8();
+    auto service = f.service();
+    EXPECT_EQ(await(service.getSubscription(QStringLiteral("T"), nullptr)),
+              (SubscriptionResult{true, document, false}));
+    EXPECT_EQ(f.fetched, (QStringList{plainUrl, plainUrl}));
+}
+
+TEST(EncryptedRoadTest, NoSourcesOrNoTokenGiveTheFailedResult) {
+    RoadFixture f;
+    EncryptedSubscriptionService bare({});
+    EXPECT_EQ(await(bare.getSubscription(QStringLiteral("T"), nullptr)),
+              SubscriptionResult::failed());
+    auto service = f.service();
+    EXPECT_EQ(await(service.getSubscription(std::nullopt, nullptr)), SubscriptionResult::failed());
+    EXPECT_TRUE(f.fetched.isEmpty());
+}
