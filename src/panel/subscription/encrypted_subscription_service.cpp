@@ -119,6 +119,18 @@ std::optional<QString> EncryptedSubscriptionService::extractToken(const QString&
     return std::nullopt;
 }
 
+bool EncryptedSubscriptionService::preferEncrypt(const Json& subscriptionSection) {
+    const auto found = subscriptionSection.find("prefer_encrypt");
+    return found != subscriptionSection.end() && found->is_boolean() && found->get<bool>();
+}
+
+QString EncryptedSubscriptionService::decryptKey(const Json& subscriptionSection) {
+    const auto found = subscriptionSection.find("decrypt_key");
+    if (found == subscriptionSection.end() || !found->is_string())
+        return QString();
+    return QString::fromStdString(found->get<std::string>());
+}
+
 QString EncryptedSubscriptionService::unwrapAnswer(const QString& answer) {
     const auto json = nlohmann::ordered_json::parse(answer.toStdString(), nullptr, false);
     if (json.is_object()) {

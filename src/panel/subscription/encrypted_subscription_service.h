@@ -2,6 +2,7 @@
 
 #include "foundation/async/clock.h"
 #include "foundation/log/tagged_logger.h"
+#include "foundation/records/json_codec.h"
 #include "panel/net/parsed_configuration.h"
 
 #include <QUrl>
@@ -16,6 +17,8 @@
 #include <optional>
 
 namespace norvane::panel {
+
+using foundation::Json;
 
 class SubscriptionService;
 
@@ -112,6 +115,10 @@ public:
     [[nodiscard]] static bool looksLikeCoreConfig(const QString& text);
     // The `token` query parameter, else a last path segment longer than 15 characters.
     [[nodiscard]] static std::optional<QString> extractToken(const QString& link);
+    // prefer_encrypt of the panel configuration's subscription section; false unless a flag.
+    [[nodiscard]] static bool preferEncrypt(const Json& subscriptionSection);
+    // decrypt_key of that section, "" when absent or not a text.
+    [[nodiscard]] static QString decryptKey(const Json& subscriptionSection);
     // The text member `data` of a JSON object answer, else the whole answer.
     [[nodiscard]] static QString unwrapAnswer(const QString& answer);
 

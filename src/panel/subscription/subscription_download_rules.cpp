@@ -87,8 +87,8 @@ bool SubscriptionDownloadRules::isDisallowedContentType(const std::optional<QStr
 
 ProxySettings SubscriptionDownloadRules::proxySettings(const QString& text) {
     QString rest = text.trimmed();
-    for (const QString scheme : {QStringLiteral("socks5://"), QStringLiteral("http://"),
-                                 QStringLiteral("https://")}) {
+    for (const QString scheme :
+         {QStringLiteral("socks5://"), QStringLiteral("http://"), QStringLiteral("https://")}) {
         if (rest.startsWith(scheme, Qt::CaseInsensitive)) {
             rest = rest.mid(scheme.size());
             break;

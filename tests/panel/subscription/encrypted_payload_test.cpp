@@ -113,3 +113,18 @@ TEST(EncryptedPayloadTest, FailedFormsLeaveTheContentOut) {
     EXPECT_EQ(EncryptedFetchResult::failure(QStringLiteral("请求超时")),
               (FetchOutcome{false, std::nullopt, std::nullopt, QStringLiteral("请求超时")}));
 }
+
+TEST(EncryptedPayloadTest, SubscriptionSectionSettings) {
+    using Json = norvane::foundation::Json;
+    const std::pair<Json, bool> prefer[] = {
+        {Json::parse(R"({"prefer_encrypt": true})"), true},
+        {Json::parse(R"({"prefer_encrypt": "true"})"), false},
+        {Json::parse(R"({"prefer_encrypt": 1})"), false},
+        {Json::object(), false},
+    };
+    for (const auto& [section, expected] : prefer)
+        EXPECT_EQ(S::preferEncrypt(section), expected) << section.dump();
+    EXPECT_EQ(S::decryptKey(Json::parse(R"({"decrypt_key": "k1"})")), QStringLiteral("k1"));
+    EXPECT_EQ(S::decryptKey(Json::parse(R"({"decrypt_key": 5})")), QString());
+    EXPECT_EQ(S::decryptKey(Json::object()), QString());
+}

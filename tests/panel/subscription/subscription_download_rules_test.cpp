@@ -3,8 +3,8 @@
 #include "app/links/direct_subscription_downloader.h"
 #include "core/profile.h"
 
-#include <QNetworkAccessManager>
 #include "support/print_qt.h"
+#include <QNetworkAccessManager>
 
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -30,22 +30,14 @@ TEST(SubscriptionDownloadRulesTest, RedirectTargets) {
     const QString privateHost = QStringLiteral("拒绝重定向到私有/回环地址");
     const QString numeric = QStringLiteral("拒绝重定向到可疑的数字型 IP 字面量");
     const std::pair<const char*, QString> cases[] = {
-        {"http://sub.example/x", https},
-        {"https://10.0.0.1/x", privateHost},
-        {"https://127.0.0.1/", privateHost},
-        {"https://[::ffff:192.168.1.1]/", privateHost},
-        {"https://[fd00::1]/", privateHost},
-        {"https://[::1]/", privateHost},
-        {"https://172.20.1.1/", privateHost},
-        {"https://169.254.1.1/", privateHost},
-        {"https://127.1/", numeric},
-        {"https://0x7f.0.0.1/", numeric},
-        {"https://2130706433/", numeric},
-        {"https://1.2.3.4.5/", QString()},
-        {"https://8.8.8.8/", QString()},
-        {"https://[::ffff:8.8.8.8]/", QString()},
-        {"https://172.32.0.1/", QString()},
-        {"https://sub.example/next", QString()},
+        {"http://sub.example/x", https},      {"https://10.0.0.1/x", privateHost},
+        {"https://127.0.0.1/", privateHost},  {"https://[::ffff:192.168.1.1]/", privateHost},
+        {"https://[fd00::1]/", privateHost},  {"https://[::1]/", privateHost},
+        {"https://172.20.1.1/", privateHost}, {"https://169.254.1.1/", privateHost},
+        {"https://127.1/", numeric},          {"https://0x7f.0.0.1/", numeric},
+        {"https://2130706433/", numeric},     {"https://1.2.3.4.5/", QString()},
+        {"https://8.8.8.8/", QString()},      {"https://[::ffff:8.8.8.8]/", QString()},
+        {"https://172.32.0.1/", QString()},   {"https://sub.example/next", QString()},
     };
     for (const auto& [target, expected] : cases)
         EXPECT_EQ(refusal(QString::fromLatin1(target)), expected) << target;
