@@ -140,6 +140,10 @@ QCoro::Task<Json> ConfigFileLoader::appSection() {
     return subsection("app");
 }
 
+QCoro::Task<Json> ConfigFileLoader::subscriptionSection() {
+    return subsection("subscription");
+}
+
 QCoro::Task<std::optional<QString>> ConfigFileLoader::text(const char* section, const char* key) {
     auto reading = subsection(section);
     const Json values = co_await std::move(reading);

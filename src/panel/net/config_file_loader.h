@@ -61,6 +61,7 @@ public:
     // These never fail: a missing section or any failure falls back as documented.
     [[nodiscard]] QCoro::Task<Json> securitySection();
     [[nodiscard]] QCoro::Task<Json> appSection();
+    [[nodiscard]] QCoro::Task<Json> subscriptionSection();
     [[nodiscard]] QCoro::Task<QString> website();
     [[nodiscard]] QCoro::Task<QString> title();
     [[nodiscard]] QCoro::Task<QString> localPassword();

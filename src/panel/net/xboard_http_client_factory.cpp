@@ -92,6 +92,10 @@ QString toText(UserAgentScenario scenario) {
         return QStringLiteral("UserAgentScenario.subscription");
     case UserAgentScenario::apiEncrypted:
         return QStringLiteral("UserAgentScenario.apiEncrypted");
+    case UserAgentScenario::subscriptionRacing:
+        return QStringLiteral("UserAgentScenario.subscriptionRacing");
+    case UserAgentScenario::attachment:
+        return QStringLiteral("UserAgentScenario.attachment");
     case UserAgentScenario::domainRacingTest:
         break;
     }
@@ -116,6 +120,10 @@ UserAgentConfig::MapLoader UserAgentConfig::fromAsset(std::shared_ptr<ConfigFile
 QCoro::Task<QString> UserAgentConfig::userAgentFor(UserAgentScenario scenario) {
     if (scenario == UserAgentScenario::subscription)
         co_return QStringLiteral("Norvane");
+    if (scenario == UserAgentScenario::subscriptionRacing)
+        co_return QStringLiteral("Norvane/1.0 (XBoard Race Subscription Client)");
+    if (scenario == UserAgentScenario::attachment)
+        co_return QStringLiteral("Norvane/1.0");
     if (!m_agents) {
         auto loading = m_load();
         m_agents = co_await std::move(loading);

@@ -54,7 +54,14 @@ public:
     [[nodiscard]] static QNetworkProxy proxyFor(const EndpointSnapshot& snapshot);
 };
 
-enum class UserAgentScenario { subscription, apiEncrypted, domainRacingTest };
+// The purpose of a request; subscription, subscriptionRacing and attachment have fixed values.
+enum class UserAgentScenario {
+    subscription,
+    apiEncrypted,
+    subscriptionRacing,
+    domainRacingTest,
+    attachment
+};
 [[nodiscard]] QString toText(UserAgentScenario scenario); // "UserAgentScenario.subscription"
 
 // The User-Agent of each use; the security.user_agents map is read once and kept.

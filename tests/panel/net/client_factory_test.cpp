@@ -133,6 +133,10 @@ TEST(ClientFactoryTest, UserAgentsComeFromTheConfigurationMapReadOnce) {
     });
     EXPECT_EQ(await(agents.userAgentFor(UserAgentScenario::subscription)),
               QStringLiteral("Norvane"));
+    EXPECT_EQ(await(agents.userAgentFor(UserAgentScenario::subscriptionRacing)),
+              QStringLiteral("Norvane/1.0 (XBoard Race Subscription Client)"));
+    EXPECT_EQ(await(agents.userAgentFor(UserAgentScenario::attachment)),
+              QStringLiteral("Norvane/1.0"));
     EXPECT_EQ(loads, 0);
     EXPECT_EQ(await(agents.userAgentFor(UserAgentScenario::domainRacingTest)),
               QStringLiteral("Racer/1"));
