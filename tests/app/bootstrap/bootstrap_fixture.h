@@ -63,6 +63,14 @@ public:
         std::map<QString, std::function<std::exception_ptr()>> failures;
         std::map<QString, foundation::Completer<void>> gates;
         QStringList order;
+
+        // Once nothing can call or release an operation, one still hanging fails: a waiting
+        // frame nobody resumes would be lost.
+        ~State() {
+            for (auto& [name, gate] : gates)
+                gate.completeError(std::make_exception_ptr(
+                    foundation::AppError(QStringLiteral("SCRIPT_ENDED"), name)));
+        }
     };
 
     void set(const QString& name, Mode mode) { m_state->modes[name] = mode; }
@@ -103,6 +111,7 @@ public:
         case Mode::hang: {
             foundation::Completer<void> gate;
             state->gates[name] = gate;
+            state.reset(); // the wait holds the gate only, so the script can end meanwhile
             co_await gate;
         }
         }
