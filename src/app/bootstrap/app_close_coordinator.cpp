@@ -34,9 +34,6 @@ QString outcomeText(CloseStepOutcome outcome) {
 QCoro::Task<> startAction(std::function<QCoro::Task<>()> action) {
     if (action) {
         auto started = action(); // a throw before the first suspension lands in this frame
-        // What the action captured is not held while it runs: a step cut at its time-out that
-        // waits on something its captures own would otherwise keep itself alive for good.
-        action = nullptr;
         co_await std::move(started);
     }
 }

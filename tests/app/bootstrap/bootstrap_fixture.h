@@ -63,15 +63,21 @@ public:
         std::map<QString, std::function<std::exception_ptr()>> failures;
         std::map<QString, foundation::Completer<void>> gates;
         QStringList order;
-
-        // Once nothing can call or release an operation, one still hanging fails: a waiting
-        // frame nobody resumes would be lost.
-        ~State() {
-            for (auto& [name, gate] : gates)
-                gate.completeError(std::make_exception_ptr(
-                    foundation::AppError(QStringLiteral("SCRIPT_ENDED"), name)));
-        }
     };
+
+    OperationScript() = default;
+    OperationScript(const OperationScript&) = delete;
+    OperationScript& operator=(const OperationScript&) = delete;
+    // With the test, an operation still hanging fails: its frame, and what holds the
+    // operation, would otherwise wait on each other for good.
+    ~OperationScript() {
+        const auto gates = std::exchange(m_state->gates, {});
+        for (const auto& [name, gate] : gates) {
+            auto ending = gate;
+            ending.completeError(std::make_exception_ptr(
+                foundation::AppError(QStringLiteral("SCRIPT_ENDED"), name)));
+        }
+    }
 
     void set(const QString& name, Mode mode) { m_state->modes[name] = mode; }
     void failWith(const QString& name, std::function<std::exception_ptr()> error) {
@@ -111,7 +117,6 @@ public:
         case Mode::hang: {
             foundation::Completer<void> gate;
             state->gates[name] = gate;
-            state.reset(); // the wait holds the gate only, so the script can end meanwhile
             co_await gate;
         }
         }
