@@ -64,7 +64,7 @@ ${_entries}    };
     if(ARG_IMPORTS)
         set(_imports IMPORTS ${ARG_IMPORTS})
     endif()
-    qt_add_qml_module(${target} URI ${uri} VERSION 1.0
+    qt_add_qml_module(${target} URI ${uri} VERSION 1.0 DEPENDENCIES QtQuick
         OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/qml/${_path} ${_imports} ${_files})
     string(REPLACE "." "_" _plugin ${uri})
     file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${target}_plugin_import.cpp

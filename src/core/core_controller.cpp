@@ -87,7 +87,6 @@ QCoro::Task<void> CoreController::setupConfigOrThrow(CoreConfigGenerator& genera
 }
 
 QCoro::Task<QString> CoreController::sendSetupConfig(SetupParams setupParams) {
-    // Named first: GCC 12 destroys temporaries of a co_await expression twice.
     const auto executor = foundation::threadPoolExecutor();
     std::function<std::string()> encode = [params = std::move(setupParams)]() mutable {
         // The configuration is moved into the record's JSON, not copied, then serialised and

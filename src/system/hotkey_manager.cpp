@@ -53,7 +53,6 @@ QCoro::Task<> registerWith(std::shared_ptr<HotkeyManager::Shared> shared, TaskTi
 
 QCoro::Task<TaskResult> queueRegistration(std::shared_ptr<HotkeyManager::Shared> shared,
                                           QList<HotKeyAction> next) {
-    // Temporaries inside a co_await expression are not safe with GCC 12: start the run first.
     QCoro::Task<TaskResult> run =
         shared->queue().run(HotkeyManager::registrationKey, [shared, next](TaskTicket ticket) {
             return registerWith(shared, ticket, next);

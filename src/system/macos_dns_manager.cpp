@@ -15,7 +15,7 @@ using foundation::LogLevel;
 
 namespace {
 
-// Argument lists are built outside co_await expressions: GCC 12 rejects braced lists there.
+// The argument lists of the tool runs.
 const QStringList listAll{QStringLiteral("-listallnetworkservices")};
 const QStringList listOrder{QStringLiteral("-listnetworkserviceorder")};
 const QStringList routeDefault{QStringLiteral("-n"), QStringLiteral("get"),
@@ -160,7 +160,6 @@ QCoro::Task<> MacOSDnsManager::runSerialized(Operation operation) {
 
 QCoro::Task<> MacOSDnsManager::update(bool enabled) {
     auto self = shared_from_this();
-    // Named first: GCC 12 destroys a capturing temporary inside a co_await expression twice.
     Operation operation = [self, enabled] {
         return enabled ? self->applyOverride() : self->restore();
     };

@@ -23,7 +23,7 @@ QString onOff(bool on) {
     return on ? QStringLiteral("on") : QStringLiteral("off");
 }
 
-// Built outside the coroutines: GCC 12 rejects braced lists inside a co_await expression.
+// The argument lists of the runs that set the proxies of one service.
 std::vector<QStringList> setRuns(const QString& service, const QString& port,
                                  const QString& bypass) {
     return {
@@ -87,8 +87,7 @@ QCoro::Task<> MacOSSystemProxy::runAll(std::vector<QStringList> argumentLists) {
 }
 
 QCoro::Task<QStringList> MacOSSystemProxy::listNetworkServices() {
-    QStringList arguments{
-        QStringLiteral("-listallnetworkservices")}; // GCC 12: no braced list in co_await
+    QStringList arguments{QStringLiteral("-listallnetworkservices")};
     const CommandResult result = co_await runTool(std::move(arguments));
     QStringList services;
     for (const QString& piece : result.standardOutput.split(u'\n'))

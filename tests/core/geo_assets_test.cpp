@@ -159,8 +159,9 @@ TEST_P(GeoAssetFailureTest, raiseTheirCodeAndLeaveTheSidecarInvalid) {
         EXPECT_TRUE(e.toString().startsWith(QStringLiteral("GeoAssetException(") + e.code() +
                                             QStringLiteral("): ")));
     }
-    if (GetParam().leavesInvalidSidecar)
+    if (GetParam().leavesInvalidSidecar) {
         EXPECT_EQ(world.read(sidecar), QByteArray(R"({"schema":0,"revision":""})"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

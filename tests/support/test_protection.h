@@ -14,7 +14,7 @@ namespace norvane::test {
 class FixedDeviceIdentity final : public foundation::DeviceIdentity {
 public:
     explicit FixedDeviceIdentity(QByteArray id) : id(std::move(id)) {}
-    // A copy: GCC 12 moves a member named in co_return.
+    // A copy (docs/coroutines.md).
     QCoro::Task<QByteArray> platformUuid() override { co_return QByteArray(id); }
     QByteArray id;
 };

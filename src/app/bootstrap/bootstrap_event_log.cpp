@@ -24,7 +24,7 @@ QCoro::Task<void> writeAfter(Completer<void> previous, Completer<void> next,
                              BootstrapEventLog::Writer writer, BootstrapEvent event) {
     co_await previous;
     try {
-        QCoro::Task<void> written = writer(std::move(event)); // named: see GCC 12 note
+        QCoro::Task<void> written = writer(std::move(event));
         co_await std::move(written);
     } catch (...) {
         // A failing destination must not fail the recorder, nor hold up later events.

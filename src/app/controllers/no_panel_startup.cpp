@@ -1,9 +1,7 @@
 #include "app/controllers/no_panel_startup.h"
 
-#include "app/state/global_state_holder.h"
 #include "app/state/panel_states.h"
 #include "foundation/errors/app_error.h"
-#include "l10n/app_texts.h"
 
 namespace norvane::app {
 
@@ -31,16 +29,6 @@ QCoro::Task<> NoPanelStartup::ensureInitialized() {
     m_scope.set(initializationStatusProvider, InitializationStatus::initializing);
     m_scope.set(initializationStatusProvider, InitializationStatus::readyGuest);
     co_return;
-}
-
-QCoro::Task<UpdateCheckState> NoUpdateChecker::check() {
-    UpdateCheckState state;
-    try {
-        state.currentVersion = globalState().packageInfo().version;
-    } catch (const LateInitializationError&) {
-    }
-    state.error = l10n::AppTexts::placeholder()->updateCheckServerUrlNotConfigured();
-    co_return state;
 }
 
 QCoro::Task<> NoPanelStartup::quickAuthCheck() {

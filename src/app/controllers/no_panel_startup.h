@@ -22,11 +22,4 @@ private:
     std::shared_ptr<StartupAuthCheck> m_authCheck;
 };
 
-// The update check while no update server is configured: it reports so, with the current
-// version when the package information is read.
-class NoUpdateChecker final : public UpdateChecker {
-public:
-    QCoro::Task<UpdateCheckState> check() override;
-};
-
 } // namespace norvane::app

@@ -6,7 +6,6 @@
 #include "shell/dialogs/dialogs.h"
 #include "shell/router/app_shell.h"
 
-#include <QDesktopServices>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QUrl>
@@ -60,36 +59,33 @@ void ShellStartupDialogs::showLocalStateReset(QStringList setAside) {
                             QStringLiteral("LocalStateResetDialog"));
 }
 
+void UpdateLinkOpener::openUpdate() {
+    const QString target = m_url.value_or(QString());
+    if (QUrl(target).scheme() != u"https")
+        return;
+    foundation::runDetached(shell::openInExternalBrowser(target, m_opener),
+                            QStringLiteral("UpdateCheckDialog.open"));
+}
+
 void ShellStartupDialogs::showUpdate(UpdateCheckState state, bool dismissible) {
-    const auto t = texts();
-    const QString version = state.latestVersion.value_or(QString());
-    const QString title = state.forceUpdate ? t->updateCheckForceUpdate(version)
-                                            : t->updateCheckNewVersionFound(version);
-    QString message =
-        t->updateCheckCurrentVersion(state.currentVersion.value_or(QString())).toHtmlEscaped();
-    if (state.releaseNotes && !state.releaseNotes->isEmpty())
-        message += QStringLiteral("<br><br>") + t->updateCheckReleaseNotes().toHtmlEscaped() +
-                   QStringLiteral("<br>") + state.releaseNotes->toHtmlEscaped();
-    QQmlComponent* component = componentFor("import Norvane.Shell\nTipDialog {}\n");
+    QQmlComponent* component = componentFor("import Norvane.App\nUpdateCheckDialog {}\n");
     if (!component)
         return;
-    const QVariantMap properties{{QStringLiteral("title"), title},
-                                 {QStringLiteral("message"), message},
-                                 {QStringLiteral("confirmText"), state.forceUpdate
-                                                                     ? t->updateCheckMustUpdate()
-                                                                     : t->updateCheckUpdateNow()}};
-    const std::optional<QString> url = state.updateUrl;
-    auto show = [](QQmlComponent* component, QVariantMap properties, bool dismissible,
-                   std::optional<QString> url) -> QCoro::Task<> {
+    auto* updater = new UpdateLinkOpener(m_opener, state.updateUrl, component);
+    const QVariantMap properties{
+        {QStringLiteral("forced"), state.forceUpdate},
+        {QStringLiteral("latestVersion"), state.latestVersion.value_or(QString())},
+        {QStringLiteral("currentVersion"), state.currentVersion.value_or(QString())},
+        {QStringLiteral("releaseNotes"), state.releaseNotes.value_or(QString())},
+        {QStringLiteral("updater"), QVariant::fromValue(static_cast<QObject*>(updater))}};
+    auto show = [](QQmlComponent* component, QVariantMap properties,
+                   bool dismissible) -> QCoro::Task<> {
         auto asking =
             shell::Dialogs::instance().commonDialog(component, properties, nullptr, dismissible);
-        const std::optional<QVariant> answer = co_await std::move(asking);
+        (void)co_await std::move(asking);
         component->deleteLater();
-        const QUrl target(url.value_or(QString()));
-        if (answer && answer->toBool() && target.scheme() == u"https")
-            QDesktopServices::openUrl(target);
     };
-    foundation::runDetached(show(component, properties, dismissible, url),
+    foundation::runDetached(show(component, properties, dismissible),
                             QStringLiteral("UpdateCheckDialog"));
 }
 

@@ -16,7 +16,7 @@ namespace norvane::app {
 struct AppPlugins {
     // The panel steps of the start-up work; least form: ready as a guest, no stored sign-in.
     std::function<std::shared_ptr<PanelStartup>(foundation::ContainerScope&)> panelStartup;
-    // The update check; least form: no update server configured.
+    // The update check; left empty: the update service at the panel configuration's address.
     std::function<std::shared_ptr<UpdateChecker>(foundation::ContainerScope&)> updateChecker;
     // The start-up work's dialogs; least form: those of the shell's dialog layer.
     std::function<std::shared_ptr<StartupDialogs>()> startupDialogs;

@@ -9,6 +9,7 @@
 #include "app/controllers/profile_config_link.h"
 #include "app/controllers/root_app_work.h"
 #include "app/controllers/shell_startup_dialogs.h"
+#include "app/controllers/update_check.h"
 #include "app/links/app_link_service.h"
 #include "app/links/direct_subscription_downloader.h"
 #include "app/links/profile_link_installer.h"
@@ -34,6 +35,11 @@
 #include "foundation/prefs/key_value_store.h"
 #include "foundation/process/command_runner.h"
 #include "l10n/app_texts.h"
+#include "panel/net/config_file_loader.h"
+#include "panel/net/service_registry.h"
+#include "panel/net/update_source.h"
+#include "panel/net/xboard_config.h"
+#include "screens/settings/settings_screens.h"
 #include "shell/dialogs/dialogs.h"
 #include "shell/router/app_shell.h"
 #include "system/connectivity_manager.h"
@@ -44,6 +50,7 @@
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QQuickWindow>
+#include <QSysInfo>
 #include <boost/describe/enum_to_string.hpp>
 
 namespace norvane::app {
@@ -69,6 +76,21 @@ QCoro::Task<> showRelogin(foundation::ContainerScope& scope) {
     });
 }
 
+// The update check: the address from the panel configuration, the package's version, and the
+// running system's description, which names the processor architecture.
+std::shared_ptr<UpdateChecker> updateCheckerFor(foundation::ContainerScope& scope,
+                                                GlobalStateHolder& state,
+                                                std::shared_ptr<const panel::XBoardConfig> config) {
+    auto service = std::make_shared<UpdateCheckService>(UpdateCheckService::Options{
+        .baseUrl = [config] { return panel::updateBaseUrl(*config); },
+        .currentVersion = [&state] { return state.packageInfo().version; },
+        .runtimeDescription = QSysInfo::kernelType() + u' ' + QSysInfo::kernelVersion() + u' ' +
+                              QSysInfo::currentCpuArchitecture()});
+    return std::make_shared<UpdateCheckNotifier>(
+        scope, [service] { return service->currentVersion(); },
+        [service] { return service->fetch(); });
+}
+
 } // namespace
 
 struct ReadyParts::Parts {
@@ -82,12 +104,16 @@ struct ReadyParts::Parts {
     std::unique_ptr<core::CoreHelperInstaller> tunInstaller;
     std::unique_ptr<ProfileConfigLink> configLink;
     std::shared_ptr<AppController> controller;
+    // The settings pages' states, which QML finds through SettingsScreens.
+    std::unique_ptr<screens::settings::SettingsGroupsState> settings;
     std::shared_ptr<AppCoreEventListener> eventListener;
     std::unique_ptr<system::LaunchAtStartup> launchAtStartup;
     std::unique_ptr<system::LinkSource> linkSource;
     std::unique_ptr<AppLinkService> links;
     std::unique_ptr<QNetworkAccessManager> network;
     std::shared_ptr<ProfileLinkInstaller> linkInstaller;
+    // The panel configuration of the process; its initialisation is the panel start-up's.
+    std::shared_ptr<panel::XBoardConfig> panelConfig;
     std::shared_ptr<PanelStartup> panel;
     std::shared_ptr<UpdateChecker> updates;
     std::shared_ptr<StartupDialogs> dialogs;
@@ -123,6 +149,10 @@ void ReadyParts::Parts::build() {
         scope(), state, core, *tunInstaller, *configLink, KeyedTaskRunner::instance(),
         Debouncer::instance(), nullptr, [&coordinator] { return coordinator.isClosing(); }});
     state.attachController(controller.get());
+    settings = std::make_unique<screens::settings::SettingsGroupsState>(
+        scope(), controller->guard(),
+        screens::settings::resetQuestion(&shell::Dialogs::instance()));
+    screens::settings::SettingsScreens::setAppInstance(settings.get());
     eventListener = std::make_shared<AppCoreEventListener>(controller);
 
     launchAtStartup =
@@ -137,8 +167,10 @@ void ReadyParts::Parts::build() {
     linkInstaller = std::make_shared<ProfileLinkInstaller>(scope(), store, linkUi, downloader);
     panel = plugins.panelStartup ? plugins.panelStartup(scope())
                                  : std::make_shared<NoPanelStartup>(scope());
+    panelConfig = panel::XBoardConfig::create(std::make_shared<panel::ServiceRegistry>(),
+                                              std::make_shared<panel::ConfigFileLoader>());
     updates = plugins.updateChecker ? plugins.updateChecker(scope())
-                                    : std::make_shared<NoUpdateChecker>();
+                                    : updateCheckerFor(scope(), state, panelConfig);
     dialogs =
         plugins.startupDialogs ? plugins.startupDialogs() : std::make_shared<ShellStartupDialogs>();
 

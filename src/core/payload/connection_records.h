@@ -48,16 +48,16 @@ BOOST_DESCRIBE_STRUCT(Metadata, (),
 
 // One live connection reported by the core.
 struct TrackerInfo {
-    QString id;
+    QString id{};
     qint64 upload = 0;
     qint64 download = 0;
-    QDateTime start;
-    Metadata metadata;
-    QList<QString> chains;
-    QString rule;
-    QString rulePayload;
-    std::optional<qint64> downloadSpeed;
-    std::optional<qint64> uploadSpeed;
+    QDateTime start{};
+    Metadata metadata{};
+    QList<QString> chains{};
+    QString rule{};
+    QString rulePayload{};
+    std::optional<qint64> downloadSpeed{};
+    std::optional<qint64> uploadSpeed{};
 
     static constexpr FieldOptions fieldOptions(std::string_view field) {
         if (field == "id" || field == "start" || field == "metadata" || field == "chains" ||
@@ -77,8 +77,8 @@ BOOST_DESCRIBE_STRUCT(TrackerInfo, (),
 // One line of the logs view. Reading always stamps the time it is read, whatever the JSON holds.
 struct Log {
     LogLevel logLevel = LogLevel::info;
-    QString payload;
-    QString dateTime;
+    QString payload{};
+    QString dateTime{};
 
     // An info line made now.
     [[nodiscard]] static Log app(QString payload);

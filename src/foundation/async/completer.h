@@ -78,7 +78,6 @@ public:
     [[nodiscard]] Awaiter operator co_await() const { return Awaiter{m_state}; }
 
     // The result as a task (keeps the shared state alive while awaited).
-    // GCC 12 destroys a prvalue awaiter twice in some resumption orders: the awaiter is named.
     [[nodiscard]] QCoro::Task<T> wait() const {
         Awaiter awaiter{m_state};
         if constexpr (std::is_void_v<T>) {

@@ -63,7 +63,6 @@ AppPath::Providers AppPath::platformProviders() {
 }
 
 QCoro::Task<QString> AppPath::lookupDirectory(QString label, Provider provider) {
-    // Named first: GCC 12 destroys temporaries of a co_await expression twice.
     QCoro::Task<std::optional<QString>> bounded = withTimeout<std::optional<QString>>(
         provider(), lookupTimeout,
         timeoutError(label + QStringLiteral(" directory lookup timed out")));

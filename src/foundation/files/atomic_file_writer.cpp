@@ -153,7 +153,6 @@ QCoro::Task<void> chained(Completer<void> previous, Completer<void> next,
     co_await previous;
     std::exception_ptr error;
     try {
-        // Named first: GCC 12 destroys temporaries of a co_await expression twice.
         std::function<void()> job = [ops, path, bytes, mode] {
             writeBody(*ops, Target(path), bytes, mode);
         };

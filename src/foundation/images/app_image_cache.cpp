@@ -17,9 +17,6 @@
 
 #include <qcoro/qcorosignal.h>
 
-// Calls with by-value arguments are named before co_await: GCC 12 destroys the argument
-// temporaries of a co_await expression twice.
-
 namespace norvane::foundation {
 
 namespace {

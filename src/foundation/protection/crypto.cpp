@@ -4,6 +4,7 @@
 #include <memory>
 #include <openssl/core_names.h>
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <openssl/kdf.h>
 #include <openssl/rand.h>
 
@@ -99,15 +100,27 @@ const EnvelopeAesGcm& EnvelopeAesGcm::forProfiles() {
     return cipher;
 }
 
-Sealed sealAes256Gcm(const QByteArray& key, const QByteArray& nonce,
-                     const QByteArray& associatedData, const QByteArray& plaintext) {
-    checkKey(key);
+namespace {
+
+const EVP_CIPHER* gcmFor(const QByteArray& key) {
+    if (key.size() == EnvelopeAesGcm::keyLength)
+        return EVP_aes_256_gcm();
+    if (key.size() == aes128KeyLength)
+        return EVP_aes_128_gcm();
+    return nullptr;
+}
+
+Sealed sealGcm(const QByteArray& key, const QByteArray& nonce, const QByteArray& associatedData,
+               const QByteArray& plaintext) {
+    const EVP_CIPHER* cipher = gcmFor(key);
+    if (!cipher)
+        fail("AES-GCM key must be 16 or 32 bytes");
     if (nonce.isEmpty())
         fail("AES-GCM nonce must not be empty");
     auto ctx = newContext();
     Sealed out{QByteArray(plaintext.size(), '\0'), QByteArray(EnvelopeAesGcm::tagLength, '\0')};
     int length = 0;
-    if (EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
+    if (EVP_EncryptInit_ex(ctx.get(), cipher, nullptr, nullptr, nullptr) != 1 ||
         EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, nonce.size(), nullptr) != 1 ||
         EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, bytes(key), bytes(nonce)) != 1)
         fail("AES-256-GCM set-up failed");
@@ -128,16 +141,15 @@ Sealed sealAes256Gcm(const QByteArray& key, const QByteArray& nonce,
     return out;
 }
 
-QByteArray openAes256Gcm(const QByteArray& key, const QByteArray& nonce,
-                         const QByteArray& associatedData, const QByteArray& ciphertext,
-                         const QByteArray& tag) {
-    if (key.size() != EnvelopeAesGcm::keyLength || nonce.isEmpty() ||
-        tag.size() != EnvelopeAesGcm::tagLength)
+QByteArray openGcm(const QByteArray& key, const QByteArray& nonce, const QByteArray& associatedData,
+                   const QByteArray& ciphertext, const QByteArray& tag) {
+    const EVP_CIPHER* cipher = gcmFor(key);
+    if (!cipher || nonce.isEmpty() || tag.size() != EnvelopeAesGcm::tagLength)
         throw AuthenticationError();
     auto ctx = newContext();
     QByteArray out(ciphertext.size(), '\0');
     int length = 0;
-    if (EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
+    if (EVP_DecryptInit_ex(ctx.get(), cipher, nullptr, nullptr, nullptr) != 1 ||
         EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, nonce.size(), nullptr) != 1 ||
         EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, bytes(key), bytes(nonce)) != 1)
         fail("AES-256-GCM set-up failed");
@@ -158,6 +170,81 @@ QByteArray openAes256Gcm(const QByteArray& key, const QByteArray& nonce,
     if (EVP_DecryptFinal_ex(ctx.get(), spare, &finalLength) != 1)
         throw AuthenticationError();
     return out;
+}
+
+} // namespace
+
+Sealed sealAes256Gcm(const QByteArray& key, const QByteArray& nonce,
+                     const QByteArray& associatedData, const QByteArray& plaintext) {
+    checkKey(key);
+    return sealGcm(key, nonce, associatedData, plaintext);
+}
+
+QByteArray openAes256Gcm(const QByteArray& key, const QByteArray& nonce,
+                         const QByteArray& associatedData, const QByteArray& ciphertext,
+                         const QByteArray& tag) {
+    if (key.size() != EnvelopeAesGcm::keyLength)
+        throw AuthenticationError();
+    return openGcm(key, nonce, associatedData, ciphertext, tag);
+}
+
+Sealed sealAes128Gcm(const QByteArray& key, const QByteArray& nonce,
+                     const QByteArray& associatedData, const QByteArray& plaintext) {
+    if (key.size() != aes128KeyLength)
+        fail("AES-128-GCM key must be 16 bytes");
+    return sealGcm(key, nonce, associatedData, plaintext);
+}
+
+QByteArray openAes128Gcm(const QByteArray& key, const QByteArray& nonce,
+                         const QByteArray& associatedData, const QByteArray& ciphertext,
+                         const QByteArray& tag) {
+    if (key.size() != aes128KeyLength)
+        throw AuthenticationError();
+    return openGcm(key, nonce, associatedData, ciphertext, tag);
+}
+
+QByteArray hmacSha256(const QByteArray& key, const QByteArray& data) {
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (!HMAC(EVP_sha256(), key.constData(), int(key.size()), bytes(data), size_t(data.size()), out,
+              &length))
+        fail("HMAC-SHA256 failed");
+    return QByteArray(reinterpret_cast<const char*>(out), int(length));
+}
+
+QByteArray digestOf(DigestKind kind, const QByteArray& data) {
+    const EVP_MD* md = kind == DigestKind::md5 ? EVP_md5() : EVP_sha1();
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(data.constData(), size_t(data.size()), out, &length, md, nullptr) != 1)
+        fail("digest failed");
+    return QByteArray(reinterpret_cast<const char*>(out), int(length));
+}
+
+Pbkdf2Sha256::Pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations,
+                           int length)
+    : m_password(password), m_remaining(iterations), m_length(length) {
+    if (length <= 0 || length > 32 || iterations < 1)
+        fail("PBKDF2 output must be 1 to 32 bytes after at least one iteration");
+    // One output block: U1 = HMAC(P, S || INT(1)).
+    m_last = hmacSha256(m_password, salt + QByteArray("\x00\x00\x00\x01", 4));
+    m_sum = m_last;
+    --m_remaining;
+}
+
+bool Pbkdf2Sha256::step(int iterations) {
+    for (; iterations > 0 && m_remaining > 0; --iterations, --m_remaining) {
+        m_last = hmacSha256(m_password, m_last);
+        for (int i = 0; i < m_sum.size(); ++i)
+            m_sum[i] = char(m_sum[i] ^ m_last[i]);
+    }
+    return m_remaining == 0;
+}
+
+QByteArray Pbkdf2Sha256::result() const {
+    if (m_remaining > 0)
+        fail("PBKDF2 not finished");
+    return m_sum.left(m_length);
 }
 
 namespace {

@@ -76,6 +76,38 @@ public:
                                        const QByteArray& associatedData,
                                        const QByteArray& ciphertext, const QByteArray& tag);
 
+// AES-128-GCM with a 16-byte key, a nonce of any non-empty length and a 16-byte tag (the panel's
+// request encryption); open throws AuthenticationError like the 256-bit form.
+inline constexpr int aes128KeyLength = 16;
+[[nodiscard]] Sealed sealAes128Gcm(const QByteArray& key, const QByteArray& nonce,
+                                   const QByteArray& associatedData, const QByteArray& plaintext);
+[[nodiscard]] QByteArray openAes128Gcm(const QByteArray& key, const QByteArray& nonce,
+                                       const QByteArray& associatedData,
+                                       const QByteArray& ciphertext, const QByteArray& tag);
+
+[[nodiscard]] QByteArray hmacSha256(const QByteArray& key, const QByteArray& data);
+
+// The 64-byte-block digests a peer may fix for a name (not for security).
+enum class DigestKind { md5, sha1 };
+[[nodiscard]] QByteArray digestOf(DigestKind kind, const QByteArray& data);
+
+// PBKDF2 with HMAC-SHA256 for an output of one block (at most 32 bytes), run in steps so a
+// caller can yield between them.
+class Pbkdf2Sha256 {
+public:
+    Pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int length);
+    // Runs up to `iterations` more rounds; true once all are done.
+    bool step(int iterations);
+    [[nodiscard]] QByteArray result() const;
+
+private:
+    QByteArray m_password;
+    QByteArray m_last;
+    QByteArray m_sum;
+    int m_remaining;
+    int m_length;
+};
+
 // AES-256-CBC with PKCS7 padding and a 16-byte initialisation vector; no authentication.
 // Decryption throws AuthenticationError on bad padding or a partial block, CryptoError on a key
 // or vector of the wrong length.

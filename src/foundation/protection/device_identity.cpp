@@ -14,7 +14,6 @@ DeviceIdentity::forThisSystem(std::shared_ptr<CommandRunner> runner) {
 }
 
 QCoro::Task<QByteArray> IoregDeviceIdentity::platformUuid() {
-    // Named first: GCC 12 destroys temporaries of a co_await expression twice.
     QCoro::Task<CommandResult> running =
         m_runner->run(QString::fromLatin1(program), {QStringLiteral("-rd1"), QStringLiteral("-c"),
                                                      QStringLiteral("IOPlatformExpertDevice")});

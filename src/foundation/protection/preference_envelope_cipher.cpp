@@ -27,7 +27,6 @@ PreferenceEnvelopeCipher::PreferenceEnvelopeCipher(DataProtectionService& protec
 
 QCoro::Task<QString> PreferenceEnvelopeCipher::encrypt(QString name, QString plaintext) {
     const QByteArray saltBytes = m_random(protection::preferenceSaltLength);
-    // Named first: GCC 12 destroys temporaries of a co_await expression twice.
     QCoro::Task<QByteArray> deriving = m_protection.deriveKey(derivationName(name), saltBytes);
     const QByteArray key = co_await std::move(deriving);
     const QByteArray nonceBytes = m_random(protection::nonceLength);

@@ -100,7 +100,6 @@ QCoro::Task<QByteArray> ProfileEnvelope::keyFor(QString profileId,
 QCoro::Task<QByteArray> ProfileEnvelope::encrypt(QString text, QString profileId,
                                                  DataProtectionService& protection,
                                                  RandomSource random) {
-    // Named first: GCC 12 destroys temporaries of a co_await expression twice.
     QCoro::Task<QByteArray> deriving = keyFor(profileId, protection);
     const QByteArray key = co_await std::move(deriving);
     ProfileEnvelope envelope;

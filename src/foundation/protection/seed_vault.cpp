@@ -12,9 +12,6 @@
 #include <cerrno>
 #include <sys/stat.h>
 
-// Calls with by-value arguments are named before co_await: GCC 12 destroys the argument
-// temporaries of a co_await expression twice.
-
 namespace norvane::foundation {
 
 namespace {

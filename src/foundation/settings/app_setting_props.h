@@ -12,7 +12,7 @@ namespace norvane::foundation {
 inline constexpr const char* kDefaultTestUrl = "https://www.gstatic.com/generate_204";
 
 struct AppSettingProps {
-    std::optional<QString> locale; // "zh_CN", "zh_Hant_TW"; none follows the system
+    std::optional<QString> locale{}; // "zh_CN", "zh_Hant_TW"; none follows the system
     bool onlyStatisticsProxy = false;
     bool autoLaunch = false;
     bool silentLaunch = false;

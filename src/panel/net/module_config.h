@@ -28,9 +28,9 @@ enum class CacheLoadStatus { success, notFound, decryptFailed, expired, versionI
 struct RemoteConfigSource {
     QString name;
     QString url;
-    std::optional<QMap<QString, QString>> headers;
-    std::optional<Millis> timeout;        // the settings' time-out applies when absent
-    std::optional<QString> encryptionKey; // Base64 of the 32-byte envelope key; a secret
+    std::optional<QMap<QString, QString>> headers{};
+    std::optional<Millis> timeout{};        // the settings' time-out applies when absent
+    std::optional<QString> encryptionKey{}; // Base64 of the 32-byte envelope key; a secret
 
     bool operator==(const RemoteConfigSource&) const = default;
 };

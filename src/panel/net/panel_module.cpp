@@ -3,6 +3,7 @@
 #include "foundation/log/tagged_logger.h"
 #include "panel/net/asset_key/panel_asset_key.h"
 #include "panel/net/xboard_config_accessor.h"
+#include "panel/net/xboard_http_client_factory.h"
 
 namespace norvane::panel {
 
@@ -47,8 +48,12 @@ void PanelModule::registerAll(ServiceRegistry& registry, const ConfigSettings& s
     if (!environment.key)
         environment.key = &panelAssetKey;
     if (!environment.fetcher) {
-        auto fetcher = std::make_shared<HttpsBodyFetcher>(QSslConfiguration::defaultConfiguration(),
-                                                          environment.clock);
+        // The remote configuration is trusted like the panel endpoints: the build's pinned
+        // authority when it bundles one.
+        const EndpointTrust trust = EndpointTrust::standard();
+        auto fetcher = std::make_shared<HttpsBodyFetcher>(
+            XBoardHttpClientFactory::tlsFor(trust.policy, trust.assetPath, &readAppAsset),
+            environment.clock);
         environment.fetcher = [fetcher](QString url, Millis timeout) {
             return fetcher->fetch(std::move(url), timeout);
         };

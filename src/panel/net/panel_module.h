@@ -16,9 +16,9 @@ namespace norvane::panel {
 // What the panel module's services are built with; the root passes the real ones, tests their
 // own (a test CA, a temporary store, a fake clock).
 struct PanelModuleEnvironment {
-    BodyFetcher fetcher; // default: HTTPS with the system's trust store
+    BodyFetcher fetcher{}; // default: HTTPS with the system's trust store
     foundation::KeyValueStoreProvider store = foundation::sharedKeyValueStore();
-    std::function<QByteArray()> key; // default: the build's asset key
+    std::function<QByteArray()> key{}; // default: the build's asset key
     foundation::RandomSource random = foundation::secureRandomBytes;
     foundation::Clock* clock = nullptr;
 };

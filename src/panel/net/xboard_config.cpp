@@ -19,6 +19,17 @@ QCoro::Task<NetworkConfig> loadNetworkConfig(NetworkConfigLoaders loaders) {
         config.signingSecret = co_await std::move(secret);
         auto password = loaders.encryptionPassword();
         config.encryptionPassword = co_await std::move(password);
+        if (loaders.pathDigest) {
+            auto digest = loaders.pathDigest();
+            const QString name = (co_await std::move(digest)).trimmed().toLower();
+            if (name == u"sha1" || name == u"sha-1")
+                config.pathDigest = foundation::DigestKind::sha1;
+            else if (!name.isEmpty() && name != u"md5")
+                throw foundation::AppError(QStringLiteral("XB_PATH_DIGEST_UNKNOWN"),
+                                           QStringLiteral("security.path_digest must be md5 or "
+                                                          "sha1, got ") +
+                                               name);
+        }
     } catch (...) {
         throw XBoardNetworkConfigException(
             QString::fromLatin1(XBoardNetworkConfigException::loadFailed),
@@ -155,6 +166,15 @@ NetworkConfigLoaders XBoardConfig::networkConfigLoaders() {
                                     auto self = alive();
                                     auto reading = self->encryptionPassword();
                                     co_return co_await std::move(reading);
+                                },
+                                [alive]() -> QCoro::Task<QString> {
+                                    auto self = alive();
+                                    auto reading = self->m_loader->securitySection();
+                                    const Json security = co_await std::move(reading);
+                                    const auto found = security.find("path_digest");
+                                    co_return found != security.end() && found->is_string()
+                                        ? QString::fromStdString(found->get<std::string>())
+                                        : QString();
                                 }};
 }
 

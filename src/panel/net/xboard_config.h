@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/async/task_util.h"
+#include "foundation/protection/crypto.h"
 #include "panel/net/config_file_loader.h"
 #include "panel/net/panel_module.h"
 #include "panel/net/xboard_config_accessor.h"
@@ -20,6 +21,8 @@ struct NetworkConfig {
     std::optional<QString> obfuscationPrefix;
     QString signingSecret;      // never empty
     QString encryptionPassword; // never empty
+    // The digest of the encrypted request path, as agreed with the panel.
+    foundation::DigestKind pathDigest = foundation::DigestKind::md5;
 
     bool operator==(const NetworkConfig&) const = default;
 };
@@ -31,6 +34,8 @@ struct NetworkConfigLoaders {
     std::function<QCoro::Task<std::optional<QString>>()> obfuscationPrefix;
     std::function<QCoro::Task<QString>()> signingSecret;
     std::function<QCoro::Task<QString>()> encryptionPassword;
+    // security.path_digest: "md5" (the default when absent or empty) or "sha1".
+    std::function<QCoro::Task<QString>()> pathDigest = {};
 };
 
 // Waits for the remote configuration, then the four values in order; raises

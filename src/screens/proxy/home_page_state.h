@@ -14,7 +14,7 @@ namespace norvane::screens {
 
 // The home dashboard's state: whether the proxy runs, the core's outbound mode, the proxy
 // groups for the node selector, and the connect button's action.
-class HomePageState final : public shell::PageState {
+class HomePageState final : public norvane::shell::PageState {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("built by the app's root and handed to the page")

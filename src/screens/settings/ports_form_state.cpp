@@ -77,7 +77,6 @@ bool PortsFormState::submit() {
 
 QCoro::Task<bool> PortsFormState::reset() {
     QPointer<PortsFormState> self(this);
-    // Named first: GCC 12 destroys temporaries of a co_await expression twice.
     auto resetting = resetPorts(m_scope, m_confirmReset);
     const bool done = co_await std::move(resetting);
     if (done && self)

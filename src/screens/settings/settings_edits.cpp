@@ -46,7 +46,6 @@ QCoro::Task<bool> askResetTip(QPointer<shell::Dialogs> dialogs) {
     if (!dialogs)
         co_return false;
     const auto texts = l10n::AppTexts::placeholder();
-    // Named first: GCC 12 destroys temporaries of a co_await expression twice.
     auto asking = dialogs->tipDialog(texts->resetTip(), texts->reset());
     const std::optional<bool> answer = co_await std::move(asking);
     co_return answer == true;
@@ -59,7 +58,6 @@ ConfirmReset resetQuestion(QPointer<shell::Dialogs> dialogs) {
 
 namespace {
 QCoro::Task<bool> afterConfirmation(ConfirmReset confirm, std::function<void()> reset) {
-    // Named first: GCC 12 destroys temporaries of a co_await expression twice.
     auto asking = confirm();
     if (!co_await std::move(asking))
         co_return false;

@@ -89,7 +89,7 @@ private:
     editor::MapEntries m_rows;
 };
 
-class ListEditorModel : public EditorRows {
+class ListEditorModel : public norvane::shell::EditorRows {
     Q_OBJECT
     QML_ELEMENT
     Q_DISABLE_COPY_MOVE(ListEditorModel)
@@ -118,7 +118,7 @@ private:
 
 // Entries come and go as a list of {key, value} objects, so their order survives QML (a
 // JavaScript object would put integer-like keys first).
-class MapEditorModel : public EditorRows {
+class MapEditorModel : public norvane::shell::EditorRows {
     Q_OBJECT
     QML_ELEMENT
     Q_DISABLE_COPY_MOVE(MapEditorModel)

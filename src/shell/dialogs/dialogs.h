@@ -109,12 +109,12 @@ Q_SIGNALS:
 
 private:
     struct Push {
-        QString kind;
+        QString kind{};
         QQmlComponent* content = nullptr;
-        QVariantMap properties;
+        QVariantMap properties{};
         QQuickItem* context = nullptr;
         bool dismissible = true;
-        QVariantMap view; // the route view's own settings
+        QVariantMap view{}; // the route view's own settings
     };
     DialogRoute* push(Push push);
     QQmlComponent* component(QQmlEngine* engine, const QString& type);

@@ -16,11 +16,11 @@ Item {
         LayoutState.setViewSize(width, height);
     }
 
-    onWidthChanged: Qt.callLater(frame.reportSize)
-    onHeightChanged: Qt.callLater(frame.reportSize)
+    onWidthChanged: Qt.callLater(frame.reportSize) // qmllint disable type
+    onHeightChanged: Qt.callLater(frame.reportSize) // qmllint disable type
     Component.onCompleted: {
         LayoutState.frameBuilt(Theme.textScale);
-        Qt.callLater(frame.reportSize);
+        Qt.callLater(frame.reportSize); // qmllint disable type
     }
 
     Connections {

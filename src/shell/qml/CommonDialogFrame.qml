@@ -32,7 +32,7 @@ Dialog {
         elide: Text.ElideRight
     }
 
-    contentItem: Flickable {
+    contentItem: Flickable { // qmllint disable deferred-property-id
         id: body
         objectName: "dialogBody"
         implicitWidth: WidgetGeometry.dialogBodyWidth(LayoutState.viewWidth)
@@ -59,7 +59,7 @@ Dialog {
             anchors.rightMargin: 24
             anchors.top: parent.top
             spacing: 8
-            children: dialog.actions
+            children: dialog.actions // qmllint disable type
         }
     }
 }

@@ -30,6 +30,9 @@ Item {
         sourceComponent: shell.pages[shell.page] ?? placeholder
     }
 
+    // Not bound: Qt 6.4's Loader cannot create bound components, so qmllint cannot check the
+    // ids of this file that the Components below reach.
+    // qmllint disable unqualified
     Component {
         id: placeholder
         PlaceholderPage { titleKey: shell.titleKey }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -52,14 +53,15 @@ Rectangle {
         }
         Item { implicitHeight: 24 }
         Button {
+            id: backButton
             objectName: "invalidRouteBack"
             Layout.alignment: Qt.AlignHCenter
             text: L10n.texts.xboardRouteInvalidBack
             font: Theme.labelLarge
             onClicked: AppShell.router.invalidRouteBack()
             contentItem: Label {
-                text: parent.text
-                font: parent.font
+                text: backButton.text
+                font: backButton.font
                 color: Theme.onPrimary
                 horizontalAlignment: Text.AlignHCenter
             }

@@ -15,12 +15,12 @@ Item {
     property var pages: ({})
 
     Shortcut {
-        sequences: [StandardKey.Close]
+        sequences: [StandardKey.Close] // qmllint disable unqualified
         context: Qt.ApplicationShortcut
         onActivated: AppShell.handleWindowClose()
     }
     Shortcut {
-        sequences: [StandardKey.Back]
+        sequences: [StandardKey.Back] // qmllint disable unqualified
         context: Qt.ApplicationShortcut
         enabled: AppShell.ready
         onActivated: AppShell.back()
@@ -33,6 +33,9 @@ Item {
         sourceComponent: AppShell.ready ? readyApp : startupApp
     }
 
+    // Not bound: Qt 6.4's Loader cannot create bound components, so qmllint cannot check the
+    // ids of this file that the Components below reach.
+    // qmllint disable unqualified
     Component {
         id: startupApp
         Rectangle {

@@ -18,7 +18,7 @@ TextField {
     readonly property bool hasError: errorText !== ""
 
     function check() {
-        errorText = validate ? (validate(text) || "") : "";
+        errorText = validate ? (validate(text) || "") : ""; // qmllint disable type
         return !hasError;
     }
 

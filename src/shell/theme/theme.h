@@ -16,7 +16,7 @@ namespace norvane::shell {
 // The app's theme for QML: every role of the current scheme (Theme.primary, ...), the type
 // scale at the current text scale (Theme.bodyMedium is a font) and the icon font. The scheme
 // follows the stored theme settings, the system colours, the brightness and pure black.
-class Theme final : public SchemeColors {
+class Theme final : public norvane::shell::SchemeColors {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON

@@ -5,6 +5,7 @@
 #include "support/task_driver.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 #include <sys/stat.h>
@@ -169,21 +171,24 @@ TEST_F(AppProcessTest, ATerminationSignalAtAnyMomentOfTheStartEndsWithStatusZero
         delays << -1;
 
     struct Run {
-        int delay;
+        int delay = 0;
         std::unique_ptr<QTemporaryDir> home = std::make_unique<QTemporaryDir>();
         std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
+        QElapsedTimer started;
     };
     constexpr int parallel = 5;
     for (int first = 0; first < delays.size(); first += parallel) {
         std::vector<Run> runs;
         for (int i = first; i < std::min<int>(first + parallel, delays.size()); ++i) {
-            Run run{delays[i]};
+            Run run;
+            run.delay = delays[i];
             ASSERT_TRUE(QDir().mkpath(norvane::test::dataDirIn(*run.home)));
             runs.push_back(std::move(run));
         }
         for (Run& run : runs) {
             startIn(*run.process, *run.home, true);
             ASSERT_TRUE(run.process->waitForStarted());
+            run.started.start();
         }
         for (Run& run : runs) {
             const qint64 pid = run.process->processId();
@@ -191,7 +196,8 @@ TEST_F(AppProcessTest, ATerminationSignalAtAnyMomentOfTheStartEndsWithStatusZero
                 const QString lock = norvane::test::dataDirIn(*run.home) + "/Norvane.lock";
                 ASSERT_TRUE(norvane::test::waitUntil([&] { return lockHeldIn(lock, pid); }, 30000));
             } else {
-                QTest::qWait(run.delay);
+                // Measured from this process's own start; the batch's delays ascend.
+                QTest::qWait(std::max<int>(0, run.delay - int(run.started.elapsed())));
             }
             ::kill(static_cast<pid_t>(pid), SIGTERM);
         }

@@ -111,9 +111,11 @@ TEST_F(SystemStateLinkTest, TogglesNegateTheirOwnSettingOnly) {
         const core::Config before = heldConfig();
         test::await(c.op(ops));
         EXPECT_EQ(c.field(heldConfig()), !c.field(before));
-        for (const auto& other : cases)
-            if (&other != &c)
+        for (const auto& other : cases) {
+            if (&other != &c) {
                 EXPECT_EQ(other.field(heldConfig()), other.field(before)) << other.name;
+            }
+        }
         test::await(c.op(ops));
         EXPECT_EQ(heldConfig(), before);
     }

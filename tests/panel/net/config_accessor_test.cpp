@@ -1,4 +1,5 @@
 #include "foundation/protection/crypto.h"
+#include "panel/net/update_source.h"
 #include "panel/net/xboard_config.h"
 #include "support/log_capture.h"
 #include "support/task_driver.h"
@@ -24,6 +25,8 @@ const Json remoteDocument = Json::parse(R"({
     "panelType": "xboard",
     "panels": {"Norvane": [{"url": "https://a.example", "description": "A"}]},
     "proxy": [{"url": "socks5://p.example:1080", "description": "p", "protocol": "socks5"}],
+    "update": [{"url": "https://u.example", "description": "U"},
+               {"url": "https://v.example", "description": "V"}],
     "sign_secret": "remote-sign", "sec_password": ""})");
 
 QString iso(const QDateTime& time) {
@@ -241,12 +244,15 @@ TEST_F(ConfigAccessorTest, TheFacadeInitialisesFromTheAssetAndBuildsTheNetworkCo
         std::make_shared<ServiceRegistry>(), loader,
         PanelModuleEnvironment{source.fetcher(), prefs.provider(), [] { return assetKey; },
                                [](int count) { return QByteArray(count, '\x05'); }, &clock});
-    try {
-        (void)config->proxies();
-        ADD_FAILURE();
-    } catch (const norvane::foundation::StateError& error) {
-        EXPECT_EQ(error.message(),
-                  QLatin1String("XBoardConfig not initialized. Call initialize() first."));
+    for (const auto& read : std::initializer_list<std::function<void()>>{
+             [&] { (void)config->proxies(); }, [&] { (void)updateBaseUrl(*config); }}) {
+        try {
+            read();
+            ADD_FAILURE();
+        } catch (const norvane::foundation::StateError& error) {
+            EXPECT_EQ(error.message(),
+                      QLatin1String("XBoardConfig not initialized. Call initialize() first."));
+        }
     }
 
     TaskProbe<NetworkConfig> building(loadNetworkConfig(config->networkConfigLoaders()));
@@ -260,6 +266,7 @@ TEST_F(ConfigAccessorTest, TheFacadeInitialisesFromTheAssetAndBuildsTheNetworkCo
     EXPECT_EQ(network.encryptionPassword, QLatin1String("local-password"));
     EXPECT_EQ(network.obfuscationPrefix, std::nullopt);
     EXPECT_EQ(config->proxyUrls(), QStringList{"socks5://p.example:1080"});
+    EXPECT_EQ(updateBaseUrl(*config), QLatin1String("https://u.example")) << "the first entry";
     EXPECT_EQ(await(config->signingSecret()), QLatin1String("remote-sign")) << "asked again";
 
     NetworkConfigLoaders noSecret = config->networkConfigLoaders();

@@ -107,7 +107,8 @@ TEST(ModuleConfigTest, ValidityRejectsANegativeDelayThatValidationDoesNotReport)
         settings.remoteConfig.timeout = c.timeout;
         settings.remoteConfig.retryDelay = c.retryDelay;
         EXPECT_EQ(settings.isValid(), c.valid) << c.timeout.count() << " " << c.retryDelay.count();
-        if (c.retryDelay < 0s)
+        if (c.retryDelay < 0s) {
             EXPECT_TRUE(settings.validate().isEmpty());
+        }
     }
 }

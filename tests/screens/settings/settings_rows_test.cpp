@@ -126,9 +126,11 @@ protected:
             EXPECT_EQ(changedFields(storedBefore, heldConfig().toJson(), stored), stored) << c.key;
             EXPECT_EQ(changedFields(coreBefore, generated(), c.core), c.core) << c.key;
         }
-        for (const SettingsRow& row : rows)
-            if (row.write)
+        for (const SettingsRow& row : rows) {
+            if (row.write) {
                 EXPECT_TRUE(covered.contains(row.key)) << row.key.toStdString() << " untested";
+            }
+        }
     }
 
     test::ProfileWorld world;
@@ -140,7 +142,7 @@ TEST_F(SettingsRows, generalRowsEachWriteOneFieldOfThePatch) {
            {"globalUa",
             "/patchTolvekConfig/global-ua",
             {"/raw-config/global-ua"},
-            QStringLiteral("DesktopClient/1.0.0")},
+            userAgentChoices().first()},
            {"keepAliveInterval",
             "/patchTolvekConfig/keep-alive-interval",
             {"/raw-config/keep-alive-interval"},

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Norvane.Shell
-import Norvane.L10n
 import Norvane.Screens.Settings
 
 // The rows of a settings page, each drawn as a list item with the control its behaviour names,
@@ -28,6 +27,8 @@ Flickable {
         id: column
         width: list.width
 
+        // Unbound, the rows reach this file's ids where qmllint cannot follow.
+        // qmllint disable unqualified
         Repeater {
             model: list.rows
 

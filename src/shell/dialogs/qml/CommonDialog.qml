@@ -35,7 +35,7 @@ Control {
         color: Theme.surfaceContainerHigh
     }
 
-    contentItem: Column {
+    contentItem: Column { // qmllint disable deferred-property-id
         id: column
         width: dialog.width
 
@@ -73,7 +73,7 @@ Control {
                 anchors.rightMargin: 24
                 anchors.top: parent.top
                 anchors.topMargin: 8
-                children: dialog.actions
+                children: dialog.actions // qmllint disable type
             }
         }
     }

@@ -74,6 +74,9 @@ Rectangle {
         }
     }
 
+    // Not bound: Qt 6.4's Loader cannot create bound components, so qmllint cannot check the
+    // ids of this file that the Components below reach.
+    // qmllint disable unqualified
     Component {
         id: plainBar
         Rectangle {
@@ -167,6 +170,7 @@ Rectangle {
             }
         }
     }
+    // qmllint enable unqualified
 
     Column {
         id: column
@@ -187,7 +191,7 @@ Rectangle {
                     required property string modelData
                     label: modelData
                     type: "delete"
-                    onTapped: frameState.removeKeyword(modelData)
+                    onTapped: frameState.removeKeyword(modelData) // qmllint disable unqualified
                 }
             }
         }

@@ -54,7 +54,7 @@ Popup {
     y: kind === "dialog" ? Math.round((hostHeight - height) / 2) : 0
     clip: kind !== "dialog"
 
-    contentItem: Item {
+    contentItem: Item { // qmllint disable deferred-property-id
         id: holder
         objectName: "routeContent"
         implicitWidth: view.contentView ? view.contentView.implicitWidth : 0

@@ -33,6 +33,9 @@ Item {
         sourceComponent: !next.framed ? bare : next.sheetType !== "" ? sheetFrame : transformFrame
     }
 
+    // Not bound: Qt 6.4's Loader cannot create bound components, so qmllint cannot check the
+    // ids of this file that the Components below reach.
+    // qmllint disable unqualified
     Component {
         id: bare
         Loader { sourceComponent: next.page }

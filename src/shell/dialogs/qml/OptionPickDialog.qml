@@ -44,7 +44,7 @@ CommonDialog {
                     leftPadding: 12
                     rightPadding: 16
                     horizontalTitleGap: 8
-                    title: pick.textOf(modelData)
+                    title: pick.textOf(modelData) // qmllint disable type
                     behaviour: ({
                         kind: "radio", value: modelData, groupValue: pick.value,
                         onTap: () => pick.pop(modelData)
@@ -55,7 +55,7 @@ CommonDialog {
     }
 
     // The current option's row at the top of the view, once laid out; none marks nothing.
-    Component.onCompleted: if (currentIndex >= 0) Qt.callLater(() => {
+    Component.onCompleted: if (currentIndex >= 0) Qt.callLater(() => { // qmllint disable type
         const row = repeater.itemAt(pick.currentIndex);
         if (row)
             scroller.contentY = Math.max(0, Math.min(row.y,

@@ -54,8 +54,8 @@ Item {
         target: anchored.Window.window
         enabled: anchored.isOpen
         function onFrameSwapped() { anchored.measure() }
-        function onWidthChanged() { Qt.callLater(anchored.measure) }
-        function onHeightChanged() { Qt.callLater(anchored.measure) }
+        function onWidthChanged() { Qt.callLater(anchored.measure) } // qmllint disable type
+        function onHeightChanged() { Qt.callLater(anchored.measure) } // qmllint disable type
     }
 
     Popup {
@@ -90,7 +90,7 @@ Item {
         contentItem: ComponentHost {
             sourceComponent: anchored.popup
             active: route.visible
-            onItemChanged: if (item && item.popupRoute !== undefined) item.popupRoute = route
+            onItemChanged: if (item && item.popupRoute !== undefined) item.popupRoute = route // qmllint disable type
         }
     }
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Norvane.Shell
 
@@ -35,7 +36,7 @@ Item {
     // After the frame: animate to the end in 200 ms with the ease-out curve, or finish at once
     // when already there.
     function scrollToEnd(done) {
-        Qt.callLater(() => {
+        Qt.callLater(() => { // qmllint disable type
             const list = frame.controller
             const end = list ? Math.max(list.originY, list.originY + list.contentHeight - list.height) : 0
             if (!list || list.contentY === end) {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Norvane.Shell
@@ -33,7 +34,7 @@ T.Control {
                        row.down ? 0.12 : row.hovered ? 0.08 : 0)
     }
 
-    contentItem: MenuRowContent {
+    contentItem: MenuRowContent { // qmllint disable deferred-property-id
         icon: row.icon
         iconColor: Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.75)
         title: row.title

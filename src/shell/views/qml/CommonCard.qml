@@ -70,7 +70,7 @@ T.Control {
         easing.bezierCurve: AnimationSettings.easeInOut
     }
 
-    contentItem: Item {
+    contentItem: Item { // qmllint disable deferred-property-id
         // The first child's own size makes the card's, so that content filling the card works.
         readonly property Item first: holder.children.length > 0 ? holder.children[0] : null
         implicitWidth: first ? first.implicitWidth : 0

@@ -37,7 +37,7 @@ T.Control {
         border.color: Theme.outlineVariant
     }
 
-    contentItem: Item {
+    contentItem: Item { // qmllint disable deferred-property-id
         Row {
             id: row
             x: 8

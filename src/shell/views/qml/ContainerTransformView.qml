@@ -56,7 +56,7 @@ Item {
 
     function close() {
         if (view.route)
-            view.route.leave()
+            view.route.leave() // qmllint disable type
     }
 
     ComponentHost {

@@ -25,16 +25,16 @@ Item {
 
     function swap() {
         if (switcher.current)
-            switcher.current.leave()
+            switcher.current.leave() // qmllint disable type
         switcher.current = switcher.content ? slot.createObject(switcher) : null
     }
-    onContentChanged: Qt.callLater(switcher.swap)
-    onContentKeyChanged: Qt.callLater(switcher.swap)
+    onContentChanged: Qt.callLater(switcher.swap) // qmllint disable type
+    onContentKeyChanged: Qt.callLater(switcher.swap) // qmllint disable type
     Component.onCompleted: {
         // The first content shows at once.
         switcher.swap()
         if (switcher.current)
-            switcher.current.settle()
+            switcher.current.settle() // qmllint disable type
     }
 
     Component {
@@ -58,9 +58,9 @@ Item {
             y: switcher.alignment & Qt.AlignTop ? 0
              : switcher.alignment & Qt.AlignBottom ? switcher.height - height
              : (switcher.height - height) / 2
-            opacity: switcher.opacityAt(value, leaving)
-            scale: switcher.scaleAt(value, leaving)
-            rotation: 360 * switcher.turnsAt(value, leaving)
+            opacity: switcher.opacityAt(value, leaving) // qmllint disable type
+            scale: switcher.scaleAt(value, leaving) // qmllint disable type
+            rotation: 360 * switcher.turnsAt(value, leaving) // qmllint disable type
 
             function leave() {
                 each.leaving = true

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
 // Its child centred, and `badge` pinned to the bottom right corner.

@@ -14,6 +14,9 @@ Item {
     implicitWidth: size
     implicitHeight: size
 
+    // Not bound: Qt 6.4's Loader cannot create bound components, so qmllint cannot check the
+    // ids of this file that the Components below reach.
+    // qmllint disable unqualified
     Component {
         id: fallbackIcon
         Text {
@@ -28,6 +31,7 @@ Item {
             color: Theme.onSurfaceVariant
         }
     }
+    // qmllint enable unqualified
 
     Loader {
         anchors.fill: parent

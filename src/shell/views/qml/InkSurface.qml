@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
 // A transparent surface for content whose press effects must show: padded 16 left and right,

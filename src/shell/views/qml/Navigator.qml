@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
 // Marks a nested navigator: container routes opened inside it stay inside it. Without one,

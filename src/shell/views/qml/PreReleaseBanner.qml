@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
 // Its child as it is: this build is never a pre-release, so no corner banner is drawn.

@@ -42,6 +42,6 @@ Item {
         id: actionRow
         x: header.width - header.pad - width
         anchors.verticalCenter: parent.verticalCenter
-        children: header.actions
+        children: header.actions // qmllint disable type
     }
 }

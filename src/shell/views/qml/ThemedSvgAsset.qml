@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Norvane.Shell
 
@@ -17,7 +18,7 @@ Item {
         anchors.fill: parent
         vector: true
         file: PictureRules.assetFile(asset.path)
-        replacements: PictureRules.illustrationPlaceholders().map(each => [each.text, Theme[each.role]])
+        replacements: PictureRules.illustrationPlaceholders().map(each => [each.text, Theme[each.role]]) // qmllint disable type
     }
     Text {
         visible: picture.status === PictureView.Error

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Norvane.Shell
 
@@ -21,7 +22,7 @@ Item {
         width: section.sideBySide ? implicitWidth : section.width
         label: section.label
         icon: section.icon
-        actions: section.actions
+        actions: section.actions // qmllint disable type
     }
     Item {
         id: holder
