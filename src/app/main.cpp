@@ -13,13 +13,18 @@ namespace {
 
 template <typename Application> int run(int argc, char* argv[], bool service) {
     GuardedApplication<Application> application(argc, argv);
-    AppRoot root({QCoreApplication::arguments()});
-    if (service)
-        root.startService();
-    else
-        root.startApp();
-    const int status = QCoreApplication::exec();
-    root.stop();
+    int status = 0;
+    {
+        AppRoot root({QCoreApplication::arguments()});
+        if (service)
+            root.startService();
+        else
+            root.startApp();
+        status = QCoreApplication::exec();
+        root.stop();
+    }
+    // What the teardown handed to deleteLater goes now: no event loop will run again.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return status;
 }
 

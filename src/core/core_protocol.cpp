@@ -1,6 +1,7 @@
 #include "core/core_protocol.h"
 
 #include "core/core_errors.h"
+#include "core/core_server_socket.h"
 #include "foundation/util/format.h"
 
 #include <QDir>
@@ -430,12 +431,14 @@ QString coreSocketPath() {
     // The core connects back to this path, so it lives in a directory only this user can
     // enter; the file name keeps its usual form.
     static const QString path = [] {
+        CoreServerSocket::removeStaleDirectories(QStringLiteral("/tmp"));
         QByteArray pattern = QByteArrayLiteral("/tmp/norvane-core.XXXXXX");
         const char* dir = ::mkdtemp(pattern.data()); // created with mode 0700
         if (!dir)
             throw foundation::AppError(QStringLiteral("CORE_SOCKET_UNAVAILABLE"),
                                        QStringLiteral("Cannot create the core socket directory: ") +
                                            QString::fromLocal8Bit(strerror(errno)));
+        CoreServerSocket::markOwner(QString::fromLocal8Bit(dir));
         return QString::fromLocal8Bit(dir) + QStringLiteral("/NorvaneSocket_") +
                QString::number(QRandomGenerator::global()->bounded(10000)) +
                QStringLiteral(".sock");

@@ -1,11 +1,14 @@
 #include "core/core_server_socket.h"
 
 #include "foundation/errors/app_error.h"
+#include "foundation/log/app_logger.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,7 +38,56 @@ void ensurePrivateDirectory(const QString& dir) {
     if (!S_ISDIR(info.st_mode) || info.st_uid != ::getuid() || (info.st_mode & 077) != 0)
         throw socketError(QStringLiteral("The socket directory is not private: ") + dir);
 }
+
+QString ownerFile(const QString& dir) {
+    return dir + u'/' + QLatin1String(CoreServerSocket::ownerFileName);
+}
+
+// Only a directory of this user whose owner is known to be gone: a live process, one of
+// another user, or a directory without the owner file is left alone.
+bool isStale(const QString& dir) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(dir).constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != ::getuid())
+        return false;
+    QFile owner(ownerFile(dir));
+    if (!owner.open(QIODevice::ReadOnly))
+        return false;
+    bool number = false;
+    const qint64 pid = owner.read(32).trimmed().toLongLong(&number);
+    if (!number || pid <= 0 || pid == ::getpid())
+        return false;
+    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
 } // namespace
+
+void CoreServerSocket::markOwner(const QString& dir) {
+    QFile owner(ownerFile(dir));
+    if (owner.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        owner.write(QByteArray::number(qint64(::getpid())));
+}
+
+int CoreServerSocket::removeStaleDirectories(const QString& parent) {
+    int removed = 0;
+    const QStringList names =
+        QDir(parent).entryList({QStringLiteral("norvane-core.*")},
+                               QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        const QString dir = parent + u'/' + name;
+        if (!isStale(dir))
+            continue;
+        if (QDir(dir).removeRecursively()) {
+            ++removed;
+            foundation::AppLogger::log(
+                QStringLiteral("CoreServerSocket: removed the stale socket directory ") + dir);
+        } else {
+            foundation::AppLogger::log(
+                QStringLiteral("CoreServerSocket: cannot remove the stale socket directory ") + dir,
+                foundation::LogLevel::warning);
+        }
+    }
+    return removed;
+}
 
 CoreServerSocket::CoreServerSocket(QString path) : m_path(std::move(path)) {}
 
@@ -50,6 +102,7 @@ QLocalServer* CoreServerSocket::ensureBound() {
     if (m_server)
         return m_server.get();
     ensurePrivateDirectory(QFileInfo(m_path).path());
+    markOwner(QFileInfo(m_path).path());
     deleteSocketFile();
     auto server = std::make_unique<QLocalServer>();
     server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -64,7 +117,9 @@ void CoreServerSocket::release() {
     if (auto server = std::move(m_server))
         server->close();
     deleteSocketFile();
-    ::rmdir(QFile::encodeName(QFileInfo(m_path).path()).constData());
+    const QString dir = QFileInfo(m_path).path();
+    QFile::remove(ownerFile(dir));
+    ::rmdir(QFile::encodeName(dir).constData());
 }
 
 } // namespace norvane::core

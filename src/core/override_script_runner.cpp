@@ -225,6 +225,8 @@ public:
         const auto requests = std::exchange(m_requests, {});
         for (auto request : requests)
             drop(request);
+        // A wait given up at the time limit ends too, instead of holding its frame for ever.
+        m_settled.complete(std::nullopt);
     }
 
     Q_INVOKABLE void log(int level, const QString& text) {

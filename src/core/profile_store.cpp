@@ -17,7 +17,6 @@
 #include <QSet>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,11 +57,14 @@ QList<QString> listEntries(const QString& dir) {
     return paths;
 }
 
-qint64 modificationMicros(const QString& path) {
+std::optional<qint64> modificationMicros(const QString& path) {
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        if (errno == ENOENT)
+            return std::nullopt;
         throw foundation::FileSystemError::fromErrno(QStringLiteral("Cannot inspect file"), path,
                                                      errno);
+    }
     return qint64(info.st_mtim.tv_sec) * 1'000'000 + info.st_mtim.tv_nsec / 1000;
 }
 } // namespace
@@ -92,24 +94,8 @@ QCoro::Task<QString> ProfileStore::profilePath(QString id) {
     co_return QDir(dir).filePath(id + QStringLiteral(".yaml"));
 }
 
-QCoro::Task<QString> ProfileStore::profileFile(QString id) {
-    const QString path = co_await profilePath(id);
-    if (!QFileInfo::exists(path)) {
-        if (!QDir().mkpath(QFileInfo(path).path()))
-            throw foundation::FileSystemError(
-                QStringLiteral("Cannot create the profiles directory"), QFileInfo(path).path());
-        const QByteArray native = QFile::encodeName(path);
-        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-        if (fd < 0)
-            throw foundation::FileSystemError::fromErrno(QStringLiteral("Cannot create file"), path,
-                                                         errno);
-        ::close(fd);
-    }
-    co_return path;
-}
-
-QCoro::Task<qint64> ProfileStore::lastModified(QString id) {
-    const QString path = co_await profileFile(std::move(id));
+QCoro::Task<std::optional<qint64>> ProfileStore::lastModified(QString id) {
+    const QString path = co_await profilePath(std::move(id));
     co_return modificationMicros(path);
 }
 
@@ -136,7 +122,15 @@ QCoro::Task<QString> ProfileStore::decodeProfileBytes(QByteArray bytes, QString 
 
 QCoro::Task<QString> ProfileStore::readProfileText(QString id) {
     const QString path = co_await profilePath(id);
-    QByteArray bytes = co_await foundation::readFileBytes(path);
+    QByteArray bytes;
+    try {
+        bytes = co_await foundation::readFileBytes(path);
+    } catch (const foundation::FileSystemError& error) {
+        if (!error.osError() || error.osError()->number != ENOENT)
+            throw;
+        throw foundation::FileSystemError(QStringLiteral("The profile file is missing"), path,
+                                          error.osError());
+    }
     co_return co_await decodeProfileBytes(std::move(bytes), std::move(id));
 }
 

@@ -44,10 +44,9 @@ public:
 
     // Files.
     [[nodiscard]] QCoro::Task<QString> profilePath(QString id);
-    // The profile's file, created empty (with its directories) when missing.
-    [[nodiscard]] QCoro::Task<QString> profileFile(QString id);
-    // The file's modification time in microseconds since the epoch (created first if missing).
-    [[nodiscard]] QCoro::Task<qint64> lastModified(QString id);
+    // The file's modification time in microseconds since the epoch; none when it is missing,
+    // which is left for the read to report rather than hidden behind an empty file.
+    [[nodiscard]] QCoro::Task<std::optional<qint64>> lastModified(QString id);
     // providers/<id>/<kind>/<SHA-256 of the URL>, kind "proxies" or "rules".
     [[nodiscard]] QCoro::Task<QString> providerFilePath(QString id, QString kind, QString url);
     [[nodiscard]] static QString providerFileIn(const QString& providersDir, const QString& id,

@@ -5,7 +5,9 @@
 #include "support/log_capture.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace norvane::core;
@@ -329,7 +331,8 @@ TEST(CoreConfigGeneration, ownProviderPathsInsideTheCoreHomeAreKeptAsWritten) {
 
 TEST(CoreConfigGeneration, aFileWithoutTheEnvelopeIsNotRead) {
     ProfileWorld world(configWith(profile(QStringLiteral("p"))));
-    const QString path = await(world.store.profileFile(QStringLiteral("p")));
+    const QString path = await(world.store.profilePath(QStringLiteral("p")));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("mixed-port: 7890\n");

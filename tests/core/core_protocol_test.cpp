@@ -5,11 +5,14 @@
 #include "foundation/async/clock.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace norvane::core;
 using norvane::foundation::Clock;
@@ -222,8 +225,53 @@ TEST(SocketPath, staysTheSameAndIsBoundInAPrivateDirectory) {
     EXPECT_TRUE(S_ISDIR(dir.st_mode));
     EXPECT_EQ(dir.st_mode & 0777, 0700u);
     EXPECT_TRUE(QFileInfo::exists(path));
+    // A later start can tell whether the process it belongs to still runs.
+    QFile owner(info.path() + QStringLiteral("/owner.pid"));
+    ASSERT_TRUE(owner.open(QIODevice::ReadOnly));
+    EXPECT_EQ(owner.readAll(), QByteArray::number(qint64(::getpid())));
     socket.release();
     EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_FALSE(QFileInfo::exists(info.path()));
+}
+
+TEST(SocketPath, theDirectoriesOfEndedProcessesAreRemovedAndNoOthers) {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    const QByteArray ended = QByteArray::number(qint64(child));
+    const QByteArray running = QByteArray::number(qint64(::getppid()));
+    const QByteArray ours = QByteArray::number(qint64(::getpid()));
+
+    QTemporaryDir parent;
+    const struct {
+        const char* name;
+        const char* owner; // nullptr: no owner file
+        bool removed;
+    } rows[] = {
+        {"norvane-core.crashed", ended.constData(), true},
+        {"norvane-core.running", running.constData(), false},
+        {"norvane-core.ours", ours.constData(), false},
+        {"norvane-core.unmarked", nullptr, false},
+        {"norvane-core.garbled", "not a pid", false},
+        {"other.crashed", ended.constData(), false},
+    };
+    for (const auto& row : rows) {
+        const QString dir = parent.filePath(QLatin1String(row.name));
+        ASSERT_TRUE(QDir().mkpath(dir));
+        QFile socketFile(dir + QStringLiteral("/NorvaneSocket_1.sock"));
+        ASSERT_TRUE(socketFile.open(QIODevice::WriteOnly));
+        if (row.owner) {
+            QFile owner(dir + QStringLiteral("/owner.pid"));
+            ASSERT_TRUE(owner.open(QIODevice::WriteOnly));
+            owner.write(row.owner);
+        }
+    }
+    EXPECT_EQ(CoreServerSocket::removeStaleDirectories(parent.path()), 1);
+    for (const auto& row : rows)
+        EXPECT_EQ(QFileInfo::exists(parent.filePath(QLatin1String(row.name))), !row.removed)
+            << row.name;
 }
 
 TEST(SocketPath, aDirectoryOthersCanEnterIsRefused) {

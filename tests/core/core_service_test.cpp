@@ -95,9 +95,14 @@ TEST_F(CoreServiceTest, aRequestFailsWhenTheCoreIsNotReadyWithinItsTimeOut) {
     auto& core = makeService(QStringLiteral("no-connect"));
     TaskProbe<void> start(core.start());
     TaskProbe<std::optional<Json>> request(core.invoke(ActionMethod::getIsInit, nullptr, 6s));
+    ASSERT_TRUE(waitUntil([&] { return core.hasCoreProcess(); }));
+    const qint64 pid = *core.coreProcessId();
     clock.advance(6s);
     ASSERT_TRUE(request.failed());
     EXPECT_EQ(errorMessage(request.error()), QStringLiteral("timed out after 0:00:06.000000"));
+    // The start runs out too and takes its core with it: nothing is left waiting.
+    clock.advance(9s);
+    EXPECT_TRUE(waitUntil([&] { return start.done() && ::kill(static_cast<pid_t>(pid), 0) != 0; }));
 }
 
 TEST_F(CoreServiceTest, theStartTimesOutAfterFifteenSecondsAndLeavesNoCoreRunning) {

@@ -1,5 +1,6 @@
 #include "core/core_controller.h"
 #include "core/profile_store.h"
+#include "foundation/files/file_system_error.h"
 #include "profile_world.h"
 #include "standin_fixture.h"
 #include "support/log_capture.h"
@@ -116,16 +117,28 @@ TEST(ProfileStoreFiles, removingAProfileRemovesItsFileAndOnlyThatProfile) {
               QStringLiteral("mode: rule\n"));
 }
 
-TEST(ProfileStoreFiles, profileFilesAreSealedCreatedOnDemandAndStampedInMicroseconds) {
+TEST(ProfileStoreFiles, profileFilesAreSealedStampedInMicrosecondsAndAMissingOneIsReported) {
     ProfileWorld world;
     world.writeProfile(QStringLiteral("7"), QStringLiteral("mixed-port: 7890\n"));
     QFile sealed(world.profilesDir() + QStringLiteral("/7.yaml"));
     ASSERT_TRUE(sealed.open(QIODevice::ReadOnly));
     EXPECT_TRUE(sealed.readAll().startsWith("ORVP")); // never plain text despite the name
 
-    const qint64 stamp = await(world.store.lastModified(QStringLiteral("8")));
-    EXPECT_TRUE(QFile::exists(world.profilesDir() + QStringLiteral("/8.yaml")));
-    EXPECT_NEAR(double(stamp), double(QDateTime::currentMSecsSinceEpoch()) * 1000, 60e6);
+    const std::optional<qint64> stamp = await(world.store.lastModified(QStringLiteral("7")));
+    ASSERT_TRUE(stamp.has_value());
+    EXPECT_NEAR(double(*stamp), double(QDateTime::currentMSecsSinceEpoch()) * 1000, 60e6);
+
+    // A missing file is not made up as an empty one that then fails as a bad envelope.
+    EXPECT_EQ(await(world.store.lastModified(QStringLiteral("8"))), std::nullopt);
+    EXPECT_FALSE(QFile::exists(world.profilesDir() + QStringLiteral("/8.yaml")));
+    try {
+        (void)await(world.store.readProfileText(QStringLiteral("8")));
+        ADD_FAILURE() << "read";
+    } catch (const norvane::foundation::FileSystemError& error) {
+        EXPECT_TRUE(error.toString().startsWith(
+            QStringLiteral("FileSystemError(FILE_SYSTEM_ERROR): The profile file is missing")))
+            << error.toString().toStdString();
+    }
 
     try {
         (void)await(world.store.profilePath(QStringLiteral("../escape")));

@@ -6,6 +6,9 @@
 #include "foundation/errors/unhandled.h"
 #include "support/task_driver.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QList>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
@@ -47,7 +50,33 @@ protected:
             await(service->releaseServer());
             service.reset();
         }
+        // A core stopped in the background (after a start that failed) has ended and been
+        // reaped before the test does, so no stop is left waiting on it; its grace period runs
+        // on the fake clock.
+        waitUntil([this] {
+            if (standinChildren() == 0)
+                return true;
+            clock.advance(std::chrono::milliseconds(100));
+            return false;
+        });
         foundation::setUnhandledErrorHandler(std::move(m_previousHandler));
+    }
+
+    // Stand-in cores this process started that have not been reaped yet.
+    static int standinChildren() {
+        int count = 0;
+        const QString self = QString::number(QCoreApplication::applicationPid());
+        for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            QFile stat(QStringLiteral("/proc/") + pid + QStringLiteral("/stat"));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            const QString line = QString::fromLatin1(stat.readAll());
+            const qsizetype close = line.lastIndexOf(u')');
+            const QStringList fields = line.mid(close + 2).split(u' ');
+            count += line.contains(QLatin1String("(NorvaneCore)")) && fields.size() > 1 &&
+                     fields[1] == self;
+        }
+        return count;
     }
 
     core::CoreService& makeService(const QString& scenario = {}) {

@@ -83,6 +83,8 @@ TEST_F(SchedulingTest, PeriodicPauseCountsFromTheEndOfARun) {
     ASSERT_GE(starts.size(), 2);
     EXPECT_EQ(starts[0] - t0, 1'000'000);
     EXPECT_EQ(starts[1] - starts[0], 1'500'000);
+    task->cancel();
+    clock.advance(1s); // the run under way ends
 }
 
 TEST_F(SchedulingTest, CancelDuringARunLetsItFinishAndSchedulesNothing) {

@@ -79,6 +79,18 @@ QString failureCode(const std::exception_ptr& error, const QString& stageCode) {
     }
 }
 
+// The lock's cause is the user's to mend (a directory or a file they cannot open in its place).
+std::optional<QString> failureDetail(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const SingleInstanceLockException& lock) {
+        if (!lock.cause().isEmpty())
+            return lock.cause();
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
 std::optional<int> requireVersion(const std::shared_ptr<Core>& core) {
     if (!core->version)
         throw foundation::AppError(bootstrap_codes::versionUnavailable,
@@ -142,7 +154,7 @@ QCoro::Task<bool> runStage(std::shared_ptr<Core> core, AppBootstrapStage stage, 
     if (!core->attached)
         co_return false;
     const qint64 started = core->now().nowMicros();
-    setState(core, {AppBootstrapPhase::initializing, stage, std::nullopt, false});
+    setState(core, {AppBootstrapPhase::initializing, stage, std::nullopt, false, std::nullopt});
     record(core, stage, BootstrapEventStatus::started);
 
     std::exception_ptr error;
@@ -156,10 +168,10 @@ QCoro::Task<bool> runStage(std::shared_ptr<Core> core, AppBootstrapStage stage, 
     const qint64 elapsedMs = (core->now().nowMicros() - started) / 1000;
 
     if (error) {
-        // Only the code reaches the screen; the error itself is neither logged nor shown.
+        // The code reaches the screen; of the error itself only the lock's cause does.
         const QString code = failureCode(error, stageCode);
         record(core, stage, BootstrapEventStatus::failure, code, elapsedMs);
-        setState(core, {AppBootstrapPhase::failed, stage, code, true});
+        setState(core, {AppBootstrapPhase::failed, stage, code, true, failureDetail(error)});
         // The window is shown only by its own stage, so any failure shows it: a failure the
         // user cannot see cannot be retried.
         auto emergency = showEmergencyWindow(core, stage);
@@ -197,7 +209,8 @@ QCoro::Task<> runSequence(std::shared_ptr<Core> core) {
         if (!co_await std::move(stage))
             co_return;
     }
-    setState(core, {AppBootstrapPhase::ready, AppBootstrapStage::completed, std::nullopt, false});
+    setState(core, {AppBootstrapPhase::ready, AppBootstrapStage::completed, std::nullopt, false,
+                    std::nullopt});
 }
 
 QCoro::Task<> runAndForget(std::shared_ptr<Core> core, quint64 number) {

@@ -32,6 +32,9 @@ struct AppBootstrapState {
     AppBootstrapStage stage = AppBootstrapStage::binding;
     std::optional<QString> errorCode;
     bool retryable = false;
+    // Shown under the code where the user can act on it: why the single-instance lock could
+    // not be taken.
+    std::optional<QString> errorDetail;
 
     bool operator==(const AppBootstrapState&) const = default;
 };
@@ -68,6 +71,7 @@ class AppBootstrapController final : public QObject {
     Q_PROPERTY(QString phase READ phaseName NOTIFY stateChanged)
     Q_PROPERTY(QString stage READ stageName NOTIFY stateChanged)
     Q_PROPERTY(QString errorCode READ errorCodeText NOTIFY stateChanged)
+    Q_PROPERTY(QString errorDetail READ errorDetailText NOTIFY stateChanged)
     Q_PROPERTY(bool retryable READ retryable NOTIFY stateChanged)
     Q_PROPERTY(bool ready READ isReady NOTIFY stateChanged)
 
@@ -97,6 +101,9 @@ public:
     [[nodiscard]] QString phaseName() const;
     [[nodiscard]] QString stageName() const;
     [[nodiscard]] QString errorCodeText() const { return state().errorCode.value_or(QString()); }
+    [[nodiscard]] QString errorDetailText() const {
+        return state().errorDetail.value_or(QString());
+    }
     [[nodiscard]] bool retryable() const { return state().retryable; }
     [[nodiscard]] bool isReady() const { return state().phase == AppBootstrapPhase::ready; }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/files/app_path.h"
 #include "foundation/files/file_system_error.h"
+#include "foundation/log/app_logger.h"
 
 #include <QDir>
 #include <boost/describe/enum_to_string.hpp>
@@ -109,13 +110,17 @@ QCoro::Task<SingleInstanceLockResult> SingleInstanceLock::acquire() {
         if (m_fd >= 0) // another acquire finished while the path was resolved
             co_return SingleInstanceLockResult::acquired;
         const auto kind = m_ops->inspect(path);
-        if (kind && *kind != LockFileOps::Kind::regularFile)
+        if (kind && *kind != LockFileOps::Kind::regularFile) {
+            m_lastFailure = path + QStringLiteral(" is not a regular file");
             co_return SingleInstanceLockResult::corrupt;
+        }
         fd = m_ops->openForWrite(path);
         m_ops->lockExclusive(fd, path);
         m_fd = fd;
+        m_lastFailure.clear();
         co_return SingleInstanceLockResult::acquired;
     } catch (...) {
+        m_lastFailure = foundation::describeError(std::current_exception());
         if (fd >= 0) {
             try {
                 m_ops->close(fd);
@@ -189,7 +194,11 @@ QCoro::Task<> acquireOrExit(SingleInstanceLock& lock, std::function<void(int sta
         co_return;
     if (result == SingleInstanceLockResult::alreadyRunning)
         (exitProcess ? exitProcess : exitAtOnce)(0);
-    throw SingleInstanceLockException::forResult(result);
+    auto failure = SingleInstanceLockException::forResult(result);
+    failure.setCause(lock.lastFailure());
+    foundation::AppLogger::log(failure.toString() + QStringLiteral(": ") + lock.lastFailure(),
+                               foundation::LogLevel::error);
+    throw failure;
 }
 
 void exitAtOnce(int status) {

@@ -34,6 +34,9 @@ public:
     [[nodiscard]] static SingleInstanceLockException forResult(SingleInstanceLockResult result);
 
     [[nodiscard]] SingleInstanceLockResult result() const noexcept { return m_result; }
+    // What made the lock unusable, as the system reported it; empty when not known.
+    [[nodiscard]] const QString& cause() const noexcept { return m_cause; }
+    void setCause(QString cause) { m_cause = std::move(cause); }
     [[nodiscard]] QString typeName() const override {
         return QStringLiteral("SingleInstanceLockException");
     }
@@ -42,6 +45,7 @@ public:
 
 private:
     SingleInstanceLockResult m_result;
+    QString m_cause;
 };
 
 // The system calls of the lock. Failures throw FileSystemError with the OS error number; tests
@@ -79,6 +83,8 @@ public:
     [[nodiscard]] QCoro::Task<SingleInstanceLockResult> acquire();
     QCoro::Task<void> release();
     [[nodiscard]] bool isHeld() const { return m_fd >= 0; }
+    // Why the last acquire did not take the lock; empty after it did.
+    [[nodiscard]] const QString& lastFailure() const { return m_lastFailure; }
 
     [[nodiscard]] static SingleInstanceLockResult classify(const std::exception_ptr& error);
 
@@ -90,6 +96,7 @@ private:
     PathProvider m_lockPath;
     std::shared_ptr<LockFileOps> m_ops;
     int m_fd = -1;
+    QString m_lastFailure;
 };
 
 // The start-up's use of the lock: held, or the process ends with status 0 when another instance

@@ -12,7 +12,7 @@ QCoro::Task<> ProfileConfigLink::setupConfigOrThrow(core::TolvekConfig effective
     co_await std::move(sending);
 }
 
-QCoro::Task<qint64> ProfileConfigLink::lastModified(core::Profile profile) {
+QCoro::Task<std::optional<qint64>> ProfileConfigLink::lastModified(core::Profile profile) {
     auto reading = m_store.lastModified(profile.id);
     co_return co_await std::move(reading);
 }

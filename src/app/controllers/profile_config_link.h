@@ -20,7 +20,7 @@ public:
         : m_core(core), m_store(store), m_generator(generator), m_geoAssets(geoAssets) {}
 
     QCoro::Task<> setupConfigOrThrow(core::TolvekConfig effective) override;
-    QCoro::Task<qint64> lastModified(core::Profile profile) override;
+    QCoro::Task<std::optional<qint64>> lastModified(core::Profile profile) override;
     QCoro::Task<QString> prepareCoreHome() override;
 
 private:

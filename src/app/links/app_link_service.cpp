@@ -48,8 +48,7 @@ std::optional<QString> AppLinkService::installConfigUrl(const QUrl& link) {
 }
 
 QString AppLinkService::loggedForm(const QUrl& link) {
-    return link.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
-        .toString();
+    return link.scheme() + QStringLiteral("://") + link.host();
 }
 
 } // namespace norvane::app

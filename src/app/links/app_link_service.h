@@ -29,7 +29,8 @@ public:
 
     // The decoded "url" of an install-config link; none for any other link.
     [[nodiscard]] static std::optional<QString> installConfigUrl(const QUrl& link);
-    // The link as the log shows it: the query carries the subscription's access token.
+    // The link as the log shows it, scheme and host only: the query carries the subscription's
+    // access token, and the rest of a link is the sender's to fill.
     [[nodiscard]] static QString loggedForm(const QUrl& link);
 
 private:

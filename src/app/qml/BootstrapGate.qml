@@ -28,6 +28,7 @@ Item {
             phase: Bootstrap.phase
             stage: Bootstrap.stage
             errorCode: Bootstrap.errorCode
+            errorDetail: Bootstrap.errorDetail
             onRetryRequested: Bootstrap.retry()
         }
     }

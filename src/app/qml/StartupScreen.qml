@@ -12,6 +12,7 @@ Rectangle {
     property string phase: "idle"
     property string stage: "binding"
     property string errorCode: ""
+    property string errorDetail: ""
     readonly property bool failed: phase === "failed"
     readonly property AppTexts texts: L10n.startupTexts
 
@@ -64,6 +65,18 @@ Rectangle {
             text: screen.texts.bootstrapErrorCode(screen.errorCode)
             color: "#49454f"
             font.pixelSize: 14
+        }
+        Text {
+            objectName: "errorDetailText"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.maximumWidth: screen.width - 48
+            visible: screen.errorDetail !== ""
+            text: screen.errorDetail
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+            color: "#49454f"
+            font.pixelSize: 12
         }
         Button {
             id: retry

@@ -22,7 +22,9 @@ int toMillisRoundedUp(Micros delay) {
 void fire(const std::shared_ptr<detail::TimerState>& state) {
     if (state->cancelled)
         return;
-    auto callback = state->callback; // the callback may cancel or replace its own timer
+    // The callback may cancel or replace its own timer. One that will not fire again lets go of
+    // its captures, which may hold this timer's handle.
+    auto callback = state->done ? std::exchange(state->callback, nullptr) : state->callback;
     guarded(QStringLiteral("timer"), [&] { callback(); });
 }
 
@@ -46,6 +48,8 @@ void TimerHandle::cancel() {
         m_state->onCancel = nullptr;
         release();
     }
+    // What the callback captured goes now (a running callback keeps its own copy).
+    const auto dropped = std::exchange(m_state->callback, nullptr);
 }
 
 QDateTime Clock::now() const {

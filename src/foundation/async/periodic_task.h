@@ -21,6 +21,9 @@ public:
     static std::shared_ptr<PeriodicTask> create(Micros period, Callback callback,
                                                 ErrorHandler onError = {}, Clock* clock = nullptr);
 
+    // A task that goes away takes its pending timer with it.
+    ~PeriodicTask() { m_timer.cancel(); }
+
     void start();
     void cancel();
 

@@ -2,6 +2,7 @@
 
 #include "foundation/files/file_system_error.h"
 
+#include <QDir>
 #include <QStringList>
 #include <cerrno>
 #include <fcntl.h>
@@ -91,6 +92,12 @@ void PosixFileOps::rename(const QString& from, const QString& to) {
 }
 
 void PosixFileOps::remove(const QString& path) {
+    struct stat info {};
+    if (::lstat(native(path).constData(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        if (!QDir(path).removeRecursively())
+            throw FileSystemError(QStringLiteral("Cannot delete directory"), path);
+        return;
+    }
     if (::unlink(native(path).constData()) != 0)
         fail(QStringLiteral("Cannot delete file"), path);
 }

@@ -22,6 +22,8 @@ public:
     virtual void flush(int fd, const QString& path) = 0;
     virtual void close(int fd, const QString& path) = 0;
     virtual void rename(const QString& from, const QString& to) = 0;
+    // The file, or the directory (not followed through a link) with all it holds: what was
+    // moved aside from the target may be either.
     virtual void remove(const QString& path) = 0;
 };
 

@@ -70,7 +70,7 @@ TEST_F(BootstrapControllerTest, ACleanStartRecordsTheStagesInOrderAndEndsReady) 
                            "window started", "window success"}));
     EXPECT_EQ(controller->state(),
               (AppBootstrapState{AppBootstrapPhase::ready, AppBootstrapStage::completed,
-                                 std::nullopt, false}));
+                                 std::nullopt, false, std::nullopt}));
     // The lock is held before anything touches local state.
     EXPECT_EQ(script.order(), QStringList({"paths", "version", "lock", "globalState", "window"}));
     EXPECT_EQ(*seenVersions, QList<int>{14});
@@ -110,8 +110,9 @@ TEST_P(StageFailureTest, ShowsTheCodeAndTheRetryResumesAtThatStage) {
     TaskProbe<void> first(controller->run());
     clock.flush();
     ASSERT_TRUE(first.done());
-    EXPECT_EQ(controller->state(), (AppBootstrapState{AppBootstrapPhase::failed, c.stage,
-                                                      QString::fromLatin1(c.code), true}));
+    EXPECT_EQ(controller->state(),
+              (AppBootstrapState{AppBootstrapPhase::failed, c.stage, QString::fromLatin1(c.code),
+                                 true, std::nullopt}));
     EXPECT_EQ(events.lines().last(),
               QString::fromLatin1(boost::describe::enum_to_string(c.stage, "?")) +
                   QStringLiteral(" failure ") + QString::fromLatin1(c.code));
@@ -166,7 +167,7 @@ TEST_F(BootstrapControllerTest, ATimedOutStageIsAwaitedByTheRetryInsteadOfRunnin
     clock.advance(1ms);
     EXPECT_EQ(controller->state(),
               (AppBootstrapState{AppBootstrapPhase::failed, AppBootstrapStage::paths,
-                                 bootstrap_codes::pathsUnavailable, true}));
+                                 bootstrap_codes::pathsUnavailable, true, std::nullopt}));
     EXPECT_EQ(events.events->last().durationMs, 10000);
 
     // The first look-up is still running: the retry waits for it, bounded again.

@@ -65,6 +65,20 @@ public:
         QStringList order;
     };
 
+    OperationScript() = default;
+    OperationScript(const OperationScript&) = delete;
+    OperationScript& operator=(const OperationScript&) = delete;
+    // With the test, an operation still hanging fails: its frame, and what holds the
+    // operation, would otherwise wait on each other for good.
+    ~OperationScript() {
+        const auto gates = std::exchange(m_state->gates, {});
+        for (const auto& [name, gate] : gates) {
+            auto ending = gate;
+            ending.completeError(std::make_exception_ptr(
+                foundation::AppError(QStringLiteral("SCRIPT_ENDED"), name)));
+        }
+    }
+
     void set(const QString& name, Mode mode) { m_state->modes[name] = mode; }
     void failWith(const QString& name, std::function<std::exception_ptr()> error) {
         m_state->modes[name] = Mode::fail;

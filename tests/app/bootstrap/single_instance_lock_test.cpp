@@ -119,6 +119,15 @@ TEST_F(SingleInstanceLockTest, ALockFileThatCannotBeOpenedIsPermissionDenied) {
         QLatin1String("SingleInstanceLockException(SingleInstanceLockResult.permissionDenied): "
                       "Single instance lock acquisition failed with result: "
                       "SingleInstanceLockResult.permissionDenied"));
+    // The cause the start-up screen shows is the system's own.
+    EXPECT_TRUE(lock.lastFailure().contains(QLatin1String("Permission denied")))
+        << lock.lastFailure().toStdString();
+    try {
+        norvane::test::await(acquireOrExit(lock, [](int) {}));
+        ADD_FAILURE() << "acquired";
+    } catch (const SingleInstanceLockException& failure) {
+        EXPECT_EQ(failure.cause(), lock.lastFailure());
+    }
 }
 
 TEST_F(SingleInstanceLockTest, AMissingDirectoryIsAnIoError) {

@@ -101,6 +101,9 @@ TEST_F(StartupScreenTest, ADirectoryAtTheLockPathShowsTheWindowCodeAndRetryRecov
     ASSERT_TRUE(norvane::test::waitUntil([&] { return visible("failure"); }));
     EXPECT_EQ(text("failedTitle"), QStringLiteral("应用启动失败"));
     EXPECT_EQ(text("errorCodeText"), QStringLiteral("错误代码：BOOTSTRAP_WINDOW_UNAVAILABLE"));
+    // The real cause, for the user to mend before the retry.
+    EXPECT_TRUE(visible("errorDetailText"));
+    EXPECT_EQ(text("errorDetailText"), lockPath + QStringLiteral(" is not a regular file"));
     EXPECT_EQ(text("retryButton"), QStringLiteral("重试"));
     EXPECT_FALSE(visible("progress"));
     EXPECT_EQ(script.calls(QStringLiteral("emergency")), 1);

@@ -49,7 +49,7 @@ public:
         effectiveConfigs << effective;
         return m_link.setupConfigOrThrow(std::move(effective));
     }
-    QCoro::Task<qint64> lastModified(Profile profile) override {
+    QCoro::Task<std::optional<qint64>> lastModified(Profile profile) override {
         return m_link.lastModified(std::move(profile));
     }
     QCoro::Task<QString> prepareCoreHome() override {
@@ -182,7 +182,7 @@ protected:
 
     [[nodiscard]] bool started() { return scope.read(isStartProvider); }
     [[nodiscard]] qint64 profileTime() {
-        return await(link->store.lastModified(QStringLiteral("p1")));
+        return await(link->store.lastModified(QStringLiteral("p1"))).value_or(-1);
     }
     [[nodiscard]] Profile currentProfile() { return scope.read(profilesProvider)->first(); }
     void setPatch(const std::function<void(TolvekConfig&)>& change) {

@@ -18,6 +18,9 @@ namespace {
 
 class FakeBackend final : public StartupAuthBackend {
 public:
+    // A question left unanswered ends with the test, so its wait is not left behind.
+    ~FakeBackend() override { neverAnswered.complete(false); }
+
     QCoro::Task<bool> hasToken() override {
         if (tokenAnswer)
             co_return *tokenAnswer;

@@ -216,4 +216,14 @@ TEST(AppLinkServiceTest, ALinkWithoutUrlIsOnlyLoggedAndCancelStopsListening) {
     EXPECT_EQ(handled, QStringList{"https://a.example"});
 }
 
+TEST(AppLinkServiceTest, OnlyTheSchemeAndHostOfALinkAreLogged) {
+    LogCapture log;
+    system::LinkSource source;
+    AppLinkService links(&source);
+    links.listen([](const QString&) {});
+    source.deliver(QUrl("orvix://user:pass@install-config:81/private/path?url=x#part"));
+    EXPECT_EQ(log.lines.filter("onAppLink"),
+              QStringList{"[APP] onAppLink: orvix://install-config"});
+}
+
 } // namespace

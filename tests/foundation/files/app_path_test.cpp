@@ -18,10 +18,16 @@ QCoro::Task<std::optional<QString>> awaitAnswer(Answer answer) {
 }
 
 // A platform directory whose answers the test gives: each call takes the next queued answer;
-// a call with none queued never answers.
+// a call with none queued answers only when the test is over, so that nothing waits for ever.
 struct ScriptedProvider {
     std::shared_ptr<QList<Answer>> answers = std::make_shared<QList<Answer>>();
+    std::shared_ptr<QList<Answer>> unanswered = std::make_shared<QList<Answer>>();
     std::shared_ptr<int> calls = std::make_shared<int>(0);
+
+    ~ScriptedProvider() {
+        for (Answer& answer : *unanswered)
+            answer.complete(std::nullopt);
+    }
 
     void willAnswer(std::optional<QString> dir) {
         Answer a;
@@ -29,9 +35,11 @@ struct ScriptedProvider {
         answers->append(a);
     }
     AppPath::Provider provider() {
-        return [answers = answers, calls = calls] {
+        return [answers = answers, unanswered = unanswered, calls = calls] {
             ++*calls;
-            return awaitAnswer(answers->isEmpty() ? Answer() : answers->takeFirst());
+            if (answers->isEmpty())
+                answers->append(unanswered->emplaceBack());
+            return awaitAnswer(answers->takeFirst());
         };
     }
 };

@@ -35,7 +35,8 @@ void put(const QString& path, const QByteArray& bytes) {
 
 QStringList sideFiles(const QString& dir) {
     QStringList out;
-    for (const auto& name : QDir(dir).entryList(QDir::Files | QDir::Hidden))
+    for (const auto& name :
+         QDir(dir).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
         if (name.contains(QLatin1String(".atomic-tmp-")) ||
             name.contains(QLatin1String(".atomicbak-")))
             out << name;
@@ -130,6 +131,18 @@ TEST_F(AtomicFileWriterTest, CreatesMissingDirectoriesAndLeavesNoSideFiles) {
     await(writer.write(target, "second"));
     EXPECT_EQ(contents(target), "second");
     EXPECT_TRUE(sideFiles(path(QStringLiteral("deep/er"))).isEmpty());
+}
+
+// A directory in the file's place is moved aside by the backup swap and goes once the new
+// file stands.
+TEST_F(AtomicFileWriterTest, ADirectoryAtTheTargetIsReplacedAndNotLeftAside) {
+    AtomicFileWriter writer;
+    const QString target = path(QStringLiteral("geo.dat"));
+    ASSERT_TRUE(QDir().mkpath(target + QStringLiteral("/inside")));
+    put(target + QStringLiteral("/inside/file"), "old");
+    await(writer.write(target, "new"));
+    EXPECT_EQ(contents(target), "new");
+    EXPECT_TRUE(sideFiles(tmp.path()).isEmpty()) << sideFiles(tmp.path()).join(u' ').toStdString();
 }
 
 TEST_F(AtomicFileWriterTest, SideFileNamesCarryTwelveRandomHexDigits) {

@@ -13,7 +13,7 @@ protected:
     void openForm() {
         QQuickItem* root = loadPage("property Component form: Component { PortsForm {} }", {});
         ASSERT_TRUE(root);
-        state = new PortsFormState(scope, resetQuestion(&dialogs));
+        state = new PortsFormState(scope, resetQuestion(&dialogs), root); // goes with the page
         probe = std::make_unique<TaskProbe<std::optional<QVariant>>>(
             dialogs.commonDialog(root->property("form").value<QQmlComponent*>(),
                                  {{QStringLiteral("state"), QVariant::fromValue(state.data())}}));
