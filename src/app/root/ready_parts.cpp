@@ -96,10 +96,27 @@ std::shared_ptr<UpdateChecker> updateCheckerFor(foundation::ContainerScope& scop
         [service] { return service->fetch(); });
 }
 
-QCoro::Task<> toggleStart(std::weak_ptr<AppController> weak) {
+QCoro::Task<> updateStatus(std::weak_ptr<AppController> weak, bool start) {
     if (auto controller = weak.lock()) {
-        auto toggling = controller->toggleStart();
-        co_await toggling;
+        auto updating = controller->updateStatus(start);
+        co_await updating;
+    }
+}
+
+const QString tunGuideKey = QStringLiteral("xboard_tun_first_use_shown");
+
+QCoro::Task<bool> tunGuideShown() {
+    auto opening = foundation::KeyValueStore::shared();
+    const auto store = co_await opening;
+    co_return store && store->getBool(tunGuideKey).value_or(false);
+}
+
+QCoro::Task<> markTunGuideShown() {
+    auto opening = foundation::KeyValueStore::shared();
+    const auto store = co_await opening;
+    if (store) {
+        auto writing = store->setBool(tunGuideKey, true);
+        co_await writing;
     }
 }
 
@@ -195,8 +212,13 @@ void ReadyParts::Parts::build() {
         screens::settings::resetQuestion(&shell::Dialogs::instance()));
     home = std::make_unique<screens::HomePageState>(
         scope(), controller->guard(),
-        screens::HomePageState::Actions{
-            .toggleStart = [weak = std::weak_ptr(controller)] { return toggleStart(weak); }});
+        screens::HomePageState::Actions{.updateStatus =
+                                            [weak = std::weak_ptr(controller)](bool start) {
+                                                return updateStatus(weak, start);
+                                            },
+                                        .tunGuideShown = tunGuideShown,
+                                        .markTunGuideShown = markTunGuideShown},
+        Debouncer::instance(), foundation::Clock::current());
     if (inputs.pages) {
         inputs.pages->setState(screens::settings::SettingsScreens::page(), settings.get());
         inputs.pages->setState(QStringLiteral("HomePage"), home.get());
