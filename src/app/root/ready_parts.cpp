@@ -212,12 +212,29 @@ void ReadyParts::Parts::build() {
         screens::settings::resetQuestion(&shell::Dialogs::instance()));
     home = std::make_unique<screens::HomePageState>(
         scope(), controller->guard(),
-        screens::HomePageState::Actions{.updateStatus =
-                                            [weak = std::weak_ptr(controller)](bool start) {
-                                                return updateStatus(weak, start);
-                                            },
-                                        .tunGuideShown = tunGuideShown,
-                                        .markTunGuideShown = markTunGuideShown},
+        screens::HomePageState::Actions{
+            .updateStatus = [weak = std::weak_ptr(controller)](
+                                bool start) { return updateStatus(weak, start); },
+            .tunGuideShown = tunGuideShown,
+            .markTunGuideShown = markTunGuideShown,
+            // The latency service is built after the page state; these run later.
+            .testCurrentProxy =
+                [this] {
+                    if (autoLatency)
+                        foundation::runDetached(
+                            autoLatency->testCurrentProxy(false),
+                            QStringLiteral("AutoLatencyService.testCurrentProxy"));
+                },
+            .nodeSwitched =
+                [this] {
+                    if (autoLatency)
+                        autoLatency->onNodeSwitched();
+                },
+            .connectionChanged =
+                [this](bool connected) {
+                    if (autoLatency)
+                        autoLatency->onConnectionChanged(connected);
+                }},
         Debouncer::instance(), foundation::Clock::current());
     if (inputs.pages) {
         inputs.pages->setState(screens::settings::SettingsScreens::page(), settings.get());

@@ -1,5 +1,6 @@
 #include "screens/proxy/home_page_state.h"
 
+#include "app/controllers/group_builder.h"
 #include "app/state/app_state_providers.h"
 #include "app/state/panel_states.h"
 #include "app/state/settings_providers.h"
@@ -99,6 +100,60 @@ std::optional<std::pair<QString, QString>> globalNodeChoice(const QList<core::Gr
     return std::nullopt;
 }
 
+std::optional<HomeNode> homeNodeChoice(const QList<core::Group>& groups,
+                                       const foundation::OrderedMap<QString, QString>& selected,
+                                       core::Mode mode) {
+    if (groups.isEmpty() || mode == core::Mode::direct)
+        return std::nullopt;
+    const QString global = QStringLiteral("GLOBAL");
+    const auto named = [&groups](const QString& name) -> const core::Group* {
+        for (const core::Group& group : groups)
+            if (group.name == name)
+                return &group;
+        return nullptr;
+    };
+    const auto urlTest = [&named](const QString& name) -> const core::Group* {
+        const core::Group* group = name.isEmpty() ? nullptr : named(name);
+        return group && group->type == core::GroupType::URLTest ? group : nullptr;
+    };
+    const auto shown = [&global](const core::Group& group) {
+        return !group.hidden.value_or(false) && group.name != global;
+    };
+    const core::Group* chosen = nullptr;
+    if (mode == core::Mode::global) {
+        chosen = named(global);
+        if (!chosen)
+            chosen = &groups.front();
+    } else {
+        for (const core::Group& group : groups) {
+            const QString* selection = selected.find(group.name);
+            if (!shown(group) || !selection || selection->isEmpty())
+                continue;
+            const core::Group* inner = urlTest(*selection);
+            chosen = inner ? inner : &group;
+            break;
+        }
+        if (!chosen) {
+            const auto first = std::find_if(groups.begin(), groups.end(), shown);
+            chosen = first != groups.end() ? &*first : &groups.front();
+            if (const core::Group* inner = urlTest(chosen->now.value_or(QString())))
+                chosen = inner;
+        }
+    }
+    if (chosen->all.isEmpty())
+        return std::nullopt;
+    const QString* selection = selected.find(chosen->name);
+    const QString name =
+        chosen->type == core::GroupType::URLTest
+            ? chosen->now.value_or(QString())
+            : app::GroupBuilder::currentChoice(*chosen, selection ? *selection : QString());
+    const auto member =
+        std::find_if(chosen->all.begin(), chosen->all.end(),
+                     [&name](const core::Proxy& proxy) { return proxy.name == name; });
+    return HomeNode{chosen->name,
+                    member != chosen->all.end() ? member->name : chosen->all.front().name};
+}
+
 HomePageState::HomePageState(foundation::ContainerScope& scope, shell::SafeRunner& guard,
                              Actions actions, foundation::Debouncer& debouncer,
                              foundation::Clock& clock, QObject* parent)
@@ -135,18 +190,40 @@ HomePageState::HomePageState(foundation::ContainerScope& scope, shell::SafeRunne
     m_retryEnabled.setBinding([&import] { return !import.value().isImporting; });
     m_ipText.setBinding([this] { return ipTextFor(m_ipLoading, m_ip, m_ipHidden.value()); });
 
-    // Starting or stopping ends whatever the button had pending.
+    // Starting or stopping ends whatever the button had pending and tells the latency service.
     m_listeners.push_back(scope.listen(
         app::runTimeProvider, [this](const std::optional<std::optional<qint64>>& previous,
                                      const std::optional<qint64>& next) {
-            if ((previous && previous->has_value()) != next.has_value())
-                setPending(false, false, false);
+            if ((previous && previous->has_value()) == next.has_value())
+                return;
+            setPending(false, false, false);
+            if (m_actions.connectionChanged)
+                m_actions.connectionChanged(next.has_value());
         }));
+
+    // The node selector: the shown node follows the groups, selections and mode; a changed
+    // selection is a node switch for the latency service 300 ms later.
+    const auto nodeInputs = [this](const auto&, const auto&) { updateNode(); };
+    m_listeners.push_back(scope.listen(app::groupsProvider, nodeInputs));
+    m_listeners.push_back(scope.listen(app::patchTolvekConfigProvider, nodeInputs));
+    m_listeners.push_back(
+        scope.listen(app::selectedMapProvider, [this](const auto& previous, const auto& next) {
+            updateNode();
+            if (previous && *previous != next) {
+                m_switchTimer.cancel();
+                m_switchTimer = m_clock.singleShot(300ms, [this] { call(m_actions.nodeSwitched); });
+            }
+        }));
+    updateNode();
+    call(m_actions.startLatency);
+    m_firstTestTimer = m_clock.singleShot(1500ms, [this] { call(m_actions.testCurrentProxy); });
 }
 
 HomePageState::~HomePageState() {
     *m_alive = false;
     m_globalNodeTimer.cancel();
+    m_switchTimer.cancel();
+    m_firstTestTimer.cancel();
     if (m_tunGuide)
         m_tunGuide->complete(false);
     if (m_busy && !m_started)
@@ -240,6 +317,21 @@ void HomePageState::selectMode(Mode mode) {
         m_globalNodeTimer.cancel();
         m_globalNodeTimer = m_clock.singleShot(100ms, [this] { selectGlobalNode(); });
     }
+}
+
+void HomePageState::updateNode() {
+    const auto groups = m_scope.read(app::groupsProvider);
+    auto next = homeNodeChoice(groups ? *groups : QList<core::Group>{},
+                               m_scope.read(app::selectedMapProvider),
+                               m_scope.read(app::patchTolvekConfigProvider).mode);
+    if (next == m_node)
+        return;
+    const bool switched = m_nodeShown && next && (!m_node || m_node->node != next->node);
+    m_node = std::move(next);
+    m_nodeShown = m_nodeShown || m_node.has_value();
+    Q_EMIT nodeChanged();
+    if (switched)
+        call(m_actions.nodeSwitched);
 }
 
 void HomePageState::selectGlobalNode() {

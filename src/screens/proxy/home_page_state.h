@@ -36,6 +36,17 @@ struct DashboardSpacing {
 [[nodiscard]] std::optional<std::pair<QString, QString>>
 globalNodeChoice(const QList<core::Group>& groups);
 
+// The group and node the home node selector shows for the mode: none in direct mode, without
+// groups, or when the chosen group has no members.
+struct HomeNode {
+    QString group;
+    QString node;
+    bool operator==(const HomeNode&) const = default;
+};
+[[nodiscard]] std::optional<HomeNode>
+homeNodeChoice(const QList<core::Group>& groups,
+               const foundation::OrderedMap<QString, QString>& selected, core::Mode mode);
+
 // The home dashboard's state: whether the proxy runs, the core's outbound mode, the proxy
 // groups for the node selector, the connect button and its status line, and the spacing tiers.
 class HomePageState final : public norvane::shell::PageState {
@@ -59,6 +70,8 @@ class HomePageState final : public norvane::shell::PageState {
     Q_PROPERTY(bool ipHidden READ ipHidden NOTIFY ipHiddenChanged BINDABLE bindableIpHidden)
     Q_PROPERTY(bool tunEnabled READ tunEnabled NOTIFY tunEnabledChanged BINDABLE bindableTunEnabled)
     Q_PROPERTY(bool tunGuideOpen READ tunGuideOpen NOTIFY tunGuideOpenChanged)
+    Q_PROPERTY(QString nodeName READ nodeName NOTIFY nodeChanged)
+    Q_PROPERTY(QString nodeGroup READ nodeGroup NOTIFY nodeChanged)
     Q_PROPERTY(
         double availableHeight READ availableHeight WRITE setAvailableHeight NOTIFY spacingChanged)
     Q_PROPERTY(int sectionGap READ sectionGap NOTIFY spacingChanged)
@@ -84,6 +97,11 @@ public:
         // The stored mark that the TUN guide was confirmed once; a failed read counts as not.
         std::function<QCoro::Task<bool>()> tunGuideShown;
         std::function<QCoro::Task<>()> markTunGuideShown;
+        // The automatic latency service's hooks for the node selector.
+        std::function<void()> startLatency;
+        std::function<void()> testCurrentProxy;
+        std::function<void()> nodeSwitched;
+        std::function<void(bool connected)> connectionChanged;
     };
 
     HomePageState(foundation::ContainerScope& scope, shell::SafeRunner& guard, Actions actions,
@@ -112,6 +130,8 @@ public:
     [[nodiscard]] bool tunEnabled() const { return m_tunEnabled.value(); }
     [[nodiscard]] QBindable<bool> bindableTunEnabled() { return &m_tunEnabled; }
     [[nodiscard]] bool tunGuideOpen() const { return m_tunGuide.has_value(); }
+    [[nodiscard]] QString nodeName() const { return m_node ? m_node->node : QString(); }
+    [[nodiscard]] QString nodeGroup() const { return m_node ? m_node->group : QString(); }
     [[nodiscard]] double availableHeight() const { return m_availableHeight; }
     void setAvailableHeight(double height);
     [[nodiscard]] int sectionGap() const { return m_spacing.gap; }
@@ -144,17 +164,28 @@ Q_SIGNALS:
     void spacingChanged();
     void tunEnabledChanged();
     void tunGuideOpenChanged();
+    void nodeChanged();
 
 private:
     void setPending(bool busy, bool target, bool started);
     void runStatusChange(bool target);
     void selectGlobalNode();
+    void updateNode();
+    static void call(const std::function<void()>& hook) {
+        if (hook)
+            hook();
+    }
     QCoro::Task<> enableTunAfterGuide();
 
     foundation::ContainerScope& m_scope;
     foundation::Debouncer& m_debouncer;
     foundation::Clock& m_clock;
     foundation::TimerHandle m_globalNodeTimer;
+    foundation::TimerHandle m_switchTimer;
+    foundation::TimerHandle m_firstTestTimer;
+    std::optional<HomeNode> m_node;
+    // The first shown node is no switch.
+    bool m_nodeShown = false;
     // The open guide's answer.
     std::optional<foundation::Completer<bool>> m_tunGuide;
     Actions m_actions;

@@ -4,6 +4,7 @@
 #include "app/state/panel_states.h"
 #include "app/state/settings_providers.h"
 #include "app/state/state_fixture.h"
+#include "app/state/state_operations.h"
 #include "core/profile_providers.h"
 #include "foundation/async/completer.h"
 #include "foundation/async/debouncer.h"
@@ -407,4 +408,99 @@ TEST_F(HomePageTest, TunGuideComesUntilConfirmed) {
     click(u"tunChip"_s);
     EXPECT_FALSE(m_state->tunGuideOpen());
     EXPECT_TRUE(tunOn());
+}
+
+core::Group typed(core::Group g, core::GroupType type, std::optional<bool> hidden = {}) {
+    g.type = type;
+    g.hidden = hidden;
+    return g;
+}
+
+TEST(HomeNodeChoice, PicksTheGroupAndNodeForTheMode) {
+    using core::GroupType;
+    using core::Mode;
+    using Map = foundation::OrderedMap<QString, QString>;
+    const core::Group autoTest =
+        typed(group(u"Auto"_s, {u"HK-01"_s, u"JP-01"_s}), GroupType::URLTest);
+    core::Group autoNow = autoTest;
+    autoNow.now = u"JP-01"_s;
+    const core::Group proxy = group(u"Proxy"_s, {u"Auto"_s, u"SG-01"_s});
+    const core::Group global = group(u"GLOBAL"_s, {u"DIRECT"_s, u"US-01"_s});
+    const core::Group hidden =
+        typed(group(u"Hidden"_s, QStringList{u"X"_s}), GroupType::Selector, true);
+    const auto picks = [](const QString& group, const QString& node) {
+        Map map;
+        map.insert(group, node);
+        return map;
+    };
+    struct Case {
+        const char* name;
+        QList<core::Group> groups;
+        Map selected;
+        Mode mode;
+        QString expected; // "group/node", empty for none
+    };
+    const std::vector<Case> cases = {
+        {"no groups", {}, {}, Mode::rule, {}},
+        {"direct", {proxy}, picks(u"Proxy"_s, u"SG-01"_s), Mode::direct, {}},
+        {"global group", {proxy, global}, {}, Mode::global, u"GLOBAL/DIRECT"_s},
+        {"global without GLOBAL", {proxy}, {}, Mode::global, u"Proxy/Auto"_s},
+        {"rule selection",
+         {global, proxy},
+         picks(u"Proxy"_s, u"SG-01"_s),
+         Mode::rule,
+         u"Proxy/SG-01"_s},
+        {"selection names a url-test group",
+         {proxy, autoNow},
+         picks(u"Proxy"_s, u"Auto"_s),
+         Mode::rule,
+         u"Auto/JP-01"_s},
+        {"hidden groups are skipped",
+         {hidden, proxy},
+         picks(u"Hidden"_s, u"X"_s),
+         Mode::rule,
+         u"Proxy/Auto"_s},
+        {"url-test without now shows its first member",
+         {autoTest},
+         {},
+         Mode::rule,
+         u"Auto/HK-01"_s},
+        {"empty group", {group(u"Empty"_s, QStringList{})}, {}, Mode::rule, {}},
+    };
+    for (const Case& c : cases) {
+        const auto got = screens::homeNodeChoice(c.groups, c.selected, c.mode);
+        EXPECT_EQ(got ? got->group + u'/' + got->node : QString(), c.expected) << c.name;
+    }
+}
+
+// The node selector tells the latency service of switches (a changed selection 300 ms later,
+// and a changed node, never the first one shown) and of connecting and disconnecting; the
+// current node is first tested 1.5 s after set-up.
+TEST_F(HomePageTest, NodeSelectorDrivesTheLatencyService) {
+    withProfile(true);
+    setGroups(scope, {group(u"Proxy"_s, {u"HK-01"_s, u"JP-01"_s})});
+    int switches = 0;
+    int firstTests = 0;
+    QList<bool> connections;
+    ASSERT_TRUE(show({.testCurrentProxy = [&] { ++firstTests; },
+                      .nodeSwitched = [&] { ++switches; },
+                      .connectionChanged = [&](bool connected) { connections << connected; }}));
+    EXPECT_EQ(text(u"nodeName"_s), u"HK-01"_s);
+    advance(1500);
+    EXPECT_EQ(firstTests, 1);
+    EXPECT_EQ(switches, 0);
+
+    app::updateCurrentProfile(scope, [](core::Profile& profile) {
+        profile.selectedMap.insert(u"Proxy"_s, u"JP-01"_s);
+        return true;
+    });
+    EXPECT_EQ(text(u"nodeName"_s), u"JP-01"_s);
+    EXPECT_EQ(switches, 1);
+    advance(300);
+    EXPECT_EQ(switches, 2);
+
+    scope.set(app::runTimeProvider, std::optional<qint64>(0));
+    scope.set(app::runTimeProvider, std::optional<qint64>(1000));
+    scope.set(app::runTimeProvider, std::optional<qint64>());
+    EXPECT_EQ(connections, (QList<bool>{true, false}));
 }

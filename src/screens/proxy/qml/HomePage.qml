@@ -59,6 +59,18 @@ Rectangle {
                 state: page.state
             }
 
+            Label {
+                objectName: "nodeName"
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                visible: page.state.nodeName !== ""
+                text: page.state.nodeName
+                elide: Text.ElideRight
+                font.weight: Font.DemiBold
+                color: Theme.onSurface
+            }
+
             ListView {
                 objectName: "groupList"
                 Layout.fillWidth: true
