@@ -41,7 +41,7 @@ ColumnLayout {
         implicitHeight: 204
 
         Repeater {
-            model: [[0.18, 0.08], [0.35, 0.14], [0.52, 0.22]]
+            model: [[0.18, 0.22], [0.35, 0.14], [0.52, 0.08]]
             delegate: Rectangle {
                 required property var modelData
                 anchors.centerIn: parent
@@ -50,7 +50,7 @@ ColumnLayout {
                 height: width
                 radius: width / 2
                 color: root.runningColor
-                opacity: 0.3 - modelData[1]
+                opacity: modelData[1]
             }
         }
 
