@@ -499,6 +499,13 @@ TEST_F(HomePageTest, NodeSelectorDrivesTheLatencyService) {
     advance(300);
     EXPECT_EQ(switches, 2);
 
+    scope.update(app::patchTolvekConfigProvider, [](core::TolvekConfig patch) {
+        patch.mode = core::Mode::direct;
+        return patch;
+    });
+    EXPECT_EQ(text(u"nodeName"_s), u"No available nodes"_s);
+    EXPECT_EQ(text(u"nodeHint"_s), u"Click to setup nodes"_s);
+
     scope.set(app::runTimeProvider, std::optional<qint64>(0));
     scope.set(app::runTimeProvider, std::optional<qint64>(1000));
     scope.set(app::runTimeProvider, std::optional<qint64>());

@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Norvane.Shell
+import Norvane.L10n
 import Norvane.Screens.Proxy
 
 // The home dashboard: the outbound mode, the connect button and the proxy groups, spaced in
@@ -59,16 +60,28 @@ Rectangle {
                 state: page.state
             }
 
-            Label {
-                objectName: "nodeName"
+            ColumnLayout {
                 Layout.fillWidth: true
                 Layout.leftMargin: 16
                 Layout.rightMargin: 16
-                visible: page.state.nodeName !== ""
-                text: page.state.nodeName
-                elide: Text.ElideRight
-                font.weight: Font.DemiBold
-                color: Theme.onSurface
+                spacing: 3
+
+                Label {
+                    objectName: "nodeName"
+                    Layout.fillWidth: true
+                    text: page.state.nodeName !== "" ? page.state.nodeName
+                                                     : L10n.texts.xboardNoAvailableNodes
+                    elide: Text.ElideRight
+                    font.weight: Font.DemiBold
+                    color: Theme.onSurface
+                }
+                Label {
+                    objectName: "nodeHint"
+                    visible: page.state.nodeName === ""
+                    text: L10n.texts.xboardClickToSetupNodes
+                    font.pixelSize: 12
+                    color: Theme.onSurfaceVariant
+                }
             }
 
             ListView {
