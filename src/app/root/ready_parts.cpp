@@ -97,10 +97,27 @@ std::shared_ptr<UpdateChecker> updateCheckerFor(foundation::ContainerScope& scop
         [service] { return service->fetch(); });
 }
 
-QCoro::Task<> toggleStart(std::weak_ptr<AppController> weak) {
+QCoro::Task<> updateStatus(std::weak_ptr<AppController> weak, bool start) {
     if (auto controller = weak.lock()) {
-        auto toggling = controller->toggleStart();
-        co_await toggling;
+        auto updating = controller->updateStatus(start);
+        co_await updating;
+    }
+}
+
+const QString tunGuideKey = QStringLiteral("xboard_tun_first_use_shown");
+
+QCoro::Task<bool> tunGuideShown() {
+    auto opening = foundation::KeyValueStore::shared();
+    const auto store = co_await opening;
+    co_return store && store->getBool(tunGuideKey).value_or(false);
+}
+
+QCoro::Task<> markTunGuideShown() {
+    auto opening = foundation::KeyValueStore::shared();
+    const auto store = co_await opening;
+    if (store) {
+        auto writing = store->setBool(tunGuideKey, true);
+        co_await writing;
     }
 }
 
@@ -201,7 +218,29 @@ void ReadyParts::Parts::build() {
     home = std::make_unique<screens::HomePageState>(
         scope(), controller->guard(),
         screens::HomePageState::Actions{
-            .toggleStart = [weak = std::weak_ptr(controller)] { return toggleStart(weak); }});
+            .updateStatus = [weak = std::weak_ptr(controller)](
+                                bool start) { return updateStatus(weak, start); },
+            .tunGuideShown = tunGuideShown,
+            .markTunGuideShown = markTunGuideShown,
+            // The latency service is built after the page state; these run later.
+            .testCurrentProxy =
+                [this] {
+                    if (autoLatency)
+                        foundation::runDetached(
+                            autoLatency->testCurrentProxy(false),
+                            QStringLiteral("AutoLatencyService.testCurrentProxy"));
+                },
+            .nodeSwitched =
+                [this] {
+                    if (autoLatency)
+                        autoLatency->onNodeSwitched();
+                },
+            .connectionChanged =
+                [this](bool connected) {
+                    if (autoLatency)
+                        autoLatency->onConnectionChanged(connected);
+                }},
+        Debouncer::instance(), foundation::Clock::current());
     if (inputs.pages) {
         inputs.pages->setState(screens::settings::SettingsScreens::page(), settings.get());
         inputs.pages->setState(QStringLiteral("HomePage"), home.get());

@@ -1,19 +1,54 @@
 #pragma once
 
 #include "core/payload/proxy_records.h"
+#include "foundation/async/completer.h"
+#include "foundation/async/debouncer.h"
 #include "shell/models/keyed_list_model.h"
 #include "shell/state/page_state.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
+#include <optional>
 
 #include <qcoro/qcorotask.h>
 
 namespace norvane::screens {
 
+// The running-time text of the connect button's status line: "HH:MM:SS", "00:00:00" while
+// stopped, capped at "99:59:59".
+[[nodiscard]] QString formatRunTime(std::optional<qint64> millis);
+
+// The dashboard's spacing, chosen by the height left to its content.
+struct DashboardSpacing {
+    int gap = 8;
+    int margin = 8;
+    int inset = 12;
+    // Spare height collects below the last section instead of between them.
+    bool fillsSpare = false;
+
+    bool operator==(const DashboardSpacing&) const = default;
+};
+[[nodiscard]] DashboardSpacing dashboardSpacing(double availableHeight);
+
+// The node global mode selects: in the group named "GLOBAL" (else the first group), its first
+// member that is neither DIRECT nor REJECT; as (group name, node name).
+[[nodiscard]] std::optional<std::pair<QString, QString>>
+globalNodeChoice(const QList<core::Group>& groups);
+
+// The group and node the home node selector shows for the mode: none in direct mode, without
+// groups, or when the chosen group has no members.
+struct HomeNode {
+    QString group;
+    QString node;
+    bool operator==(const HomeNode&) const = default;
+};
+[[nodiscard]] std::optional<HomeNode>
+homeNodeChoice(const QList<core::Group>& groups,
+               const foundation::OrderedMap<QString, QString>& selected, core::Mode mode);
+
 // The home dashboard's state: whether the proxy runs, the core's outbound mode, the proxy
-// groups for the node selector, and the connect button's action.
+// groups for the node selector, the connect button and its status line, and the spacing tiers.
 class HomePageState final : public norvane::shell::PageState {
     Q_OBJECT
     QML_ELEMENT
@@ -22,37 +57,161 @@ class HomePageState final : public norvane::shell::PageState {
     Q_PROPERTY(bool isStart READ isStart NOTIFY isStartChanged BINDABLE bindableIsStart)
     Q_PROPERTY(Mode mode READ mode NOTIFY modeChanged BINDABLE bindableMode)
     Q_PROPERTY(norvane::shell::RowListModel* groups READ groups CONSTANT)
+    Q_PROPERTY(
+        ButtonView buttonView READ buttonView NOTIFY buttonViewChanged BINDABLE bindableButtonView)
+    Q_PROPERTY(bool retryEnabled READ retryEnabled NOTIFY retryEnabledChanged BINDABLE
+                   bindableRetryEnabled)
+    Q_PROPERTY(bool connectPending READ connectPending NOTIFY connectPendingChanged)
+    Q_PROPERTY(bool startPending READ startPending NOTIFY connectPendingChanged)
+    Q_PROPERTY(
+        QString runTimeText READ runTimeText NOTIFY runTimeTextChanged BINDABLE bindableRunTimeText)
+    Q_PROPERTY(QString ipText READ ipText NOTIFY ipTextChanged BINDABLE bindableIpText)
+    Q_PROPERTY(bool ipKnown READ ipKnown NOTIFY ipTextChanged)
+    Q_PROPERTY(bool ipHidden READ ipHidden NOTIFY ipHiddenChanged BINDABLE bindableIpHidden)
+    Q_PROPERTY(bool tunEnabled READ tunEnabled NOTIFY tunEnabledChanged BINDABLE bindableTunEnabled)
+    Q_PROPERTY(bool tunGuideOpen READ tunGuideOpen NOTIFY tunGuideOpenChanged)
+    Q_PROPERTY(QString nodeName READ nodeName NOTIFY nodeChanged)
+    Q_PROPERTY(QString nodeGroup READ nodeGroup NOTIFY nodeChanged)
+    Q_PROPERTY(
+        double availableHeight READ availableHeight WRITE setAvailableHeight NOTIFY spacingChanged)
+    Q_PROPERTY(int sectionGap READ sectionGap NOTIFY spacingChanged)
+    Q_PROPERTY(int pageMargin READ pageMargin NOTIFY spacingChanged)
+    Q_PROPERTY(int sideInset READ sideInset NOTIFY spacingChanged)
+    Q_PROPERTY(bool fillsSpare READ fillsSpare NOTIFY spacingChanged)
 
 public:
     enum class Mode { Rule, Global, Direct };
     Q_ENUM(Mode)
+    // What stands in the connect button's place.
+    enum class ButtonView { Nothing, Normal, Importing, Retry };
+    Q_ENUM(ButtonView)
 
     // What the page asks of the app; the root fills it from the app controller.
     struct Actions {
-        std::function<QCoro::Task<>()> toggleStart;
+        // Starts (true) or stops the proxy.
+        std::function<QCoro::Task<>(bool)> updateStatus;
+        // Runs the subscription import again, forced.
+        std::function<void()> refreshSubscription;
+        // The floating snack bar; the app's message view when left empty.
+        std::function<void(const QString&)> showSnackBar;
+        // The stored mark that the TUN guide was confirmed once; a failed read counts as not.
+        std::function<QCoro::Task<bool>()> tunGuideShown;
+        std::function<QCoro::Task<>()> markTunGuideShown;
+        // The automatic latency service's hooks for the node selector.
+        std::function<void()> startLatency;
+        std::function<void()> testCurrentProxy;
+        std::function<void()> nodeSwitched;
+        std::function<void(bool connected)> connectionChanged;
     };
 
     HomePageState(foundation::ContainerScope& scope, shell::SafeRunner& guard, Actions actions,
+                  foundation::Debouncer& debouncer, foundation::Clock& clock,
                   QObject* parent = nullptr);
+    ~HomePageState() override;
 
     [[nodiscard]] bool isStart() const { return m_isStart.value(); }
     [[nodiscard]] QBindable<bool> bindableIsStart() { return &m_isStart; }
     [[nodiscard]] Mode mode() const { return m_mode.value(); }
     [[nodiscard]] QBindable<Mode> bindableMode() { return &m_mode; }
     [[nodiscard]] shell::RowListModel* groups() { return &m_groups; }
+    [[nodiscard]] ButtonView buttonView() const { return m_buttonView.value(); }
+    [[nodiscard]] QBindable<ButtonView> bindableButtonView() { return &m_buttonView; }
+    [[nodiscard]] bool retryEnabled() const { return m_retryEnabled.value(); }
+    [[nodiscard]] QBindable<bool> bindableRetryEnabled() { return &m_retryEnabled; }
+    [[nodiscard]] bool connectPending() const { return m_busy; }
+    [[nodiscard]] bool startPending() const { return m_busy && m_target; }
+    [[nodiscard]] QString runTimeText() const { return m_runTimeText.value(); }
+    [[nodiscard]] QBindable<QString> bindableRunTimeText() { return &m_runTimeText; }
+    [[nodiscard]] QString ipText() const { return m_ipText.value(); }
+    [[nodiscard]] QBindable<QString> bindableIpText() { return &m_ipText; }
+    [[nodiscard]] bool ipKnown() const { return m_ip.has_value(); }
+    [[nodiscard]] bool ipHidden() const { return m_ipHidden.value(); }
+    [[nodiscard]] QBindable<bool> bindableIpHidden() { return &m_ipHidden; }
+    [[nodiscard]] bool tunEnabled() const { return m_tunEnabled.value(); }
+    [[nodiscard]] QBindable<bool> bindableTunEnabled() { return &m_tunEnabled; }
+    [[nodiscard]] bool tunGuideOpen() const { return m_tunGuide.has_value(); }
+    [[nodiscard]] QString nodeName() const { return m_node ? m_node->node : QString(); }
+    [[nodiscard]] QString nodeGroup() const { return m_node ? m_node->group : QString(); }
+    [[nodiscard]] double availableHeight() const { return m_availableHeight; }
+    void setAvailableHeight(double height);
+    [[nodiscard]] int sectionGap() const { return m_spacing.gap; }
+    [[nodiscard]] int pageMargin() const { return m_spacing.margin; }
+    [[nodiscard]] int sideInset() const { return m_spacing.inset; }
+    [[nodiscard]] bool fillsSpare() const { return m_spacing.fillsSpare; }
 
-    // The connect button: starts or stops the proxy; a failure shows as a toast.
-    Q_INVOKABLE void toggleStart();
+    // A completed press of the connect button: schedules a start or stop 300 ms later, cancels
+    // a pending start, ignores a pending stop.
+    Q_INVOKABLE void pressConnect();
+    // The retry state's press.
+    Q_INVOKABLE void retryImport();
+    Q_INVOKABLE void toggleIpHidden();
+    // The outbound mode segments: rule or global; global also selects its first real node.
+    Q_INVOKABLE void selectMode(norvane::screens::HomePageState::Mode mode);
+    // The TUN chip: off at once; on directly once the guide was confirmed, else after it.
+    Q_INVOKABLE void toggleTun(bool on);
+    // The guide's buttons: Enable TUN (true) or Later (false).
+    Q_INVOKABLE void answerTunGuide(bool enable);
 
 Q_SIGNALS:
     void isStartChanged();
     void modeChanged();
+    void buttonViewChanged();
+    void retryEnabledChanged();
+    void connectPendingChanged();
+    void runTimeTextChanged();
+    void ipTextChanged();
+    void ipHiddenChanged();
+    void spacingChanged();
+    void tunEnabledChanged();
+    void tunGuideOpenChanged();
+    void nodeChanged();
 
 private:
+    void setPending(bool busy, bool target, bool started);
+    void runStatusChange(bool target);
+    void selectGlobalNode();
+    void updateNode();
+    static void call(const std::function<void()>& hook) {
+        if (hook)
+            hook();
+    }
+    QCoro::Task<> enableTunAfterGuide();
+
+    foundation::ContainerScope& m_scope;
+    foundation::Debouncer& m_debouncer;
+    foundation::Clock& m_clock;
+    foundation::TimerHandle m_globalNodeTimer;
+    foundation::TimerHandle m_switchTimer;
+    foundation::TimerHandle m_firstTestTimer;
+    std::optional<HomeNode> m_node;
+    // The first shown node is no switch.
+    bool m_nodeShown = false;
+    // The open guide's answer.
+    std::optional<foundation::Completer<bool>> m_tunGuide;
     Actions m_actions;
     shell::KeyedListModel<core::Group> m_groups;
+    bool m_busy = false;
+    bool m_target = false;
+    bool m_started = false;
+    // Until the IP detection reports, the address is unknown and not being looked up.
+    std::optional<QString> m_ip;
+    bool m_ipLoading = false;
+    double m_availableHeight = 0;
+    DashboardSpacing m_spacing = dashboardSpacing(0);
+    std::vector<foundation::Subscription> m_listeners;
+    // Lets a status change that outlives the page leave it alone.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     Q_OBJECT_BINDABLE_PROPERTY(HomePageState, bool, m_isStart, &HomePageState::isStartChanged)
     Q_OBJECT_BINDABLE_PROPERTY(HomePageState, Mode, m_mode, &HomePageState::modeChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(HomePageState, ButtonView, m_buttonView,
+                               &HomePageState::buttonViewChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(HomePageState, bool, m_retryEnabled,
+                               &HomePageState::retryEnabledChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(HomePageState, QString, m_runTimeText,
+                               &HomePageState::runTimeTextChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(HomePageState, QString, m_ipText, &HomePageState::ipTextChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(HomePageState, bool, m_ipHidden, &HomePageState::ipHiddenChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(HomePageState, bool, m_tunEnabled, &HomePageState::tunEnabledChanged)
 };
 
 } // namespace norvane::screens
