@@ -143,7 +143,7 @@ QString standinProgram() {
 class NoConfigLink final : public app::CoreConfigLink {
 public:
     QCoro::Task<> setupConfigOrThrow(core::TolvekConfig) override { co_return; }
-    QCoro::Task<qint64> lastModified(core::Profile) override { co_return 0; }
+    QCoro::Task<std::optional<qint64>> lastModified(core::Profile) override { co_return 0; }
     QCoro::Task<QString> prepareCoreHome() override { co_return QString(); }
 };
 

@@ -1,5 +1,7 @@
 #include "panel/net/token_manager.h"
 
+#include <QScopeGuard>
+
 #include "foundation/async/task_util.h"
 
 namespace norvane::panel {
@@ -80,6 +82,9 @@ QCoro::Task<> TokenManager::setToken(QString token) {
 }
 
 QCoro::Task<> TokenManager::runClear(std::shared_ptr<TokenManager> self) {
+    // The finished task stays in m_pendingClear, and a task keeps its arguments: the manager's
+    // own reference goes when the body ends, so the two do not keep each other alive.
+    const auto release = qScopeGuard([&self] { self.reset(); });
     auto removing = self->m_storage->remove(key());
     self->unwrap(co_await std::move(removing));
     self->m_cached.reset();

@@ -87,7 +87,7 @@ bool SubscriptionDownloadRules::isDisallowedContentType(const std::optional<QStr
 
 ProxySettings SubscriptionDownloadRules::proxySettings(const QString& text) {
     QString rest = text.trimmed();
-    for (const QString scheme :
+    for (const QString& scheme :
          {QStringLiteral("socks5://"), QStringLiteral("http://"), QStringLiteral("https://")}) {
         if (rest.startsWith(scheme, Qt::CaseInsensitive)) {
             rest = rest.mid(scheme.size());
