@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Norvane.App
@@ -24,7 +23,7 @@ ApplicationWindow {
     BootstrapGate {
         anchors.fill: parent
         // The screen modules' pages by the route table's page names, and the states the root
-        // built for them.
+        // built for them. The gate's Loader makes it, so this file's components stay unbound.
         rootApp: RootApp { pages: PageRegistry.pages; pageStates: PageRegistry.states }
     }
 }

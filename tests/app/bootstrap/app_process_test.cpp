@@ -119,7 +119,9 @@ TEST_F(AppProcessTest, ADamagedStoreIsKeptAsideAndTheAppStartsCleanThenAndNextTi
     // Runs the app until its start-up work is done, ends it, and gives its output.
     auto runOnce = [](const QTemporaryDir& home) {
         QProcess app;
-        startIn(app, home);
+        // Ended while the panel's initialisation still races the loopback configuration's
+        // domains, so that work is in flight at exit too.
+        startIn(app, home, true);
         QByteArray output;
         EXPECT_TRUE(app.waitForStarted());
         EXPECT_TRUE(norvane::test::waitUntil(

@@ -79,6 +79,10 @@ protected:
         delete world;
         world = nullptr;
     }
+    void SetUp() override {
+        ASSERT_TRUE(world->missed.isEmpty())
+            << "the run never reached " << world->missed.toStdString();
+    }
 
     struct World {
         QTemporaryDir home;
@@ -179,22 +183,34 @@ protected:
                              });
         }
 
+        // Drives the whole run; what did not happen is kept for every test to report, since a
+        // failure in the suite's set-up would only skip them.
         void run() {
             root = std::make_unique<app::AppRoot>(
                 app::AppRoot::Options{{QStringLiteral("norvane")}, plugins()});
             root->startApp();
-            EXPECT_TRUE(drive([this] {
-                return seen.autoLatencyRuns > 0 && item(QStringLiteral("fakeLoginPage"));
-            })) << "panel "
-                << seen.panelInitializations << ", latency " << seen.autoLatencyRuns;
+            if (!drive([this] {
+                    return seen.autoLatencyRuns > 0 && item(QStringLiteral("fakeLoginPage"));
+                })) {
+                missed = QStringLiteral("the sign-in page after the start (panel %1, latency %2)")
+                             .arg(seen.panelInitializations)
+                             .arg(seen.autoLatencyRuns);
+                return;
+            }
             watchPageStates();
             // The start-up update check comes 5 s after the first frame's work.
             clock.advance(5s);
-            EXPECT_TRUE(drive([this] { return !dialogs->shownUpdates.isEmpty(); }));
+            if (!drive([this] { return !dialogs->shownUpdates.isEmpty(); })) {
+                missed = QStringLiteral("the update dialog");
+                return;
+            }
             // The quit event, as the system's quit menu sends it.
             QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
-            EXPECT_TRUE(drive([this] { return seen.httpCloses > 0; }));
+            if (!drive([this] { return seen.httpCloses > 0; }))
+                missed = QStringLiteral("the http clients closed on quit");
         }
+
+        QString missed;
     };
 
     static World* world;

@@ -139,6 +139,8 @@ TEST_F(PanelHttpServiceTest, ABurstOfRejectedTokensClearsTheTokenOnce) {
     EXPECT_EQ(rejected->code(), QStringLiteral("API_ERROR"));
     EXPECT_EQ(rejected->detailsStatus(), 403);
     EXPECT_EQ(BackendFailure::fromError(b.error()).kind(), BackendFailure::Kind::unauthenticated);
+    // Joins a deletion still under way, so none is left running past the test.
+    await(tokens->clearToken());
 }
 
 TEST_F(PanelHttpServiceTest, AGetOn503IsSentOnceMoreFreshlyEncryptedAndAPostIsNot) {

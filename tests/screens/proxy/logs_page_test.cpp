@@ -230,5 +230,8 @@ TEST_F(LogsPageTest, EachOpeningHasAStateOfItsOwn) {
               (screens::LogsState{{logLine(LogLevel::error, u"dial failed"_s)}, {}, {}, true}));
     EXPECT_EQ(payloads(), QStringList{u"dial failed"_s});
     qml.unload();
+    // The page's state goes before the scope it reads.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(made[1]);
     screens::LogsPages::setAppFactory({});
 }
