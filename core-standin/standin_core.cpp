@@ -535,16 +535,16 @@ Json StandinCore::streamEvent(CoreEventType type, int n) const {
 
 void StandinCore::startStreams(CoreEventType type) {
     stopStreams(type);
-    for (const auto& spec : m_scenario.streams) {
-        if (spec.type != type || spec.count <= 0)
+    for (const auto& wanted : m_scenario.streams) {
+        if (wanted.type != type || wanted.count <= 0)
             continue;
         auto run = std::make_unique<StreamRun>();
-        run->spec = spec;
+        run->wanted = wanted;
         run->started.start();
         StreamRun* raw = run.get();
-        if (spec.perSecond > 0) {
+        if (wanted.perSecond > 0) {
             run->timer = std::make_unique<QTimer>();
-            run->timer->setInterval(std::clamp(1000 / spec.perSecond, 1, 100));
+            run->timer->setInterval(std::clamp(1000 / wanted.perSecond, 1, 100));
             QObject::connect(run->timer.get(), &QTimer::timeout, &m_context,
                              [this, raw] { pump(*raw); });
             run->timer->start();
@@ -559,16 +559,16 @@ void StandinCore::startStreams(CoreEventType type) {
 
 void StandinCore::stopStreams(CoreEventType type) {
     for (auto& run : m_streams)
-        if (run->spec.type == type)
+        if (run->wanted.type == type)
             finish(*run);
-    std::erase_if(m_streams, [type](const auto& run) { return run->spec.type == type; });
+    std::erase_if(m_streams, [type](const auto& run) { return run->wanted.type == type; });
 }
 
 void StandinCore::finish(StreamRun& run) {
     if (run.timer)
         run.timer->stop();
     QObject::disconnect(run.drained);
-    run.sent = run.spec.count;
+    run.sent = run.wanted.count;
 }
 
 // Writes what is due: for a rate, what the elapsed time allows; otherwise as much as keeps the
@@ -576,16 +576,16 @@ void StandinCore::finish(StreamRun& run) {
 void StandinCore::pump(StreamRun& run) {
     constexpr qint64 kBacklog = 256 * 1024;
     const int due =
-        run.spec.perSecond > 0
-            ? int(std::min<qint64>(run.spec.count,
-                                   run.started.elapsed() * run.spec.perSecond / 1000 + 1))
-            : run.spec.count;
+        run.wanted.perSecond > 0
+            ? int(std::min<qint64>(run.wanted.count,
+                                   run.started.elapsed() * run.wanted.perSecond / 1000 + 1))
+            : run.wanted.count;
     QByteArray batch;
     // A log line differs from the next only in its number: the text around it is made once.
     QByteArray logHead, logTail;
-    if (run.spec.type == CoreEventType::log) {
+    if (run.wanted.type == CoreEventType::log) {
         const Json line{{"method", "message"},
-                        {"data", Json{{"type", core::enumWireName(run.spec.type)},
+                        {"data", Json{{"type", core::enumWireName(run.wanted.type)},
                                       {"data", logEntry(QStringLiteral("info"),
                                                         QStringLiteral("stream \x01"))}}}};
         const QByteArray text = QByteArray::fromStdString(line.dump());
@@ -602,13 +602,13 @@ void StandinCore::pump(StreamRun& run) {
             continue;
         }
         const Json line{{"method", "message"},
-                        {"data", Json{{"type", core::enumWireName(run.spec.type)},
-                                      {"data", streamEvent(run.spec.type, run.sent)}}}};
+                        {"data", Json{{"type", core::enumWireName(run.wanted.type)},
+                                      {"data", streamEvent(run.wanted.type, run.sent)}}}};
         batch += QByteArray::fromStdString(line.dump()) + m_scenario.eol;
     }
     if (!batch.isEmpty())
         m_socket.write(batch);
-    if (run.sent >= run.spec.count)
+    if (run.sent >= run.wanted.count)
         finish(run);
 }
 

@@ -71,7 +71,7 @@ private:
     mutable QString m_nowText;
 
     struct StreamRun {
-        Scenario::Stream spec;
+        Scenario::Stream wanted;
         int sent = 0;
         QElapsedTimer started;
         std::unique_ptr<QTimer> timer;

@@ -172,11 +172,11 @@ TEST_F(ScriptedServerTest, TlsWithTheTestCaTrustedPerRequest) {
 // A certificate for chosen names only, checked against the name the request verifies.
 TEST_F(ScriptedServerTest, IssuesForChosenHostNames) {
     TestCa ca;
-    TestCa::ServerSpec spec;
-    spec.name = "panel";
-    spec.dnsNames = {"panel.test", "api.panel.test"};
-    spec.addresses = {};
-    const TestCertificate issued = ca.issue(spec);
+    TestCa::ServerIdentity wanted;
+    wanted.name = "panel";
+    wanted.dnsNames = {"panel.test", "api.panel.test"};
+    wanted.addresses = {};
+    const TestCertificate issued = ca.issue(wanted);
     EXPECT_TRUE(QFile::exists(issued.certificatePath));
     EXPECT_TRUE(QFile::exists(issued.keyPath));
     EXPECT_TRUE(QFile::exists(ca.certificatePath()));

@@ -133,14 +133,14 @@ TestCa& TestCa::shared() {
     return ca;
 }
 
-TestCertificate TestCa::issue(const ServerSpec& spec) const {
+TestCertificate TestCa::issue(const ServerIdentity& wanted) const {
     Pkey key = newKey();
-    Cert cert = makeCertificate(key.get(), spec.name, m_impl->cert.get(), m_impl->key.get(),
-                                spec.notBeforeSeconds, spec.notAfterSeconds);
+    Cert cert = makeCertificate(key.get(), wanted.name, m_impl->cert.get(), m_impl->key.get(),
+                                wanted.notBeforeSeconds, wanted.notAfterSeconds);
     QStringList names;
-    for (const QString& dns : spec.dnsNames)
+    for (const QString& dns : wanted.dnsNames)
         names << QStringLiteral("DNS:") + dns;
-    for (const QHostAddress& address : spec.addresses)
+    for (const QHostAddress& address : wanted.addresses)
         names << QStringLiteral("IP:") + address.toString();
     if (!names.isEmpty())
         addExtension(cert.get(), m_impl->cert.get(), NID_subject_alt_name,
@@ -154,8 +154,8 @@ TestCertificate TestCa::issue(const ServerSpec& spec) const {
     TestCertificate out;
     const QByteArray certPem = toPem(cert.get());
     const QByteArray keyPem = toPem(key.get());
-    out.certificatePath = m_impl->dir.filePath(spec.name + QStringLiteral(".crt"));
-    out.keyPath = m_impl->dir.filePath(spec.name + QStringLiteral(".key"));
+    out.certificatePath = m_impl->dir.filePath(wanted.name + QStringLiteral(".crt"));
+    out.keyPath = m_impl->dir.filePath(wanted.name + QStringLiteral(".key"));
     writeFile(out.certificatePath, certPem);
     writeFile(out.keyPath, keyPem);
     out.certificate = QSslCertificate(certPem, QSsl::Pem);
@@ -166,28 +166,28 @@ TestCertificate TestCa::issue(const ServerSpec& spec) const {
 
 const TestCertificate& TestCa::server() const {
     if (!m_impl->server)
-        m_impl->server = issue(ServerSpec{});
+        m_impl->server = issue(ServerIdentity{});
     return *m_impl->server;
 }
 
 const TestCertificate& TestCa::expired() const {
     if (!m_impl->expired) {
-        ServerSpec spec;
-        spec.name = QStringLiteral("expired");
-        spec.notBeforeSeconds = -30 * kDay;
-        spec.notAfterSeconds = -kDay;
-        m_impl->expired = issue(spec);
+        ServerIdentity wanted;
+        wanted.name = QStringLiteral("expired");
+        wanted.notBeforeSeconds = -30 * kDay;
+        wanted.notAfterSeconds = -kDay;
+        m_impl->expired = issue(wanted);
     }
     return *m_impl->expired;
 }
 
 const TestCertificate& TestCa::notYetValid() const {
     if (!m_impl->notYetValid) {
-        ServerSpec spec;
-        spec.name = QStringLiteral("not-yet-valid");
-        spec.notBeforeSeconds = kDay;
-        spec.notAfterSeconds = 30 * kDay;
-        m_impl->notYetValid = issue(spec);
+        ServerIdentity wanted;
+        wanted.name = QStringLiteral("not-yet-valid");
+        wanted.notBeforeSeconds = kDay;
+        wanted.notAfterSeconds = 30 * kDay;
+        m_impl->notYetValid = issue(wanted);
     }
     return *m_impl->notYetValid;
 }

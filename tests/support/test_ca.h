@@ -25,7 +25,7 @@ struct TestCertificate {
 // clientConfiguration(); nothing is installed system-wide.
 class TestCa {
 public:
-    struct ServerSpec {
+    struct ServerIdentity {
         QString name = QStringLiteral("server"); // file stem and common name
         QStringList dnsNames{QStringLiteral("localhost")};
         QList<QHostAddress> addresses{QHostAddress(QHostAddress::LocalHost),
@@ -45,7 +45,7 @@ public:
     // and signing are cheap, but every TLS test needs the same few).
     [[nodiscard]] static TestCa& shared();
 
-    [[nodiscard]] TestCertificate issue(const ServerSpec& spec) const;
+    [[nodiscard]] TestCertificate issue(const ServerIdentity& wanted) const;
 
     // Valid for "localhost", 127.0.0.1 and ::1.
     [[nodiscard]] const TestCertificate& server() const;
