@@ -12,15 +12,25 @@
 #include "foundation/async/keyed_task_runner.h"
 #include "foundation/process/command_runner.h"
 #include "foundation/state/container_scope.h"
+#include "screens/proxy/logs_page_state.h"
+#include "shell/dialogs/safe_run.h"
+#include "shell/layout/layout_state.h"
+#include "shell/theme/theme.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -147,12 +157,117 @@ public:
     QCoro::Task<QString> prepareCoreHome() override { co_return QString(); }
 };
 
+// The logs page open in a window over the scope's buffer, drawn by the software renderer on this
+// thread, with the page state a routed opening gets.
+class OpenLogsPage {
+public:
+    explicit OpenLogsPage(foundation::ContainerScope& scope) {
+        shell::Theme::setAppInstance(&m_theme);
+        shell::LayoutState::setAppInstance(&m_layout);
+        m_state = std::make_unique<screens::LogsPageState>(scope, m_guard,
+                                                           screens::LogsPageState::Options{});
+        m_engine.addImportPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../qml"));
+        m_engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&m_engine);
+        component.setData(R"(
+            import QtQuick
+            import Norvane.Screens.Proxy
+            Item {
+                id: root
+                property LogsPageState logsState: null
+                Loader {
+                    anchors.fill: parent
+                    active: root.logsState !== null
+                    sourceComponent: LogsPage { state: root.logsState }
+                }
+            }
+        )",
+                          QUrl(QStringLiteral("qrc:/bench/LogsBench.qml")));
+        m_root.reset(qobject_cast<QQuickItem*>(component.create()));
+        if (!m_root) {
+            std::fprintf(stderr, "the logs page did not load: %s\n",
+                         qPrintable(component.errorString()));
+            return;
+        }
+        m_window.resize(1000, 700);
+        m_root->setParentItem(m_window.contentItem());
+        m_root->setSize(QSizeF(1000, 700));
+        m_root->setProperty("logsState", QVariant::fromValue<QObject*>(m_state.get()));
+        m_window.show();
+        QObject::connect(&m_window, &QQuickWindow::frameSwapped, [this] { ++m_frames; });
+    }
+    [[nodiscard]] int frames() const { return m_frames; }
+    ~OpenLogsPage() {
+        m_root.reset();
+        m_state.reset();
+        shell::LayoutState::setAppInstance(nullptr);
+        shell::Theme::setAppInstance(nullptr);
+    }
+
+    // The newest line of the page's rows (its model, not yet drawn).
+    QString newestRow() const {
+        const auto* rows = m_state->lines();
+        return rows->rowCount() == 0
+                   ? QString()
+                   : rows->data(rows->index(rows->rowCount() - 1), Qt::UserRole).toString();
+    }
+    // The payload of the row drawn at the top of the list.
+    QString topRow() {
+        QQuickItem* list = find(m_window.contentItem(), QStringLiteral("logList"));
+        if (!list)
+            return {};
+        QMetaObject::invokeMethod(list, "forceLayout");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QRectF view = list->mapRectToScene(list->boundingRect());
+        QQuickItem* top = nullptr;
+        collectRows(list, [&](QQuickItem* row) {
+            const QRectF at = row->mapRectToScene(row->boundingRect());
+            if (row->isVisible() && at.intersects(view) &&
+                (!top || at.top() < top->mapRectToScene(top->boundingRect()).top()))
+                top = row;
+        });
+        return top ? top->property("payload").toString() : QString();
+    }
+
+private:
+    static QQuickItem* find(QQuickItem* item, const QString& name) {
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem* child : item->childItems())
+            if (QQuickItem* found = find(child, name))
+                return found;
+        return nullptr;
+    }
+    template <typename F> static void collectRows(QQuickItem* item, const F& take) {
+        for (QQuickItem* child : item->childItems()) {
+            if (child->objectName() == QLatin1String("logItem"))
+                take(child);
+            collectRows(child, take);
+        }
+    }
+    struct NoSurface final : shell::SafeRunSurface {
+        void showMessage(const QString&) override {}
+        void showTipDialog(const QString&) override {}
+    };
+
+    shell::Theme m_theme{nullptr};
+    shell::LayoutState m_layout{nullptr};
+    shell::LoadingFlag m_loading{{}};
+    NoSurface m_surface;
+    shell::SafeRunner m_guard{m_loading, m_surface};
+    std::unique_ptr<screens::LogsPageState> m_state;
+    QQmlEngine m_engine;
+    QQuickWindow m_window;
+    std::unique_ptr<QQuickItem> m_root;
+    int m_frames = 0;
+};
+
 // The stand-in core sending `lines` log events, into the app's listener and its log buffer, as
 // the app runs them: a stream written as fast as the socket takes it, or a burst written at once.
 class LogPath {
 public:
     enum class Sending { stream, burst };
-    LogPath(Sending sending, int lines) : m_lines(lines) {
+    LogPath(Sending sending, int lines, bool withPage = false) : m_lines(lines) {
         app::globalState().initState(14, shell::color::Brightness::light);
         app::globalState().setConfig(core::Config{});
         core::CoreService::Options options;
@@ -188,8 +303,11 @@ public:
             (sending == Sending::stream ? QStringLiteral("stream ") : QStringLiteral("flood ")) +
             count;
         runToEnd(m_service->start());
+        if (withPage)
+            m_page = std::make_unique<OpenLogsPage>(m_scope);
     }
     ~LogPath() {
+        m_page.reset();
         m_events.removeListener(m_listener);
         runToEnd(m_service->shutdown());
         runToEnd(m_service->releaseServer());
@@ -198,6 +316,8 @@ public:
     struct Figures {
         double linesPerSecond = 0;
         double longestStallMs = 0;
+        QString topRow; // with the page open: its top row once the last line is in
+        int frames = 0; // with the page open: frames drawn after the last line came in
     };
     // Asks for the log and waits for its last line, timing a 1 ms timer on this thread meanwhile;
     // the rate counts from the request to the last line in the buffer.
@@ -220,14 +340,29 @@ public:
         limit.start();
         while (!m_last && limit.elapsed() < 60000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        ticks.stop();
-        m_core->stopLog();
         Figures figures;
         if (m_first && m_last) {
             const double seconds = std::chrono::duration<double>(*m_last - *m_first).count();
             figures.linesPerSecond = seconds > 0 ? m_lines / seconds : 0;
         }
+        if (m_page) {
+            // The page mirrors the buffer at most every 300 ms, then lays out, follows and
+            // draws: the stall counts until that is done.
+            const int framesBefore = m_page->frames();
+            QElapsedTimer settle;
+            settle.start();
+            while (settle.elapsed() < 5000 && m_page->newestRow() != m_lastPayload)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            const qint64 mirrored = settle.elapsed();
+            while (settle.elapsed() < mirrored + 500)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            figures.frames = m_page->frames() - framesBefore;
+        }
+        ticks.stop();
+        m_core->stopLog();
         figures.longestStallMs = longest;
+        if (m_page)
+            figures.topRow = m_page->topRow();
         return figures;
     }
 
@@ -248,6 +383,7 @@ private:
     std::shared_ptr<app::AppController> m_controller;
     std::shared_ptr<app::AppCoreEventListener> m_listener;
     foundation::Subscription m_subscription;
+    std::unique_ptr<OpenLogsPage> m_page;
 };
 
 // The floor: the stand-in's stream of the same lines read off the socket raw, only counting
@@ -305,16 +441,20 @@ double bareParseLinesPerSecond(int lines) {
 void BM_CoreLogLines(benchmark::State& state) {
     constexpr int kFlood = 200'000;
     constexpr int kBurst = 10'000;
-    LogPath::Figures flood, burst;
+    constexpr int kShown = 10'000;
+    LogPath::Figures flood, burst, closed, shown;
     for (auto _ : state) {
         flood = LogPath(LogPath::Sending::stream, kFlood).run();
         burst = LogPath(LogPath::Sending::burst, kBurst).run();
+        closed = LogPath(LogPath::Sending::stream, kShown).run();
+        shown = LogPath(LogPath::Sending::stream, kShown, true).run();
     }
     const double floor = rawStreamLinesPerSecond(kFlood);
     const double parse = bareParseLinesPerSecond(kFlood);
     state.counters["lines_per_s"] = flood.linesPerSecond;
     state.counters["raw_stream_lines_per_s"] = floor;
     state.counters["burst_stall_ms"] = burst.longestStallMs;
+    state.counters["page_open_stall_ms"] = shown.longestStallMs;
     std::printf("core log lines from the stand-in core through the socket into the log buffer: "
                 "%.0f lines/s; floor (the same stream read raw off the socket) %.0f lines/s; "
                 "ratio %.2f; goal >= 200000 lines/s (a bare JSON parse of the lines: %.0f/s)\n",
@@ -322,12 +462,26 @@ void BM_CoreLogLines(benchmark::State& state) {
     std::printf("longest interface-thread stall during a %d-line burst: %.1f ms (1 ms timer); "
                 "goal < 16 ms\n",
                 kBurst, burst.longestStallMs);
+    const QString last = QStringLiteral("stream ") + QString::number(kShown);
+    std::printf(
+        "with the logs page open, a %d-line stream: longest interface-thread stall %.1f ms "
+        "(floor: %.1f ms for the same stream with the page closed); goal < 16 ms; %d frames "
+        "drawn; top row \"%s\" (%s)\n",
+        kShown, shown.longestStallMs, closed.longestStallMs, shown.frames, qPrintable(shown.topRow),
+        shown.topRow == last ? "the last line, as it should be" : "NOT the last line");
+    if (shown.topRow != last)
+        state.SkipWithError("the open logs page does not show the last line on top");
 }
 BENCHMARK(BM_CoreLogLines)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The logs page is drawn offscreen by the software renderer, as a machine without a GPU does.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
+    QGuiApplication app(argc, argv);
     return norvane::bench::runBenchmarks(app, argc, argv);
 }

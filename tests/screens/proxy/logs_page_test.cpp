@@ -206,6 +206,24 @@ TEST_F(LogsPageTest, FollowStopsWhenTheUserScrollsAndResumesAtTheTop) {
 
 // The page as the router opens it makes its state through the app's factory: each opening
 // starts with no keywords, no search and following on, and its state goes with the page.
+// A burst that replaces every line the page holds, as a busy core does within one refresh
+// window: the page still follows to the newest line.
+TEST_F(LogsPageTest, FollowKeepsTheNewestOnTopWhenABurstReplacesEveryLine) {
+    for (int i = 0; i < 300; ++i)
+        add(logLine(LogLevel::info, u"line %1"_s.arg(i)));
+    ASSERT_TRUE(show());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return atTop(); }));
+    for (int burst = 1; burst <= 3; ++burst) {
+        const int first = burst * int(app::kLogCapacity);
+        for (int i = first; i < first + int(app::kLogCapacity); ++i)
+            add(logLine(LogLevel::info, u"line %1"_s.arg(i)));
+        pass(screens::LogsPageState::refreshWindow);
+        const QString newest = u"line %1"_s.arg(first + int(app::kLogCapacity) - 1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return atTop() && payloads().value(0) == newest; }))
+            << "burst " << burst << ": top row " << payloads().value(0).toStdString();
+    }
+}
+
 TEST_F(LogsPageTest, EachOpeningHasAStateOfItsOwn) {
     QList<QPointer<screens::LogsPageState>> made;
     screens::LogsPages::setAppFactory([&] {

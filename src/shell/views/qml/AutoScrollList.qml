@@ -39,6 +39,11 @@ Item {
     function scrollToEnd(done) {
         Qt.callLater(() => { // qmllint disable type
             const list = frame.controller
+            // A list view applies model changes at its next layout, which may come after this
+            // turn: once a burst replaced every row it would lay the new rows out from the start
+            // and leave the end, so lay them out before reading where the end is.
+            if (list && typeof list.forceLayout === "function")
+                list.forceLayout()
             const end = !list ? 0
                 : list.verticalLayoutDirection === ListView.BottomToTop ? list.originY
                 : Math.max(list.originY, list.originY + list.contentHeight - list.height)
