@@ -8,7 +8,16 @@
 namespace norvane::panel {
 
 // The purchasable periods; the declaration order orders them on the screens.
-enum class BillingPeriod { month, quarter, halfYear, year, twoYears, threeYears, oneTime, trafficReset };
+enum class BillingPeriod {
+    month,
+    quarter,
+    halfYear,
+    year,
+    twoYears,
+    threeYears,
+    oneTime,
+    trafficReset
+};
 BOOST_DESCRIBE_ENUM(BillingPeriod, month, quarter, halfYear, year, twoYears, threeYears, oneTime,
                     trafficReset)
 

@@ -32,11 +32,9 @@ std::shared_ptr<OrderService> orderService(const std::shared_ptr<XBoardHttpServi
 void registerCommerceServices(ServiceRegistry& registry, foundation::ContainerScope& scope) {
     ServiceRegistry* services = &registry;
     registerPanelService<PlanService>(registry, planService);
-    registerPanelService<CatalogRepository>(registry,
-                                            [](std::shared_ptr<XBoardHttpService> http) {
-                                                return std::make_shared<CatalogRepository>(
-                                                    planService(std::move(http)));
-                                            });
+    registerPanelService<CatalogRepository>(registry, [](std::shared_ptr<XBoardHttpService> http) {
+        return std::make_shared<CatalogRepository>(planService(std::move(http)));
+    });
     registerPanelService<OrderService>(registry, orderService);
     registerPanelService<OrdersRepository>(
         registry, [services](std::shared_ptr<XBoardHttpService> http) {

@@ -62,7 +62,8 @@ struct CouponQuote {
     std::optional<BackendFailure> validationError;
 
     // The figures for a price in cents and the checked coupon (none: not accepted).
-    [[nodiscard]] static CouponQuote compute(qint64 price, const std::optional<CouponModel>& coupon);
+    [[nodiscard]] static CouponQuote compute(qint64 price,
+                                             const std::optional<CouponModel>& coupon);
     bool operator==(const CouponQuote&) const = default;
 };
 

@@ -14,8 +14,7 @@ namespace {
 const QString ordersPath = QStringLiteral("/api/v1/user/order/");
 
 [[noreturn]] void rethrowWrapped(const char* prefix) {
-    std::rethrow_exception(
-        answers::wrapped(std::current_exception(), QString::fromUtf8(prefix)));
+    std::rethrow_exception(answers::wrapped(std::current_exception(), QString::fromUtf8(prefix)));
 }
 
 [[noreturn]] void rethrowClassified() {
@@ -63,7 +62,8 @@ QCoro::Task<Order> OrderApi::getOrderDetail(QString tradeNo) {
         const Json answer = co_await std::move(getting);
         const auto data = answer.find("data");
         if (data == answer.end() || data->is_null()) {
-            const auto envelope = ApiResponse<Json>::fromJson(answer, [](const Json& d) { return d; });
+            const auto envelope =
+                ApiResponse<Json>::fromJson(answer, [](const Json& d) { return d; });
             throw PanelApiException(QString::fromLatin1(PanelApiException::apiCode),
                                     prefix +
                                         envelope.message.value_or(QStringLiteral("Unknown error")));
@@ -82,8 +82,9 @@ QCoro::Task<Json> OrderApi::cancelOrder(QString tradeNo) {
                                   Json{{"trade_no", tradeNo.toStdString()}});
         const Json answer = co_await std::move(posting);
         answers::requireSuccess(answer, prefix);
-        co_return ApiResponse<Json>::fromJson(answer, [](const Json& d) { return d; })
-            .data.value_or(Json());
+        co_return ApiResponse<Json>::fromJson(answer, [](const Json& d) {
+            return d;
+        }).data.value_or(Json());
     } catch (...) {
         std::rethrow_exception(answers::wrapped(std::current_exception(), prefix));
     }
@@ -157,7 +158,8 @@ QCoro::Task<bool> OrderService::cancelOrder(QString tradeNo) {
 QCoro::Task<QString> OrderService::createOrder(qint64 planId, QString period,
                                                std::optional<QString> couponCode) {
     auto api = m_orders;
-    auto saving = api->saveOrder(CreateOrderRequest{planId, std::move(period), std::move(couponCode)});
+    auto saving =
+        api->saveOrder(CreateOrderRequest{planId, std::move(period), std::move(couponCode)});
     const std::optional<QString> tradeNo = co_await std::move(saving);
     if (!tradeNo)
         throw std::runtime_error("Order creation failed: no data returned");

@@ -63,8 +63,7 @@ public:
     [[nodiscard]] QCoro::Task<CheckoutResult> checkout(QString tradeNo, QString method);
     [[nodiscard]] QCoro::Task<QList<PaymentMethodModel>> getPaymentMethods();
     // None when the panel gives no coupon and also when the check fails in any way.
-    [[nodiscard]] QCoro::Task<std::optional<CouponModel>> checkCoupon(QString code,
-                                                                      qint64 planId);
+    [[nodiscard]] QCoro::Task<std::optional<CouponModel>> checkCoupon(QString code, qint64 planId);
 
 private:
     std::shared_ptr<OrderApi> m_orders;

@@ -242,8 +242,7 @@ CheckoutResult CheckoutResult::fromAnswer(const Json& answer) {
         if (type == object.end() || type->is_null())
             return 0;
         if (!type->is_number_integer())
-            throw foundation::DecodeError(QStringLiteral("not an integer"),
-                                          QStringLiteral("type"));
+            throw foundation::DecodeError(QStringLiteral("not an integer"), QStringLiteral("type"));
         return type->get<qint64>();
     };
     const auto data = answer.is_object() ? answer.find("data") : answer.end();

@@ -9,7 +9,8 @@ std::exception_ptr wrapped(const std::exception_ptr& error, const QString& prefi
 }
 
 void requireSuccess(const Json& answer, const QString& prefix) {
-    const auto envelope = ApiResponse<Json>::fromJson(answer, [](const Json& data) { return data; });
+    const auto envelope =
+        ApiResponse<Json>::fromJson(answer, [](const Json& data) { return data; });
     if (envelope.success)
         return;
     throw PanelApiException(QString::fromLatin1(PanelApiException::apiCode),

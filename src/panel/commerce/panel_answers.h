@@ -45,22 +45,24 @@ namespace norvane::panel::answers {
 
 template <typename T>
 std::optional<QList<T>> listData(const Json& answer, const std::function<T(const Json&)>& read) {
-    return ApiResponse<QList<T>>::fromJson(answer, [&read](const Json& data) {
-               if (!data.is_array())
-                   throw foundation::detail::typeError("a list", data).under(
-                       QStringLiteral("data"));
-               QList<T> items;
-               qsizetype index = 0;
-               for (const Json& item : data) {
-                   try {
-                       items.append(read(item));
-                   } catch (const foundation::DecodeError& error) {
-                       throw error.underIndex(index).under(QStringLiteral("data"));
+    return ApiResponse<QList<T>>::fromJson(
+               answer,
+               [&read](const Json& data) {
+                   if (!data.is_array())
+                       throw foundation::detail::typeError("a list", data)
+                           .under(QStringLiteral("data"));
+                   QList<T> items;
+                   qsizetype index = 0;
+                   for (const Json& item : data) {
+                       try {
+                           items.append(read(item));
+                       } catch (const foundation::DecodeError& error) {
+                           throw error.underIndex(index).under(QStringLiteral("data"));
+                       }
+                       ++index;
                    }
-                   ++index;
-               }
-               return items;
-           })
+                   return items;
+               })
         .data;
 }
 

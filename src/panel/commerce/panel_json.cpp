@@ -22,7 +22,10 @@ std::optional<QDateTime> time(const Json& object, const char* key) {
     const std::optional<qint64> seconds = optional<qint64>(object, key);
     if (!seconds)
         return std::nullopt;
-    return QDateTime::fromSecsSinceEpoch(*seconds);
+    QDateTime value = QDateTime::fromSecsSinceEpoch(*seconds);
+    if (!value.isValid())
+        throw foundation::DecodeError(QStringLiteral("time out of range"), QLatin1String(key));
+    return value;
 }
 
 Json timeValue(const std::optional<QDateTime>& time) {

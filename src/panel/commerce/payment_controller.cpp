@@ -17,11 +17,15 @@ QString flag(bool value) {
 
 const foundation::ValueProvider<PaymentWaitState> paymentWaitStateProvider{
     QStringLiteral("paymentWaitStateProvider"),
-    [](foundation::ContainerScope&) { return PaymentWaitState{}; }, {}, true};
+    [](foundation::ContainerScope&) { return PaymentWaitState{}; },
+    {},
+    true};
 
 const foundation::ValueProvider<QList<DomainPaymentMethod>> paymentMethodsProvider{
     QStringLiteral("paymentMethodsProvider"),
-    [](foundation::ContainerScope&) { return QList<DomainPaymentMethod>{}; }, {}, true};
+    [](foundation::ContainerScope&) { return QList<DomainPaymentMethod>{}; },
+    {},
+    true};
 
 const foundation::DerivedProvider<QList<DomainPaymentMethod>> availablePaymentMethodsProvider{
     QStringLiteral("availablePaymentMethodsProvider"),
@@ -77,7 +81,8 @@ QCoro::Task<> PaymentController::loadPaymentMethods() {
     const bool authenticated = signedIn();
     m_log.info(QStringLiteral("📋 [Payment] 用户认证状态: ") + flag(authenticated));
     if (!authenticated) {
-        m_log.warning(QStringLiteral("📋 [Payment] ⚠️ 用户未认证，清空支付方式列表"));
+        m_log.warning(
+            QStringLiteral("📋 [Payment] ⚠️ 用户未认证，清空支付方式列表"));
         m_scope.set(paymentMethodsProvider, QList<DomainPaymentMethod>{});
         co_return;
     }
@@ -90,8 +95,8 @@ QCoro::Task<> PaymentController::loadPaymentMethods() {
         m_log.info(QStringLiteral("📋 [Payment] ✅ 支付方式加载成功，共 ") +
                    QString::number(methods.size()) + QStringLiteral(" 个"));
         for (const DomainPaymentMethod& method : methods)
-            m_log.info(QStringLiteral("   - ") + method.name + QStringLiteral(" (id: ") + method.id +
-                       u')');
+            m_log.info(QStringLiteral("   - ") + method.name + QStringLiteral(" (id: ") +
+                       method.id + u')');
     } catch (...) {
         const QString text = foundation::describeError(std::current_exception());
         m_log.error(QStringLiteral("📋 [Payment] ❌ 加载支付方式失败: ") + text,

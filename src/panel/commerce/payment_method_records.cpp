@@ -18,7 +18,8 @@ PaymentMethod PaymentMethod::fromJson(const Json& json) {
     m.isAvailable = json::optional<bool>(json, "is_available").value_or(false);
     if (const auto config = json.find("config"); config != json.end() && !config->is_null()) {
         if (!config->is_object())
-            throw foundation::detail::typeError("an object", *config).under(QStringLiteral("config"));
+            throw foundation::detail::typeError("an object", *config)
+                .under(QStringLiteral("config"));
         m.config = *config;
     }
     return m;

@@ -12,11 +12,39 @@ namespace norvane::panel {
 
 const foundation::ValueProvider<CommerceLoadState> commerceLoadStateProvider{
     QStringLiteral("commerceLoadStateProvider"),
-    [](foundation::ContainerScope&) { return CommerceLoadState{}; }, {}, true};
+    [](foundation::ContainerScope&) { return CommerceLoadState{}; },
+    {},
+    true};
 
 const foundation::ValueProvider<QList<DomainPlan>> planListProvider{
     QStringLiteral("planListProvider"),
-    [](foundation::ContainerScope&) { return QList<DomainPlan>{}; }, {}, true};
+    [](foundation::ContainerScope&) { return QList<DomainPlan>{}; },
+    {},
+    true};
+
+const foundation::ValueProvider<QList<CatalogPlan>> catalogPlansProvider{
+    QStringLiteral("catalogPlansProvider"),
+    [](foundation::ContainerScope&) { return QList<CatalogPlan>{}; },
+    {},
+    true};
+
+namespace {
+std::optional<CatalogPlan> planWithId(const QList<CatalogPlan>& plans, const QString& id) {
+    for (const CatalogPlan& plan : plans)
+        if (plan.id == id)
+            return plan;
+    return std::nullopt;
+}
+} // namespace
+
+const foundation::ProviderFamily<foundation::DerivedProvider<std::optional<CatalogPlan>>, QString>
+    planByIdProvider{QStringLiteral("planByIdProvider"), [](const QString& id) {
+                         return foundation::DerivedProvider<std::optional<CatalogPlan>>{
+                             {}, [id](foundation::Watch& watch) {
+                                 (void)watch(planListProvider);
+                                 return planWithId(watch(catalogPlansProvider), id);
+                             }};
+                     }};
 
 PlanListController::PlanListController(Options options)
     : m_scope(options.scope), m_repository(std::move(options.repository)),
@@ -51,7 +79,7 @@ QCoro::Task<> PlanListController::loadPlans() {
         auto fetching = repository->fetchPlans();
         QList<CatalogPlan> catalogue = co_await std::move(fetching);
         const QList<DomainPlan> visible = visiblePlans(catalogue);
-        self->m_raw = std::move(catalogue);
+        scope.set(catalogPlansProvider, std::move(catalogue));
         scope.set(planListProvider, visible);
         scope.set(commerceLoadStateProvider,
                   CommerceLoadState{false, std::nullopt, self->m_clock.now()});
@@ -74,9 +102,7 @@ QCoro::Task<> PlanListController::refresh() {
 QCoro::Task<> PlanListController::refreshIfStale() {
     auto self = shared_from_this();
     const CommerceLoadState state = m_scope.read(commerceLoadStateProvider);
-    const bool stale =
-        !state.lastUpdated ||
-        state.lastUpdated->secsTo(m_clock.now()) / 60 > 10;
+    const bool stale = !state.lastUpdated || state.lastUpdated->secsTo(m_clock.now()) / 60 > 10;
     if (!stale || state.isLoading)
         co_return;
     auto refreshing = refresh();
@@ -85,16 +111,13 @@ QCoro::Task<> PlanListController::refreshIfStale() {
 
 void PlanListController::clear() {
     m_log.info(QStringLiteral("清空套餐列表"));
-    m_raw.clear();
+    m_scope.set(catalogPlansProvider, QList<CatalogPlan>{});
     m_scope.set(planListProvider, QList<DomainPlan>{});
     m_scope.set(commerceLoadStateProvider, CommerceLoadState{});
 }
 
 std::optional<CatalogPlan> PlanListController::findCatalogPlan(const QString& id) const {
-    for (const CatalogPlan& plan : m_raw)
-        if (plan.id == id)
-            return plan;
-    return std::nullopt;
+    return planWithId(m_scope.read(catalogPlansProvider), id);
 }
 
 } // namespace norvane::panel

@@ -31,6 +31,12 @@ BOOST_DESCRIBE_STRUCT(CommerceLoadState, (), (isLoading, errorMessage, lastUpdat
 extern const foundation::ValueProvider<CommerceLoadState> commerceLoadStateProvider;
 // The visible plans the plan list controller loaded, in list order.
 extern const foundation::ValueProvider<QList<DomainPlan>> planListProvider;
+// Every plan of the last good load, visible or not.
+extern const foundation::ValueProvider<QList<CatalogPlan>> catalogPlansProvider;
+// The plan of the last good load with the id, visible or not; follows each load.
+extern const foundation::ProviderFamily<foundation::DerivedProvider<std::optional<CatalogPlan>>,
+                                        QString>
+    planByIdProvider;
 
 // Loads the plan catalogue while the user is signed in and empties it on sign-out.
 class PlanListController final : public std::enable_shared_from_this<PlanListController> {
@@ -65,7 +71,6 @@ private:
     foundation::ContainerScope& m_scope;
     RepositorySource m_repository;
     foundation::Clock& m_clock;
-    QList<CatalogPlan> m_raw;
     foundation::Subscription m_signIn;
     foundation::TaggedLogger m_log{QStringLiteral("xboard_subscription_provider")};
 };

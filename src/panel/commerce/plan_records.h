@@ -33,7 +33,8 @@ struct PlanFields {
     std::optional<qint64> twoYearPrice;
     std::optional<qint64> threeYearPrice;
     std::optional<qint64> resetPrice;
-    Json capacityLimit; // kept as received (a count, or a text such as "Sold out"); null when absent
+    Json
+        capacityLimit; // kept as received (a count, or a text such as "Sold out"); null when absent
     std::optional<qint64> deviceLimit;
     bool sell = true;
     bool renew = false;
@@ -126,10 +127,10 @@ struct DomainPlan {
     bool operator==(const DomainPlan&) const = default;
 };
 BOOST_DESCRIBE_STRUCT(DomainPlan, (),
-                      (id, name, groupId, transferQuota, description, tags, speedLimit,
-                       deviceLimit, isVisible, renewable, sort, onetimePrice,
-                       monthlyPrice, quarterlyPrice, halfYearlyPrice, yearlyPrice, twoYearPrice,
-                       threeYearPrice, resetPrice, createdAt, updatedAt, metadata))
+                      (id, name, groupId, transferQuota, description, tags, speedLimit, deviceLimit,
+                       isVisible, renewable, sort, onetimePrice, monthlyPrice, quarterlyPrice,
+                       halfYearlyPrice, yearlyPrice, twoYearPrice, threeYearPrice, resetPrice,
+                       createdAt, updatedAt, metadata))
 
 // Whether a navigation value is a plan the purchase page can show.
 [[nodiscard]] bool isPlanRecord(const QVariant& value);

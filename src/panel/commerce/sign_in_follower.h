@@ -14,26 +14,26 @@ namespace norvane::panel {
 // on every change to signed out and `signedIn` when the user has just signed in. A change
 // while signed in before and after runs neither. Nothing runs once the owner is gone.
 template <typename Owner>
-[[nodiscard]] foundation::Subscription followSignIn(
-    foundation::ContainerScope& scope, std::weak_ptr<Owner> owner,
-    std::function<void(Owner&, const std::optional<app::PanelSignInState>&,
-                       const app::PanelSignInState&)>
-        onChange,
-    std::function<void(Owner&)> signedOut, std::function<void(Owner&)> signedIn) {
-    return scope.listen(app::xboardAuthStateProvider,
-                        [owner, onChange, signedOut,
-                         signedIn](const std::optional<app::PanelSignInState>& previous,
-                                   const app::PanelSignInState& next) {
-                            auto self = owner.lock();
-                            if (!self)
-                                return;
-                            if (onChange)
-                                onChange(*self, previous, next);
-                            if (!next.authenticated)
-                                signedOut(*self);
-                            else if (!previous || !previous->authenticated)
-                                signedIn(*self);
-                        });
+[[nodiscard]] foundation::Subscription
+followSignIn(foundation::ContainerScope& scope, std::weak_ptr<Owner> owner,
+             std::function<void(Owner&, const std::optional<app::PanelSignInState>&,
+                                const app::PanelSignInState&)>
+                 onChange,
+             std::function<void(Owner&)> signedOut, std::function<void(Owner&)> signedIn) {
+    return scope.listen(
+        app::xboardAuthStateProvider,
+        [owner, onChange, signedOut, signedIn](const std::optional<app::PanelSignInState>& previous,
+                                               const app::PanelSignInState& next) {
+            auto self = owner.lock();
+            if (!self)
+                return;
+            if (onChange)
+                onChange(*self, previous, next);
+            if (!next.authenticated)
+                signedOut(*self);
+            else if (!previous || !previous->authenticated)
+                signedIn(*self);
+        });
 }
 
 } // namespace norvane::panel

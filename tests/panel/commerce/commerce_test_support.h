@@ -2,9 +2,9 @@
 
 #include "app/state/panel_states.h"
 #include "foundation/async/clock.h"
+#include "foundation/state/container_scope.h"
 #include "panel/commerce/order_api.h"
 #include "panel/commerce/plan_api.h"
-#include "foundation/state/container_scope.h"
 #include "panel/net/panel_errors.h"
 #include "panel_http_fixture.h"
 

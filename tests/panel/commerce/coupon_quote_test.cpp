@@ -16,10 +16,9 @@ const QString couponRoute = QStringLiteral("POST /api/v1/user/coupon/check");
 class CouponQuoteTest : public CommerceTest {
 protected:
     void SetUp() override {
-        f.panel.on(plansRoute,
-                   FakePanel::success(Json::array(
-                       {planJson(1, {{"month_price", 3000}, {"year_price", 1999}}),
-                        planJson(2, {{"month_price", 1998.9999999999998}})})));
+        f.panel.on(plansRoute, FakePanel::success(Json::array(
+                                   {planJson(1, {{"month_price", 3000}, {"year_price", 1999}}),
+                                    planJson(2, {{"month_price", 1998.9999999999998}})})));
     }
     CouponQuote quote(const QString& period, const QString& plan = QStringLiteral("1")) {
         return await(repository->quoteCoupon(QStringLiteral("SAVE"), period, plan));
@@ -59,8 +58,7 @@ TEST_F(CouponQuoteTest, TheCouponsFiguresForThePeriodsPrice) {
     EXPECT_EQ(*checks.last().body, (Json{{"code", "SAVE"}, {"plan_id", 1}}));
     // A price the panel sent as a fraction of a cent counts as the whole cent.
     f.panel.on(couponRoute, FakePanel::success(Json{{"type", 2}, {"value", 100}}));
-    EXPECT_EQ(quote(QStringLiteral("month_price"), QStringLiteral("2")).discount,
-              Money::cny(1999));
+    EXPECT_EQ(quote(QStringLiteral("month_price"), QStringLiteral("2")).discount, Money::cny(1999));
 }
 
 TEST_F(CouponQuoteTest, ACodeThePanelDoesNotAcceptLeavesTheFullPrice) {
@@ -110,8 +108,9 @@ TEST_F(CouponQuoteTest, PlanAndPeriodFailuresLeaveTheQuote) {
     }
     EXPECT_TRUE(f.panel.callsTo(QStringLiteral("/api/v1/user/coupon/check")).isEmpty());
     f.panel.on(plansRoute, FakePanel::expiredToken());
-    EXPECT_EQ(caught<BackendFailure>(errorOf(repository->quoteCoupon(
-                  QStringLiteral("SAVE"), QStringLiteral("month_price"), QStringLiteral("1"))))
+    EXPECT_EQ(caught<BackendFailure>(errorOf(repository->quoteCoupon(QStringLiteral("SAVE"),
+                                                                     QStringLiteral("month_price"),
+                                                                     QStringLiteral("1"))))
                   ->code(),
               QStringLiteral("BE_UNAUTHENTICATED"));
 }
@@ -126,9 +125,14 @@ TEST(CouponRecords, ReadingRulesAndTheWrittenForm) {
         SCOPED_TRACE(c.show.dump());
         EXPECT_EQ(CouponData::fromJson(Json{{"show", c.show}}).show, c.expected);
     }
-    const Json sent{{"id", 5.7},          {"code", "SAVE"},         {"type", 2},
-                    {"value", 15},        {"limit_plan_ids", {"1"}}, {"limitPeriod", {"month_price"}},
-                    {"started_at", 1700000000}, {"show", 1}};
+    const Json sent{{"id", 5.7},
+                    {"code", "SAVE"},
+                    {"type", 2},
+                    {"value", 15},
+                    {"limit_plan_ids", {"1"}},
+                    {"limitPeriod", {"month_price"}},
+                    {"started_at", 1700000000},
+                    {"show", 1}};
     const CouponData data = CouponData::fromJson(sent);
     EXPECT_EQ(data.id, 5);
     const Json written = CouponModel::from(data).toJson();

@@ -17,8 +17,12 @@ QString route(const char* method, const char* call) {
 }
 
 Json orderJson(Json more = {}) {
-    Json order{{"plan_id", 3},      {"trade_no", "T100"}, {"total_amount", 3000},
-               {"period", "month_price"}, {"status", 0},  {"created_at", 1700000000},
+    Json order{{"plan_id", 3},
+               {"trade_no", "T100"},
+               {"total_amount", 3000},
+               {"period", "month_price"},
+               {"status", 0},
+               {"created_at", 1700000000},
                {"plan", {{"id", 3}, {"name", "Pro"}}}};
     if (more.is_object())
         order.update(more);
@@ -44,9 +48,9 @@ TEST(OrderRecords, PanelStatusCodesMapOntoTheStatus) {
         OrderStatus expected;
     };
     const Case cases[] = {
-        {0, OrderStatus::pending},   {1, OrderStatus::processing}, {2, OrderStatus::cancelled},
+        {0, OrderStatus::pending},   {1, OrderStatus::processing},  {2, OrderStatus::cancelled},
         {3, OrderStatus::completed}, {3.0, OrderStatus::completed}, {4, OrderStatus::offset},
-        {5, OrderStatus::unknown},   {-1, OrderStatus::unknown},   {nullptr, OrderStatus::unknown},
+        {5, OrderStatus::unknown},   {-1, OrderStatus::unknown},    {nullptr, OrderStatus::unknown},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status.dump());
@@ -108,7 +112,8 @@ TEST(OrderRecords, CheckoutAnswersReduceToPaymentActions) {
          {{"data", {{"type", 1}, {"data", "https://pay.example/p?id=1"}}}},
          Kind::openUrl},
         {"text payment", {{"type", 0}, {"data", "qr-text"}}, Kind::textPayment},
-        {"page that is no text", {{"data", {{"type", 1}, {"data", Json::object()}}}},
+        {"page that is no text",
+         {{"data", {{"type", 1}, {"data", Json::object()}}}},
          Kind::unsupported},
         {"page that is no URI", {{"type", 1}, {"data", "http://exa mple/%zz"}}, Kind::unsupported},
         {"unknown type", {{"type", 2}}, Kind::unsupported},
@@ -130,9 +135,8 @@ TEST(OrderRecords, CheckoutAnswersReduceToPaymentActions) {
 TEST_F(OrderApiTest, CreatingAnOrderSavesThenReadsItBack) {
     f.panel.on(route("POST", "save"), FakePanel::success("T100"));
     f.panel.on(route("GET", "detail"), FakePanel::success(orderJson()));
-    const DomainOrder order =
-        await(repository->createOrder(std::nullopt, QStringLiteral("month_price"),
-                                      QStringLiteral("3")));
+    const DomainOrder order = await(
+        repository->createOrder(std::nullopt, QStringLiteral("month_price"), QStringLiteral("3")));
     EXPECT_EQ(order.tradeNo, QStringLiteral("T100"));
     EXPECT_EQ(order.totalAmount, Money::cny(3000));
 
@@ -142,14 +146,15 @@ TEST_F(OrderApiTest, CreatingAnOrderSavesThenReadsItBack) {
     EXPECT_EQ(sequence, (QStringList{route("POST", "save"), route("GET", "detail")}));
     const PanelCall save = callsTo("save").first();
     ASSERT_TRUE(save.body);
-    EXPECT_EQ(*save.body, (Json{{"plan_id", 3}, {"period", "month_price"}, {"coupon_code", nullptr}}));
+    EXPECT_EQ(*save.body,
+              (Json{{"plan_id", 3}, {"period", "month_price"}, {"coupon_code", nullptr}}));
     EXPECT_EQ(callsTo("detail").first().params["trade_no"], "T100");
 
     // A number as the trade number is its text.
     f.panel.on(route("POST", "save"), FakePanel::success(123));
     f.panel.on(route("GET", "detail"), FakePanel::success(orderJson({{"trade_no", "123"}})));
-    EXPECT_EQ(await(repository->createOrder(QStringLiteral("SAVE10"),
-                                            QStringLiteral("year_price"), QStringLiteral("3")))
+    EXPECT_EQ(await(repository->createOrder(QStringLiteral("SAVE10"), QStringLiteral("year_price"),
+                                            QStringLiteral("3")))
                   .tradeNo,
               QStringLiteral("123"));
     EXPECT_EQ(callsTo("detail").last().params["trade_no"], "123");
@@ -186,15 +191,14 @@ TEST_F(OrderApiTest, FailuresOfOrderCreationAreClassified) {
         SCOPED_TRACE(c.name);
         f.panel.clearCalls();
         f.panel.on(route("POST", "save"), c.save);
-        const auto failure = caught<BackendFailure>(
-            errorOf(repository->createOrder(std::nullopt, QStringLiteral("month_price"), c.planId)));
+        const auto failure = caught<BackendFailure>(errorOf(
+            repository->createOrder(std::nullopt, QStringLiteral("month_price"), c.planId)));
         ASSERT_TRUE(failure);
         EXPECT_EQ(failure->code(), c.code);
         EXPECT_EQ(f.panel.calls().size(), c.requests);
     }
-    const auto invalid = caught<BackendFailure>(
-        errorOf(repository->createOrder(std::nullopt, QStringLiteral("month_price"),
-                                        QStringLiteral("12a"))));
+    const auto invalid = caught<BackendFailure>(errorOf(repository->createOrder(
+        std::nullopt, QStringLiteral("month_price"), QStringLiteral("12a"))));
     EXPECT_EQ(invalid->field(), QStringLiteral("planId"));
 }
 
@@ -212,8 +216,8 @@ TEST_F(OrderApiTest, AFailureEnvelopeFailsAStateChangingCallWhateverTheStatus) {
     const Call calls[] = {
         {"save", "save",
          [](OrdersRepository& r) -> QCoro::Task<> {
-             auto creating = r.createOrder(std::nullopt, QStringLiteral("month_price"),
-                                           QStringLiteral("3"));
+             auto creating =
+                 r.createOrder(std::nullopt, QStringLiteral("month_price"), QStringLiteral("3"));
              co_await std::move(creating);
          }},
         {"cancel", "cancel",
@@ -277,7 +281,8 @@ TEST_F(OrderApiTest, OrderListsAndDetails) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         f.panel.on(route("GET", "detail"), c.answer);
-        const auto error = caught<PanelApiException>(errorOf(api.getOrderDetail(QStringLiteral("T1"))));
+        const auto error =
+            caught<PanelApiException>(errorOf(api.getOrderDetail(QStringLiteral("T1"))));
         ASSERT_TRUE(error);
         EXPECT_EQ(error->code(), QStringLiteral("API_ERROR"));
         EXPECT_EQ(error->message(), QString::fromUtf8(c.message));

@@ -19,11 +19,12 @@ const QString methodsPath = QStringLiteral("/api/v1/user/order/getPaymentMethod"
 class PaymentMethodsTest : public CommerceTest {
 protected:
     void SetUp() override {
-        f.panel.on(methodsRoute, FakePanel::success(Json::array(
-                                     {Json{{"id", 7}, {"name", "Alipay"}, {"is_available", true}},
-                                      Json{{"id", "card"}, {"name", "Card"}, {"icon", "https://i/c.png"}},
-                                      Json{{"id", true}, {"name", "Odd"}},
-                                      Json{{"name", "No id"}, {"is_available", false}}})));
+        f.panel.on(methodsRoute,
+                   FakePanel::success(Json::array(
+                       {Json{{"id", 7}, {"name", "Alipay"}, {"is_available", true}},
+                        Json{{"id", "card"}, {"name", "Card"}, {"icon", "https://i/c.png"}},
+                        Json{{"id", true}, {"name", "Odd"}},
+                        Json{{"name", "No id"}, {"is_available", false}}})));
     }
     std::shared_ptr<PaymentController> controller() {
         return PaymentController::create({scope, sourceOf(repository), &clock});
@@ -59,7 +60,8 @@ TEST_F(PaymentMethodsTest, EveryListedMethodIsOfferedWithItsIdAsText) {
     const PaymentMethod method = PaymentMethod::fromJson(Json{{"id", 7}, {"name", "A"}});
     EXPECT_FALSE(method.isAvailable);
     EXPECT_TRUE(method.toString().startsWith(u"PaymentMethod(id: 7, name: A"));
-    EXPECT_TRUE(PaymentMethodModel::from(method).toString().startsWith(u"PaymentMethodModel(id: 7"));
+    EXPECT_TRUE(
+        PaymentMethodModel::from(method).toString().startsWith(u"PaymentMethodModel(id: 7"));
 }
 
 TEST_F(PaymentMethodsTest, TheListFollowsTheSignIn) {

@@ -48,16 +48,19 @@ TEST(PlanRecords, PricesAreCentsAndOnlyPositiveOnesAreOffered) {
         EXPECT_EQ(domain.monthlyPrice,
                   c.offered ? std::optional(Money::cny(*c.offered)) : std::nullopt);
         // The writer gives the cents back as whole numbers.
-        EXPECT_EQ(plan.toJson()["month_price"],
-                  c.planCents ? Json(*c.planCents) : Json(nullptr));
+        EXPECT_EQ(plan.toJson()["month_price"], c.planCents ? Json(*c.planCents) : Json(nullptr));
     }
 }
 
 TEST(PlanRecords, EachPeriodTakesItsOwnPriceKey) {
-    const Json json = planJson(3, {{"onetime_price", 100}, {"month_price", 200},
-                                   {"quarter_price", 300}, {"half_year_price", 400},
-                                   {"year_price", 500}, {"two_year_price", 600},
-                                   {"three_year_price", 700}, {"reset_price", 800}});
+    const Json json = planJson(3, {{"onetime_price", 100},
+                                   {"month_price", 200},
+                                   {"quarter_price", 300},
+                                   {"half_year_price", 400},
+                                   {"year_price", 500},
+                                   {"two_year_price", 600},
+                                   {"three_year_price", 700},
+                                   {"reset_price", 800}});
     const CatalogPlan catalog = CatalogPlan::from(PlanModel::from(Plan::fromJson(json)));
     ASSERT_EQ(catalog.prices.size(), 8);
     // Table order: month first, the traffic reset last, kept as an option.
@@ -67,8 +70,7 @@ TEST(PlanRecords, EachPeriodTakesItsOwnPriceKey) {
     for (const BillingPeriodEntry& entry : billingPeriodPriceFields) {
         SCOPED_TRACE(entry.priceField);
         EXPECT_EQ(plan.priceFor(entry.period)->amount, json[entry.priceField].get<qint64>());
-        EXPECT_EQ(billingPeriodFromPriceField(QString::fromLatin1(entry.priceField)),
-                  entry.period);
+        EXPECT_EQ(billingPeriodFromPriceField(QString::fromLatin1(entry.priceField)), entry.period);
     }
     EXPECT_EQ(billingPeriodFromPriceField(QStringLiteral("Month_price")), std::nullopt);
     EXPECT_EQ(billingPeriodFromPriceField(std::nullopt), std::nullopt);
@@ -170,9 +172,9 @@ protected:
 } // namespace
 
 TEST_F(PlanCatalogTest, SignInLoadsTheVisiblePlansAndSignOutClearsThem) {
-    f.panel.on(plansRoute, FakePanel::success(Json::array(
-                               {planJson(1, {{"sort", 2}}), planJson(2, {{"show", 0}}),
-                                planJson(3, {{"sort", 1}, {"month_price", 3000}})})));
+    f.panel.on(plansRoute, FakePanel::success(
+                               Json::array({planJson(1, {{"sort", 2}}), planJson(2, {{"show", 0}}),
+                                            planJson(3, {{"sort", 1}, {"month_price", 3000}})})));
     setSignedIn(scope, true);
     ASSERT_TRUE(waitUntil([&] { return visible().size() == 2; }));
     EXPECT_EQ(visible().first().id, 3);
@@ -181,10 +183,13 @@ TEST_F(PlanCatalogTest, SignInLoadsTheVisiblePlansAndSignOutClearsThem) {
     // The hidden plan is still found.
     ASSERT_TRUE(controller->findCatalogPlan(QStringLiteral("2")));
     EXPECT_FALSE(controller->findCatalogPlan(QStringLiteral("9")));
+    auto hidden = scope.hold(planByIdProvider(QStringLiteral("2")));
+    EXPECT_EQ(scope.read(planByIdProvider(QStringLiteral("2")))->name, QStringLiteral("Plan 2"));
 
     setSignedIn(scope, false);
     EXPECT_TRUE(visible().isEmpty());
     EXPECT_FALSE(controller->findCatalogPlan(QStringLiteral("2")));
+    EXPECT_EQ(scope.read(planByIdProvider(QStringLiteral("2"))), std::nullopt);
     EXPECT_EQ(load(), CommerceLoadState{});
 }
 
@@ -197,7 +202,7 @@ TEST_F(PlanCatalogTest, LoadingSignedOutSendsNothing) {
 
 TEST_F(PlanCatalogTest, AFailedLoadKeepsTheListAndRecordsTheFailure) {
     f.panel.on(plansRoute, QList<HttpAnswer>{FakePanel::success(Json::array({planJson(1)})),
-                                            FakePanel::success(Json::array({Json{{"id", 2}}}))});
+                                             FakePanel::success(Json::array({Json{{"id", 2}}}))});
     setSignedIn(scope, true);
     ASSERT_TRUE(waitUntil([&] { return visible().size() == 1; }));
     TaggedLogCapture logs;
