@@ -85,8 +85,9 @@ TEST(OrderRecords, AmountsPeriodsAndPlansOfTheDomainOrder) {
 }
 
 TEST(OrderRecords, ValuesOfTheWrongKindFailTheOrder) {
-    for (const Json& bad : {Json{{"status", "3"}}, Json{{"trade_no", 100}},
-                            Json{{"total_amount", "3000"}}, Json{{"plan", {{"id", 3}}}}}) {
+    for (const Json& bad :
+         {Json{{"status", "3"}}, Json{{"trade_no", 100}}, Json{{"total_amount", "3000"}},
+          Json{{"plan", {{"id", 3}}}}, Json{{"created_at", 9e18}}}) {
         SCOPED_TRACE(bad.dump());
         EXPECT_THROW((void)Order::fromJson(orderJson(bad)), foundation::DecodeError);
     }
