@@ -3,6 +3,7 @@
 #include "shell/router/connectivity_handler.h"
 #include "shell/router/home_navigation.h"
 #include "shell/router/ready_layers.h"
+#include "shell/router/route_table.h"
 
 #include "support/log_capture.h"
 #include "support/task_driver.h"
@@ -78,6 +79,9 @@ TEST(AppRouter, NavigationPassesTheRedirect) {
 }
 
 TEST(AppRouter, RoutesWithoutTheirValueShowTheInvalidPage) {
+    // The plan catalogue brings the real check; here a plan is a map with an id.
+    setPlanRecordCheck(
+        [](const QVariant& value) { return value.toMap().contains(QStringLiteral("id")); });
     QVariantMap plan{{QStringLiteral("id"), 7}, {QStringLiteral("name"), QStringLiteral("Pro")}};
     struct Case {
         const char* path;
@@ -106,6 +110,10 @@ TEST(AppRouter, RoutesWithoutTheirValueShowTheInvalidPage) {
             EXPECT_EQ(entry[QStringLiteral("page")].toString(), QStringLiteral("InvalidRoutePage"));
         }
     }
+
+    // Without a check no value is a plan.
+    setPlanRecordCheck({});
+    EXPECT_FALSE(extraIsValid(RouteExtra::plan, plan));
 
     // Its button: back when a page lies below, else home.
     AppRouter router(true, true, QStringLiteral("/"));

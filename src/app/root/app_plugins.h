@@ -6,6 +6,7 @@
 #include "shell/router/page_registry.h"
 
 #include <QList>
+#include <QVariant>
 #include <functional>
 #include <memory>
 
@@ -27,6 +28,8 @@ struct AppPlugins {
     std::function<void()> closeHttpClients;
     // The screen modules' pages by route-table page name; a name without one is a placeholder.
     QList<shell::PageEntry> pages;
+    // Whether a navigation value is a plan record of the purchase page; least form: none is.
+    std::function<bool(const QVariant&)> planRecordCheck;
 
     [[nodiscard]] static AppPlugins standard();
 };

@@ -36,6 +36,7 @@
 #include "foundation/prefs/privacy_reset_service.h"
 #include "l10n/app_texts.h"
 #include "shell/router/page_registry.h"
+#include "shell/router/route_table.h"
 #include "shell/widgets/title_strip_control.h"
 #include "system/link_source.h"
 #include "system/quick_window_host.h"
@@ -447,6 +448,7 @@ AppRoot::Parts::~Parts() {
     ready.reset();
     shell::PageRegistry::setAppInstance(nullptr);
     pages.reset();
+    shell::setPlanRecordCheck({});
     AppBootstrapController::setAppInstance(nullptr);
     bootstrap.reset();
     windowSetup.reset();
@@ -498,6 +500,7 @@ void AppRoot::startApp() {
     m->bootstrap = std::make_unique<AppBootstrapController>(m->bootstrapDependencies());
     AppBootstrapController::setAppInstance(m->bootstrap.get());
     m->pages = std::make_unique<shell::PageRegistry>(nullptr, m->options.plugins.pages);
+    shell::setPlanRecordCheck(m->options.plugins.planRecordCheck);
     shell::PageRegistry::setAppInstance(m->pages.get());
 
     m->loadView();

@@ -1,5 +1,6 @@
 #include "app/root/panel_app_startup.h"
 
+#include "panel/commerce/commerce_services.h"
 #include "panel/net/domain_racing_service.h"
 #include "panel/net/panel_http_providers.h"
 #include "panel/net/panel_initialization.h"
@@ -65,6 +66,7 @@ PanelAppStartup::PanelAppStartup(foundation::ContainerScope& scope,
     environment.ensureConfig = [config] { return config->ensureInitialized(); };
     environment.race = [racer] { return racer->raceDefaultDomainsOnce(); };
     panel::registerPanelHttp(*m_registry, std::move(environment));
+    panel::registerCommerceServices(*m_registry, scope);
 
     InitializationDependencies deps =
         panel::initializationDependencies({m_registry, config, storage});

@@ -1,7 +1,5 @@
 #include "shell/router/route_table.h"
 
-#include <QVariantMap>
-
 using namespace Qt::StringLiterals;
 
 namespace norvane::shell {
@@ -51,31 +49,14 @@ std::optional<QString> redirectFor(const QString& location, bool authenticated, 
 }
 
 namespace {
-bool defaultPlanCheck(const QVariant& value) {
-    if (value.typeId() != QMetaType::QVariantMap)
-        return false;
-    const QVariant id = value.toMap().value(u"id"_s);
-    switch (id.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return true;
-    case QMetaType::Double:
-        return id.toDouble() == double(id.toLongLong());
-    default:
-        return false;
-    }
-}
-
 PlanRecordCheck& planCheck() {
-    static PlanRecordCheck check = defaultPlanCheck;
+    static PlanRecordCheck check;
     return check;
 }
 } // namespace
 
 void setPlanRecordCheck(PlanRecordCheck check) {
-    planCheck() = check ? std::move(check) : PlanRecordCheck(defaultPlanCheck);
+    planCheck() = std::move(check);
 }
 
 bool extraIsValid(RouteExtra extra, const QVariant& value) {
@@ -83,7 +64,7 @@ bool extraIsValid(RouteExtra extra, const QVariant& value) {
     case RouteExtra::none:
         return true;
     case RouteExtra::plan:
-        return planCheck()(value);
+        return planCheck() && planCheck()(value);
     case RouteExtra::tradeNo:
         return value.typeId() == QMetaType::QString && !value.toString().isEmpty();
     }

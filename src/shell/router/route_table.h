@@ -36,8 +36,8 @@ inline constexpr int redirectLimit = 5;
 // page, a non-empty trade-number text for the order detail.
 [[nodiscard]] bool extraIsValid(RouteExtra extra, const QVariant& value);
 
-// How a plan record is recognised. Until the plan list brings its own type, a plan is an
-// object (map) with a whole-number `id`.
+// How a plan record is recognised; the plan catalogue's own check, installed by the root.
+// Without one no value is a plan record.
 using PlanRecordCheck = std::function<bool(const QVariant&)>;
 void setPlanRecordCheck(PlanRecordCheck check);
 

@@ -1,6 +1,7 @@
 #include "app/bootstrap/bootstrap_fixture.h"
 #include "app/root/app_root.h"
 #include "app/state/panel_states.h"
+#include "panel/commerce/plan_records.h"
 #include "screens/proxy/home_page_state.h"
 #include "screens/settings/settings_groups_state.h"
 #include "screens/settings/settings_screens.h"
@@ -268,6 +269,14 @@ TEST(AppPluginsStandard, HoldTheScreenModulesPagesByTheirRouteTableNames) {
     engine.addImportPath(QStringLiteral("qrc:/"));
     QQmlComponent component(&engine, home->url);
     EXPECT_TRUE(component.isReady()) << component.errorString().toStdString();
+}
+
+// The purchase route takes the plan catalogue's own record, nothing shaped like it.
+TEST(AppPluginsStandard, TakeTheCataloguesPlanRecordForThePurchaseRoute) {
+    const auto check = app::AppPlugins::standard().planRecordCheck;
+    ASSERT_TRUE(check);
+    EXPECT_TRUE(check(QVariant::fromValue(panel::DomainPlan{})));
+    EXPECT_FALSE(check(QVariantMap{{QStringLiteral("id"), 7}}));
 }
 
 } // namespace
