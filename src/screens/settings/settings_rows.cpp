@@ -384,4 +384,28 @@ QList<SettingsSection> networkSections() {
           optionsRow("stackMode", text(&AppTexts::stackMode), tunField(&Tun::stack))}}};
 }
 
+QList<SettingsSection> applicationSections() {
+    using foundation::AppSettingProps;
+    const auto app = [](bool AppSettingProps::*member) {
+        return fieldOf(appSettingProvider, whole, member);
+    };
+    return {
+        {nullptr,
+         {toggleRow("minimizeOnExit", {}, text(&AppTexts::minimizeOnExit),
+                    &AppTexts::minimizeOnExitDesc, app(&AppSettingProps::minimizeOnExit)),
+          toggleRow("autoLaunch", {}, text(&AppTexts::autoLaunch), &AppTexts::autoLaunchDesc,
+                    app(&AppSettingProps::autoLaunch)),
+          toggleRow("silentLaunch", {}, text(&AppTexts::silentLaunch), &AppTexts::silentLaunchDesc,
+                    app(&AppSettingProps::silentLaunch)),
+          toggleRow("autoRun", {}, text(&AppTexts::autoRun), &AppTexts::autoRunDesc,
+                    app(&AppSettingProps::autoRun)),
+          toggleRow("tabAnimation", {}, text(&AppTexts::tabAnimation), &AppTexts::tabAnimationDesc,
+                    app(&AppSettingProps::isAnimateToPage)),
+          toggleRow("autoCloseConnections", {}, text(&AppTexts::autoCloseConnections),
+                    &AppTexts::autoCloseConnectionsDesc, app(&AppSettingProps::closeConnections)),
+          toggleRow("onlyStatisticsProxy", {}, text(&AppTexts::onlyStatisticsProxy),
+                    &AppTexts::onlyStatisticsProxyDesc,
+                    app(&AppSettingProps::onlyStatisticsProxy))}}};
+}
+
 } // namespace norvane::screens::settings

@@ -73,5 +73,7 @@ struct SettingsGroup {
 [[nodiscard]] QList<SettingsSection> generalSections();
 [[nodiscard]] QList<SettingsSection> dnsSections();
 [[nodiscard]] QList<SettingsSection> networkSections();
+// The switches of how the app itself behaves, one field of the app settings each.
+[[nodiscard]] QList<SettingsSection> applicationSections();
 
 } // namespace norvane::screens::settings

@@ -1,0 +1,99 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import Norvane.Shell
+import Norvane.L10n
+import Norvane.Screens.Settings
+
+// The seed colours: the variant button (Cancel in delete mode), Reset while they differ from
+// the defaults, and the grid of swatches with the add cell. A long press marks a colour for
+// deletion. Not a bound-components file: the dialogs are made by the dialog layer.
+TitledSection {
+    id: section
+
+    required property ThemePageState state
+    readonly property real gridWidth: section.width - 32
+    readonly property int columns: section.state.gridColumns(gridWidth)
+    readonly property real cell: section.state.cellSide(gridWidth)
+
+    label: L10n.texts.themeColor
+    icon: "palette"
+    actions: [
+        Button {
+            objectName: section.state.deleteMode ? "colorsCancel" : "variantButton"
+            text: section.state.deleteMode ? L10n.texts.cancel : section.state.variantLabel
+            onClicked: {
+                if (section.state.deleteMode) {
+                    section.state.leaveDeleteMode()
+                    return
+                }
+                const route = Dialogs.showCommonDialog(
+                    Dialogs.shellComponent(section, "OptionPickDialog"), {
+                        title: L10n.texts.colorSchemes,
+                        options: section.state.variants.map(v => v.value),
+                        value: section.state.variant,
+                        textOf: v => section.state.variants[v].label
+                    }, { context: section })
+                route.finished.connect((value, hasValue) => {
+                    if (hasValue) section.state.setVariant(value)
+                })
+            }
+        },
+        IconAction {
+            objectName: "colorsReset"
+            visible: !section.state.deleteMode && !section.state.isDefault
+            glyph: "replay"
+            onClicked: section.state.resetColors()
+        }
+    ]
+
+    Grid {
+        x: 16
+        width: section.gridWidth
+        columns: section.columns
+        spacing: 16
+
+        Repeater {
+            model: section.state.entries
+
+            ColorSwatchCard {
+                id: swatch
+                required property var modelData
+                objectName: "swatch_" + (swatch.modelData.value === undefined
+                                         || swatch.modelData.value === null
+                                         ? "none" : swatch.modelData.value)
+                width: section.cell
+                height: section.cell
+                seed: swatch.modelData.color
+                selected: swatch.modelData.selected
+                deleting: swatch.modelData.deleting
+                onClicked: section.state.select(swatch.modelData.value)
+                onLongPressed: section.state.enterDeleteMode(swatch.modelData.value)
+                onDeleteRequested: section.state.deleteColor()
+            }
+        }
+        Item {
+            visible: !section.state.deleteMode
+            width: section.cell
+            height: section.cell
+            IconAction {
+                objectName: "addColor"
+                anchors.fill: parent
+                anchors.margins: 4
+                glyph: "add"
+                onClicked: {
+                    const route = Dialogs.showCommonDialog(palette, { state: section.state },
+                                                          { context: section })
+                    route.finished.connect((value, hasValue) => {
+                        if (hasValue) section.state.addColor(value)
+                    })
+                }
+            }
+        }
+    }
+
+    Component {
+        id: palette
+        PaletteDialog {}
+    }
+}

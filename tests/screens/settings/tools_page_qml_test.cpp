@@ -1,0 +1,146 @@
+#include "fake_prompts.h"
+#include "settings_qml_fixture.h"
+
+#include "screens/settings/tools_page_state.h"
+
+#include "app/state/settings_providers.h"
+
+#include <QCoro/QCoroTask>
+
+using namespace norvane;
+using namespace norvane::screens::settings;
+using namespace norvane::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The tools page and the pages it opens, over fakes of what the root hands the state.
+class ToolsQml : public SettingsQml {
+protected:
+    void SetUp() override {
+        SettingsQml::SetUp();
+        await(l10n::AppTexts::load(l10n::Locale(QStringLiteral("en"))));
+        actions.restartCore = [this]() -> QCoro::Task<> {
+            ++restarts;
+            auto waiting = clock.sleep(1s);
+            co_await std::move(waiting);
+            if (restartFails)
+                throw std::runtime_error("core did not come back");
+        };
+        actions.showDisclaimer = [this]() -> QCoro::Task<bool> { co_return agree; };
+        actions.closeApp = [this]() -> QCoro::Task<> {
+            ++closed;
+            co_return;
+        };
+    }
+    QQuickItem* open() {
+        state = std::make_unique<ToolsPageState>(scope, guard, prompts, actions, clock);
+        return loadPage("Loader { anchors.fill: parent; active: !!root.tools;"
+                        " sourceComponent: ToolsPage { state: root.tools } }",
+                        {{QStringLiteral("tools"), QVariant::fromValue(state.get())}});
+    }
+    bool shown(const char* name) {
+        QQuickItem* item = overlayItem(name);
+        return item && item->isVisible();
+    }
+    void setApp(const std::function<void(foundation::AppSettingProps&)>& edit) {
+        scope.update(app::appSettingProvider, [&](foundation::AppSettingProps props) {
+            edit(props);
+            return props;
+        });
+        qml.settle();
+    }
+
+    struct Failures final : shell::SafeRunSurface {
+        void showMessage(const QString&) override {}
+        void showTipDialog(const QString&) override {}
+    } failures;
+    shell::LoadingFlag loading{{}};
+    shell::SafeRunner guard{loading, failures};
+    foundation::FakeClock clock;
+    ToolsPageState::Actions actions;
+    FakePrompts fake;
+    SettingsPrompts prompts = fake.prompts();
+    QStringList& successes = fake.successes;
+    std::unique_ptr<ToolsPageState> state;
+    int restarts = 0, closed = 0;
+    bool restartFails = false, agree = true;
+};
+
+TEST_F(ToolsQml, RowsFollowDeveloperModeLogsAndLanguage) {
+    ASSERT_TRUE(open());
+    EXPECT_FALSE(shown("moreSection"));
+    EXPECT_TRUE(shown("tool_disclaimer"));
+    EXPECT_FALSE(shown("tool_developer"));
+    EXPECT_TRUE(shown("tool_about"));
+    EXPECT_EQ(textOf(overlayItem("tool_language"), "listItemSubtitle"), QStringLiteral("Default"));
+
+    setApp([](auto& props) {
+        props.developerMode = true;
+        props.openLogs = true;
+        props.locale = QStringLiteral("zh_CN");
+    });
+    EXPECT_TRUE(shown("moreSection"));
+    EXPECT_TRUE(shown("tool_logs"));
+    ASSERT_TRUE(shown("tool_developer"));
+    ASSERT_TRUE(waitUntil([&] { return overlayItem("tool_developer")->y() > 0; }));
+    // Between the Important Notice and About.
+    EXPECT_GT(overlayItem("tool_developer")->y(), overlayItem("tool_disclaimer")->y());
+    EXPECT_LT(overlayItem("tool_developer")->y(), overlayItem("tool_about")->y());
+    EXPECT_EQ(textOf(overlayItem("tool_language"), "listItemSubtitle"),
+              QStringLiteral("Simplified Chinese"));
+
+    state->setLocale(QString());
+    EXPECT_EQ(scope.read(app::appSettingProvider).locale, std::nullopt);
+}
+
+TEST_F(ToolsQml, RestartTellsOnlyOnceTheCoreIsBack) {
+    ASSERT_TRUE(open());
+    state->restartCore();
+    EXPECT_EQ(restarts, 1);
+    EXPECT_TRUE(successes.isEmpty());
+    clock.advance(1s);
+    EXPECT_EQ(successes, QStringList{QStringLiteral("核心已重启")});
+
+    restartFails = true;
+    state->restartCore();
+    clock.advance(1s);
+    EXPECT_EQ(successes.size(), 1);
+}
+
+TEST_F(ToolsQml, AnythingButAgreeQuits) {
+    ASSERT_TRUE(open());
+    state->showDisclaimer();
+    EXPECT_EQ(closed, 0);
+    agree = false;
+    state->showDisclaimer();
+    EXPECT_TRUE(waitUntil([&] { return closed == 1; }));
+}
+
+TEST_F(ToolsQml, ThemePageKeepsItsOrderAndThePaletteAddsAnOpaqueColour) {
+    for (const QSizeF size : {QSizeF(360, 900), QSizeF(1000, 900)}) {
+        state = std::make_unique<ToolsPageState>(scope, guard, prompts, actions, clock);
+        ASSERT_TRUE(loadPage("ThemePage { anchors.fill: parent; state: root.theme }",
+                             {{QStringLiteral("theme"), QVariant::fromValue(state->theme())}},
+                             size));
+        const char* order[] = {"themeModeItem", "themeColorItem", "pureBlackItem",
+                               "textScaleItem"};
+        for (int i = 1; i < 4; ++i)
+            EXPECT_LT(overlayItem(order[i - 1])->y(), overlayItem(order[i])->y())
+                << order[i] << " at " << size.width();
+        qml.unload();
+    }
+    ASSERT_TRUE(loadPage("ThemePage { anchors.fill: parent; state: root.theme }",
+                         {{QStringLiteral("theme"), QVariant::fromValue(state->theme())}}));
+    click(overlayItem("themeMode_2"));
+    EXPECT_EQ(scope.read(app::themeSettingProvider).themeMode, foundation::AppThemeMode::dark);
+
+    click(overlayItem("addColor"));
+    ASSERT_TRUE(waitUntil([&] { return overlayItem("paletteDialog") != nullptr; }));
+    EXPECT_EQ(textOf(overlayItem("paletteDialog"), "paletteHex"), QStringLiteral("#000000"));
+    click(overlayItem("paletteConfirm"));
+    ASSERT_TRUE(waitUntil([&] { return overlayItem("paletteDialog") == nullptr; }));
+    EXPECT_EQ(scope.read(app::themeSettingProvider).primaryColors.last(), 0xFF000000);
+}
+
+} // namespace
