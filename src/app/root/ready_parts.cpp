@@ -195,8 +195,9 @@ void ReadyParts::Parts::buildTools() {
         co_return co_await std::move(asking) == DisclaimerAnswer::agreed;
     };
     actions.closeApp = [&coordinator = inputs.coordinator] { return coordinator.close(); };
-    actions.about.version =
-        inputs.state.hasPackageInfo() ? inputs.state.packageInfo().version : QString();
+    actions.about.version = [&state = inputs.state] {
+        return state.hasPackageInfo() ? state.packageInfo().version : QString();
+    };
     actions.about.checkForUpdates = [weakUpdates = std::weak_ptr(updates),
                                      weakDialogs = std::weak_ptr(dialogs)]() -> QCoro::Task<> {
         const auto checker = weakUpdates.lock();

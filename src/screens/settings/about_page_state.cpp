@@ -58,8 +58,8 @@ QString generateTestLogText() {
 
 AboutPageState::AboutPageState(foundation::ContainerScope& scope, SettingsPrompts prompts,
                                Actions actions, foundation::Clock& clock, QObject* parent)
-    : QObject(parent), m_scope(scope), m_prompts(std::move(prompts)),
-      m_actions(std::move(actions)), m_taps(clock, [this] { enableDeveloperMode(); }),
+    : QObject(parent), m_scope(scope), m_prompts(std::move(prompts)), m_actions(std::move(actions)),
+      m_taps(clock, [this] { enableDeveloperMode(); }),
       m_watch(scope.listen(app::appSettingProvider,
                            [this](const auto& previous, const foundation::AppSettingProps& next) {
                                if (!previous || previous->developerMode != next.developerMode)

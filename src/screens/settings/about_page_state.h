@@ -35,13 +35,16 @@ public:
         std::function<QCoro::Task<QString>()> projectPage;
         std::function<QCoro::Task<>(QString address)> openUrl;
         DataResetOperations dataReset;
-        QString version;
+        // The installed package's version, as the global state holds it once read.
+        std::function<QString()> version;
     };
 
     AboutPageState(foundation::ContainerScope& scope, SettingsPrompts prompts, Actions actions,
                    foundation::Clock& clock, QObject* parent = nullptr);
 
-    [[nodiscard]] QString version() const { return m_actions.version; }
+    [[nodiscard]] QString version() const {
+        return m_actions.version ? m_actions.version() : QString();
+    }
     [[nodiscard]] bool developerMode() const;
 
     // A tap on the header.

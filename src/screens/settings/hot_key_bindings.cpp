@@ -24,10 +24,10 @@ QHash<qint64, QString> buildLabels() {
     for (int n = 1; n <= 9; ++n)
         labels.insert(usage(0x1E + quint32(n - 1)), QString::number(n));
     labels.insert(usage(0x27), QStringLiteral("0"));
-    run(0x28, {QStringLiteral("ENTER"), QStringLiteral("ESCAPE"), QStringLiteral("BACKSPACE"),
-               QStringLiteral("TAB"), QStringLiteral("SPACE"), QStringLiteral("-"),
-               QStringLiteral("="), QStringLiteral("["), QStringLiteral("]"),
-               QStringLiteral("\\")});
+    run(0x28,
+        {QStringLiteral("ENTER"), QStringLiteral("ESCAPE"), QStringLiteral("BACKSPACE"),
+         QStringLiteral("TAB"), QStringLiteral("SPACE"), QStringLiteral("-"), QStringLiteral("="),
+         QStringLiteral("["), QStringLiteral("]"), QStringLiteral("\\")});
     // 0x32 has no label; 0x34 reads as the double quote.
     run(0x33, {QStringLiteral(";"), QStringLiteral("\""), QStringLiteral("`"), QStringLiteral(","),
                QStringLiteral("."), QStringLiteral("/"), QStringLiteral("CAPSLOCK")});

@@ -15,8 +15,7 @@ QList<HotKeyAction> storedList(foundation::ContainerScope& scope) {
 
 HotKeyDialogState::HotKeyDialogState(foundation::ContainerScope& scope, SettingsPrompts prompts,
                                      HotKeyAction binding, QObject* source, QObject* parent)
-    : QObject(parent), m_scope(scope), m_prompts(std::move(prompts)),
-      m_binding(binding),
+    : QObject(parent), m_scope(scope), m_prompts(std::move(prompts)), m_binding(binding),
       m_capture(std::make_unique<system::HotkeyCapture>(std::move(binding), source)) {
     connect(m_capture.get(), &system::HotkeyCapture::bindingChanged, this, [this] {
         m_binding = m_capture->binding();

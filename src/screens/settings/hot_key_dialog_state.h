@@ -8,8 +8,8 @@
 
 #include <QObject>
 #include <QStringList>
-#include <memory>
 #include <QtQml/qqmlregistration.h>
+#include <memory>
 
 namespace norvane::screens::settings {
 

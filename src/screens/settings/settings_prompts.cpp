@@ -41,8 +41,7 @@ QCoro::Task<> tellTip(QString message) {
 
 SettingsPrompts shellPrompts() {
     return {askTip, tellTip, [](QString message) { foundation::showMessage(message); },
-            [](QString message) { shell::GlobalToast::instance().showSuccess(message); },
-            askLink};
+            [](QString message) { shell::GlobalToast::instance().showSuccess(message); }, askLink};
 }
 
 } // namespace norvane::screens::settings

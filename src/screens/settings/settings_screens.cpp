@@ -23,8 +23,10 @@ struct SettingsScreens::Preview {
 
     static ToolsPageState::Actions previewActions() {
         ToolsPageState::Actions actions;
-        if (app::globalState().hasPackageInfo())
-            actions.about.version = app::globalState().packageInfo().version;
+        actions.about.version = [] {
+            return app::globalState().hasPackageInfo() ? app::globalState().packageInfo().version
+                                                       : QString();
+        };
         return actions;
     }
 };

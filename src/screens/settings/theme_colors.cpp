@@ -67,6 +67,12 @@ QString colorHexText(qint64 argb) {
     return u'#' + QStringLiteral("%1").arg(argb & 0xFFFFFF, 6, 16, QChar(u'0')).toUpper();
 }
 
+QColor greyed(const QColor& color) {
+    const double grey = 0.2126 * color.red() + 0.7152 * color.green() + 0.0722 * color.blue() + 30;
+    const int level = std::clamp(int(std::lround(grey)), 0, 255);
+    return QColor(level, level, level, color.alpha());
+}
+
 QString scalePercentText(double scale) {
     return QString::number(std::lround(scale * 100)) + u'%';
 }

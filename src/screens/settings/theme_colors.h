@@ -2,6 +2,7 @@
 
 #include "foundation/settings/theme_props.h"
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -42,6 +43,10 @@ struct ColorGrid {
 
 // "#" and red, green and blue as two upper-case hexadecimal digits each; alpha is not shown.
 [[nodiscard]] QString colorHexText(qint64 argb);
+
+// The grey filter of a control that takes no input: red, green and blue each become
+// 0.2126 R + 0.7152 G + 0.0722 B + 30 (clamped to 255); alpha stays.
+[[nodiscard]] QColor greyed(const QColor& color);
 
 // The text scale as a whole per cent: 1.15 reads "115%".
 [[nodiscard]] QString scalePercentText(double scale);

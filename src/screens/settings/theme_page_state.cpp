@@ -29,17 +29,16 @@ QCoro::Task<> afterYes(QPointer<ThemePageState> page, QCoro::Task<bool> asking,
 ThemePageState::ThemePageState(foundation::ContainerScope& scope, SettingsPrompts prompts,
                                QObject* parent)
     : QObject(parent), m_scope(scope), m_prompts(std::move(prompts)),
-      m_watch(scope.listen(app::themeSettingProvider,
-                           [this](const std::optional<ThemeProps>& previous,
-                                  const ThemeProps& next) {
-                               const bool colors =
-                                   !previous || previous->primaryColor != next.primaryColor ||
-                                   previous->primaryColors != next.primaryColors ||
-                                   previous->schemeVariant != next.schemeVariant;
-                               Q_EMIT themeChanged();
-                               if (colors)
-                                   Q_EMIT colorsChanged();
-                           })) {
+      m_watch(
+          scope.listen(app::themeSettingProvider, [this](const std::optional<ThemeProps>& previous,
+                                                         const ThemeProps& next) {
+              const bool colors = !previous || previous->primaryColor != next.primaryColor ||
+                                  previous->primaryColors != next.primaryColors ||
+                                  previous->schemeVariant != next.schemeVariant;
+              Q_EMIT themeChanged();
+              if (colors)
+                  Q_EMIT colorsChanged();
+          })) {
     connect(&l10n::CurrentTexts::instance(), &l10n::CurrentTexts::changed, this,
             &ThemePageState::colorsChanged);
 }
@@ -60,11 +59,13 @@ QVariantList ThemePageState::entries() const {
     const ThemeProps theme = props();
     QVariantList out;
     const auto entry = [&](std::optional<qint64> value) {
-        out.append(QVariantMap{
-            {QStringLiteral("value"), value ? QVariant(*value) : QVariant()},
-            {QStringLiteral("color"), value ? QVariant(QColor::fromRgba(QRgb(*value))) : QVariant()},
-            {QStringLiteral("selected"), theme.primaryColor == value},
-            {QStringLiteral("deleting"), value.has_value() && m_deleting == value}});
+        out.append(
+            QVariantMap{{QStringLiteral("value"), value ? QVariant(*value) : QVariant()},
+                        {QStringLiteral("none"), !value.has_value()},
+                        {QStringLiteral("color"),
+                         value ? QVariant(QColor::fromRgba(QRgb(*value))) : QVariant()},
+                        {QStringLiteral("selected"), theme.primaryColor == value},
+                        {QStringLiteral("deleting"), value.has_value() && m_deleting == value}});
     };
     entry(std::nullopt);
     for (qint64 color : theme.primaryColors)

@@ -26,7 +26,7 @@ class ThemePageState final : public QObject {
     Q_PROPERTY(bool textScaleEnabled READ textScaleEnabled NOTIFY themeChanged)
     Q_PROPERTY(qreal textScale READ textScale NOTIFY themeChanged)
     Q_PROPERTY(QString textScalePercent READ textScalePercent NOTIFY themeChanged)
-    // {value (ARGB, or null for the no-colour entry), color, selected, deleting} per entry.
+    // {value (ARGB, or null for the no-colour entry), none, color, selected, deleting} per entry.
     Q_PROPERTY(QVariantList entries READ entries NOTIFY colorsChanged)
     Q_PROPERTY(QString variantLabel READ variantLabel NOTIFY colorsChanged)
     // {value, label} per variant, in the picker's order.
@@ -72,6 +72,7 @@ public:
     // The palette's read-out and answer for a picked colour.
     Q_INVOKABLE QString hexText(const QColor& color) const { return colorHexText(color.rgba()); }
     Q_INVOKABLE qint64 argbOf(const QColor& color) const { return qint64(color.rgba()); }
+    Q_INVOKABLE QColor greyed(const QColor& color) const { return settings::greyed(color); }
     // The grid for a width.
     Q_INVOKABLE int gridColumns(qreal width) const { return colorGridFor(width).columns; }
     Q_INVOKABLE qreal cellSide(qreal width) const { return colorGridFor(width).cellSide; }

@@ -12,7 +12,8 @@ const QStringList languageChoices{QString(), QStringLiteral("en"), QStringLitera
                                   QStringLiteral("ru"), QStringLiteral("zh_CN")};
 
 QString languageLabel(const l10n::AppTexts& texts, const QString& locale) {
-    return l10n::localeLabel(texts, locale.isEmpty() ? std::nullopt : l10n::localeFromString(locale));
+    return l10n::localeLabel(texts,
+                             locale.isEmpty() ? std::nullopt : l10n::localeFromString(locale));
 }
 
 QCoro::Task<> disclaimerOrQuit(ToolsPageState::Actions actions) {
@@ -81,9 +82,9 @@ void ToolsPageState::setLocale(const QString& locale) {
 }
 
 void ToolsPageState::showDisclaimer() {
-    launch<void>([actions = m_actions] { return disclaimerOrQuit(actions); },
-                 {.title = QStringLiteral("showDisclaimer"),
-                  .failure = shell::FailureSurface::none});
+    launch<void>(
+        [actions = m_actions] { return disclaimerOrQuit(actions); },
+        {.title = QStringLiteral("showDisclaimer"), .failure = shell::FailureSurface::none});
 }
 
 void ToolsPageState::restartCore() {

@@ -37,6 +37,12 @@ void ThemeScope::setScheme(SchemeColors* scheme) {
         resolveBelow(m_item);
 }
 
+SchemeColors* ThemeScope::colors() {
+    if (!m_colors)
+        resolve();
+    return m_colors;
+}
+
 SchemeColors* ThemeScope::appTheme() const {
     QQmlEngine* engine = qmlEngine(parent());
     if (!engine && m_item)

@@ -20,8 +20,8 @@ class ThemeScope final : public QObject {
     QML_ATTACHED(norvane::shell::ThemeScope)
     Q_DISABLE_COPY_MOVE(ThemeScope)
     // What this item gives itself and everything under it; null gives nothing.
-    Q_PROPERTY(norvane::shell::SchemeColors* scheme READ scheme WRITE setScheme NOTIFY
-                   schemeChanged)
+    Q_PROPERTY(
+        norvane::shell::SchemeColors* scheme READ scheme WRITE setScheme NOTIFY schemeChanged)
     Q_PROPERTY(norvane::shell::SchemeColors* colors READ colors NOTIFY colorsChanged)
 
 public:
@@ -31,7 +31,8 @@ public:
 
     [[nodiscard]] SchemeColors* scheme() const { return m_scheme; }
     void setScheme(SchemeColors* scheme);
-    [[nodiscard]] SchemeColors* colors() const { return m_colors; }
+    // Resolved again while none was found: an item can be read before it has its engine.
+    [[nodiscard]] SchemeColors* colors();
 
 Q_SIGNALS:
     void schemeChanged();

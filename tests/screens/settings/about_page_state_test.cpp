@@ -136,19 +136,18 @@ TEST_F(AboutPage, ClearDataAsksThenTheNextStartShowsTheDefaults) {
     QList<QString> deleted;
     int signedOut = 0;
     AboutPageState::Actions actions;
-    actions.dataReset = {
-        [&]() -> QCoro::Task<> {
-            auto clearing = t.kv->clear();
-            co_await std::move(clearing);
-        },
-        [&](QList<QString> ids) -> QCoro::Task<> {
-            deleted = ids;
-            co_return;
-        },
-        [&]() -> QCoro::Task<> {
-            ++signedOut;
-            co_return;
-        }};
+    actions.dataReset = {[&]() -> QCoro::Task<> {
+                             auto clearing = t.kv->clear();
+                             co_await std::move(clearing);
+                         },
+                         [&](QList<QString> ids) -> QCoro::Task<> {
+                             deleted = ids;
+                             co_return;
+                         },
+                         [&]() -> QCoro::Task<> {
+                             ++signedOut;
+                             co_return;
+                         }};
     const auto page = open(actions);
 
     answer = false;

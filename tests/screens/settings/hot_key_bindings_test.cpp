@@ -33,24 +33,28 @@ TEST(HotKeyLabels, TheTableByPhysicalCode) {
         const char* label;
     };
     const Case cases[] = {
-        {usage(0x04), "A"},         {usage(0x1D), "Z"},        {usage(0x1E), "1"},
-        {usage(0x26), "9"},         {usage(0x27), "0"},        {usage(0x28), "ENTER"},
-        {usage(0x29), "ESCAPE"},    {usage(0x2C), "SPACE"},    {usage(0x31), "\\"},
-        {usage(0x32), "Unknown"},   {usage(0x33), ";"},        {usage(0x34), "\""},
-        {usage(0x38), "/"},         {usage(0x39), "CAPSLOCK"}, {usage(0x3A), "F1"},
-        {usage(0x45), "F12"},       {usage(0x4A), "HOME"},     {usage(0x4C), "DELETE"},
-        {usage(0x4E), "PAGEDOWN"},  {usage(0x4F), "→"},        {usage(0x52), "↑"},
-        {usage(0xE0), "CTRL"},      {usage(0xE3), "⌘"},        {usage(0xE6), "ALT"},
-        {usage(0xE7), "⌘"},         {0x12, "FN"},              {usage(0x59), "Unknown"},
-        {0x04, "Unknown"}, // a usage without its keyboard page
+        {usage(0x04), "A"},        {usage(0x1D), "Z"},
+        {usage(0x1E), "1"},        {usage(0x26), "9"},
+        {usage(0x27), "0"},        {usage(0x28), "ENTER"},
+        {usage(0x29), "ESCAPE"},   {usage(0x2C), "SPACE"},
+        {usage(0x31), "\\"},       {usage(0x32), "Unknown"},
+        {usage(0x33), ";"},        {usage(0x34), "\""},
+        {usage(0x38), "/"},        {usage(0x39), "CAPSLOCK"},
+        {usage(0x3A), "F1"},       {usage(0x45), "F12"},
+        {usage(0x4A), "HOME"},     {usage(0x4C), "DELETE"},
+        {usage(0x4E), "PAGEDOWN"}, {usage(0x4F), "→"},
+        {usage(0x52), "↑"},        {usage(0xE0), "CTRL"},
+        {usage(0xE3), "⌘"},        {usage(0xE6), "ALT"},
+        {usage(0xE7), "⌘"},        {0x12, "FN"},
+        {usage(0x59), "Unknown"},  {0x04, "Unknown"}, // a usage without its keyboard page
     };
     for (const Case& c : cases)
         EXPECT_EQ(hotKeyLabel(c.code), QString::fromUtf8(c.label)) << std::hex << c.code;
 
     const std::pair<KeyboardModifier, const char*> modifiers[] = {
-        {KeyboardModifier::alt, "ALT"},   {KeyboardModifier::capsLock, "CAPSLOCK"},
+        {KeyboardModifier::alt, "ALT"},      {KeyboardModifier::capsLock, "CAPSLOCK"},
         {KeyboardModifier::control, "CTRL"}, {KeyboardModifier::fn, "FN"},
-        {KeyboardModifier::meta, "⌘"},    {KeyboardModifier::shift, "SHIFT"}};
+        {KeyboardModifier::meta, "⌘"},       {KeyboardModifier::shift, "SHIFT"}};
     for (const auto& [modifier, label] : modifiers)
         EXPECT_EQ(modifierLabel(modifier), QString::fromUtf8(label));
 }
@@ -73,7 +77,8 @@ TEST(HotKeyLabels, BindingTextsAndCaps) {
          "SHIFT CTRL+A",
          {QStringLiteral("SHIFT"), QStringLiteral("CTRL"), QStringLiteral("+"),
           QStringLiteral("A")}},
-        {bound(HotAction::mode, usage(0x3A), {KeyboardModifier::meta}), "⌘+F1",
+        {bound(HotAction::mode, usage(0x3A), {KeyboardModifier::meta}),
+         "⌘+F1",
          {QStringLiteral("⌘"), QStringLiteral("+"), QStringLiteral("F1")}},
         {bound(HotAction::tun, usage(0x04), {}), "A", {QStringLiteral("A")}},
     };
@@ -86,8 +91,8 @@ TEST(HotKeyLabels, BindingTextsAndCaps) {
 TEST(HotKeyConfirm, StoresOnlyAWholeCombinationNoOtherActionHas) {
     const auto ctrlShiftA =
         bound(HotAction::view, usage(0x04), {KeyboardModifier::control, KeyboardModifier::shift});
-    const QList<HotKeyAction> stored{
-        bound(HotAction::start, usage(0x09), {KeyboardModifier::meta}), ctrlShiftA};
+    const QList<HotKeyAction> stored{bound(HotAction::start, usage(0x09), {KeyboardModifier::meta}),
+                                     ctrlShiftA};
     struct Case {
         const char* name;
         QList<HotKeyAction> list;
@@ -100,18 +105,29 @@ TEST(HotKeyConfirm, StoresOnlyAWholeCombinationNoOtherActionHas) {
     const auto viewAltB = bound(HotAction::view, usage(0x05), {KeyboardModifier::alt});
     const Case cases[] = {
         {"first binding appends", {}, viewAltB, ConfirmOutcome::saved, {viewAltB}},
-        {"replaces at its place", stored, viewAltB, ConfirmOutcome::saved,
-         {stored[0], viewAltB}},
-        {"another action's combination, in any order", stored, startCtrlShiftA,
-         ConfirmOutcome::conflict, {}},
+        {"replaces at its place", stored, viewAltB, ConfirmOutcome::saved, {stored[0], viewAltB}},
+        {"another action's combination, in any order",
+         stored,
+         startCtrlShiftA,
+         ConfirmOutcome::conflict,
+         {}},
         {"its own unchanged binding stores again", stored, ctrlShiftA, ConfirmOutcome::saved,
          stored},
-        {"a key alone", stored, bound(HotAction::mode, usage(0x04), {}),
-         ConfirmOutcome::incomplete, {}},
-        {"no key", stored, bound(HotAction::mode, std::nullopt, {KeyboardModifier::alt}),
-         ConfirmOutcome::incomplete, {}},
-        {"a key outside the table", {}, bound(HotAction::tun, usage(0x59), {KeyboardModifier::alt}),
-         ConfirmOutcome::saved, {bound(HotAction::tun, usage(0x59), {KeyboardModifier::alt})}},
+        {"a key alone",
+         stored,
+         bound(HotAction::mode, usage(0x04), {}),
+         ConfirmOutcome::incomplete,
+         {}},
+        {"no key",
+         stored,
+         bound(HotAction::mode, std::nullopt, {KeyboardModifier::alt}),
+         ConfirmOutcome::incomplete,
+         {}},
+        {"a key outside the table",
+         {},
+         bound(HotAction::tun, usage(0x59), {KeyboardModifier::alt}),
+         ConfirmOutcome::saved,
+         {bound(HotAction::tun, usage(0x59), {KeyboardModifier::alt})}},
     };
     for (const Case& c : cases) {
         const ConfirmResult result = confirmBinding(c.list, c.recorded);
@@ -162,13 +178,17 @@ TEST_F(HotKeyDialog, KeySequencesGiveTheirBindings) {
     };
     const Case cases[] = {
         {"ctrl, shift, then A",
-         {{ctrl, {}}, {shift, Qt::ControlModifier}, {keyA, Qt::ControlModifier | Qt::ShiftModifier}},
-         bound(HotAction::start, usage(0x04), {KeyboardModifier::control, KeyboardModifier::shift})},
+         {{ctrl, {}},
+          {shift, Qt::ControlModifier},
+          {keyA, Qt::ControlModifier | Qt::ShiftModifier}},
+         bound(HotAction::start, usage(0x04),
+               {KeyboardModifier::control, KeyboardModifier::shift})},
         {"ctrl held, then shift: shift is the key",
          {{ctrl, {}}, {shift, Qt::ControlModifier}},
          bound(HotAction::start, usage(0xE1), {KeyboardModifier::control})},
         {"a modifier alone is the key", {{ctrl, {}}}, bound(HotAction::start, usage(0xE0), {})},
-        {"escape and enter are recorded", {{escape, {}}, {enter, {}}},
+        {"escape and enter are recorded",
+         {{escape, {}}, {enter, {}}},
          bound(HotAction::start, usage(0x28), {})},
         {"the last pressed key wins after a release",
          {{ctrl, {}}, {keyA, Qt::ControlModifier}, {ctrl, {}, false}, {escape, {}}},

@@ -47,12 +47,12 @@ TEST(SeedColors, ListOperations) {
         {"deleting the selected brown selects the default",
          withoutColor(theme(0xFF795548, defaults), 0xFF795548),
          theme(kDefaultPrimaryColor, withoutBrown)},
-        {"deleting the selected default selects nothing",
-         withoutColor(start, kDefaultPrimaryColor), theme(std::nullopt, withoutDefault)},
+        {"deleting the selected default selects nothing", withoutColor(start, kDefaultPrimaryColor),
+         theme(std::nullopt, withoutDefault)},
         {"deleting another keeps the selection", withoutColor(start, 0xFF795548),
          theme(kDefaultPrimaryColor, withoutBrown)},
-        {"only the first of twins goes",
-         withoutColor(theme(std::nullopt, {1, 2, 1}), 1), theme(std::nullopt, {2, 1})},
+        {"only the first of twins goes", withoutColor(theme(std::nullopt, {1, 2, 1}), 1),
+         theme(std::nullopt, {2, 1})},
         {"reset writes tonal spot", withDefaultColors(theme(std::nullopt, {5})),
          theme(kDefaultPrimaryColor, defaults, ColorSchemeVariant::tonalSpot)},
         {"adding appends without selecting", *withAddedColor(start, 0xFF123456),
@@ -98,8 +98,18 @@ TEST(SeedColors, GridTextsAndLabels) {
                                       std::pair{1.4, "140%"}, std::pair{1.15, "115%"}})
         EXPECT_EQ(scalePercentText(scale), QString::fromLatin1(text));
     for (const auto& [argb, text] : {std::pair<qint64, const char*>{0xFF1E90FF, "#1E90FF"},
-                                     {0x00000000, "#000000"}, {0x80FF0000, "#FF0000"}})
+                                     {0x00000000, "#000000"},
+                                     {0x80FF0000, "#FF0000"}})
         EXPECT_EQ(colorHexText(argb), QString::fromLatin1(text));
+    struct Grey {
+        QColor in;
+        int level;
+    };
+    for (const Grey& g : {Grey{QColor(255, 0, 0, 128), 84}, Grey{QColor(0, 255, 0), 212},
+                          Grey{QColor(0, 0, 255), 48}, Grey{QColor(255, 255, 255), 255},
+                          Grey{QColor(0, 0, 0), 30}}) {
+        EXPECT_EQ(greyed(g.in), QColor(g.level, g.level, g.level, g.in.alpha())) << g.level;
+    }
     test::await(l10n::AppTexts::load(l10n::Locale(QStringLiteral("en"))));
     QStringList labels;
     for (ColorSchemeVariant v : schemeVariants())

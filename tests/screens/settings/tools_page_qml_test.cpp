@@ -123,8 +123,7 @@ TEST_F(ToolsQml, ThemePageKeepsItsOrderAndThePaletteAddsAnOpaqueColour) {
         ASSERT_TRUE(loadPage("ThemePage { anchors.fill: parent; state: root.theme }",
                              {{QStringLiteral("theme"), QVariant::fromValue(state->theme())}},
                              size));
-        const char* order[] = {"themeModeItem", "themeColorItem", "pureBlackItem",
-                               "textScaleItem"};
+        const char* order[] = {"themeModeItem", "themeColorItem", "pureBlackItem", "textScaleItem"};
         for (int i = 1; i < 4; ++i)
             EXPECT_LT(overlayItem(order[i - 1])->y(), overlayItem(order[i])->y())
                 << order[i] << " at " << size.width();
@@ -132,6 +131,10 @@ TEST_F(ToolsQml, ThemePageKeepsItsOrderAndThePaletteAddsAnOpaqueColour) {
     }
     ASSERT_TRUE(loadPage("ThemePage { anchors.fill: parent; state: root.theme }",
                          {{QStringLiteral("theme"), QVariant::fromValue(state->theme())}}));
+    // Only the entry without a colour carries the colorize mark.
+    EXPECT_TRUE(findItem(overlayItem("swatch_none"), QStringLiteral("swatchMark"))->isVisible());
+    EXPECT_FALSE(
+        findItem(overlayItem("swatch_4292395203"), QStringLiteral("swatchMark"))->isVisible());
     click(overlayItem("themeMode_2"));
     EXPECT_EQ(scope.read(app::themeSettingProvider).themeMode, foundation::AppThemeMode::dark);
 

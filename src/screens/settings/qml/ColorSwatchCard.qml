@@ -10,6 +10,8 @@ CommonCard {
     id: swatch
 
     property var seed
+    // The entry without a colour: the default scheme and the colorize mark.
+    property bool none: false
     property bool deleting: false
 
     signal longPressed()
@@ -76,13 +78,14 @@ CommonCard {
             }
         }
         Text {
-            visible: swatch.seed === undefined || swatch.seed === null
+            objectName: "swatchMark"
+            visible: swatch.none
             x: 4
             y: 4
             text: "colorize"
             font.family: Theme.iconFontFamily
             font.pixelSize: 20
-            color: swatch.iconColor
+            color: scheme.colors.onPrimary // it sits on the primary half
         }
         IconAction {
             objectName: "swatchDelete"

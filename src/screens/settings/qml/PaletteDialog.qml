@@ -55,6 +55,7 @@ CommonDialog {
                     font: Theme.labelLarge
                     color: ThemeScope.colors.onPrimary
                     horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
                 }
                 background: Rectangle {
                     radius: 20

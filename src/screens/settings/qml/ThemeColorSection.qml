@@ -20,8 +20,23 @@ TitledSection {
     icon: "palette"
     actions: [
         Button {
+            id: variantButton
             objectName: section.state.deleteMode ? "colorsCancel" : "variantButton"
             text: section.state.deleteMode ? L10n.texts.cancel : section.state.variantLabel
+            // A compact filled button.
+            implicitHeight: 32
+            leftPadding: 12
+            rightPadding: 12
+            contentItem: Text {
+                text: variantButton.text
+                font: Theme.labelLarge
+                color: Theme.onPrimary
+                verticalAlignment: Text.AlignVCenter
+            }
+            background: Rectangle {
+                radius: 16
+                color: Theme.primary
+            }
             onClicked: {
                 if (section.state.deleteMode) {
                     section.state.leaveDeleteMode()
@@ -59,12 +74,11 @@ TitledSection {
             ColorSwatchCard {
                 id: swatch
                 required property var modelData
-                objectName: "swatch_" + (swatch.modelData.value === undefined
-                                         || swatch.modelData.value === null
-                                         ? "none" : swatch.modelData.value)
+                objectName: "swatch_" + (swatch.modelData.none ? "none" : swatch.modelData.value)
                 width: section.cell
                 height: section.cell
                 seed: swatch.modelData.color
+                none: swatch.modelData.none
                 selected: swatch.modelData.selected
                 deleting: swatch.modelData.deleting
                 onClicked: section.state.select(swatch.modelData.value)

@@ -108,8 +108,30 @@ Flickable {
                     to: 1.4
                     value: page.state.textScale
                     enabled: page.state.textScaleEnabled
-                    // Off, it is drawn grey (the percentage is not).
-                    opacity: enabled ? 1 : 0.5
+                    // Off, it is drawn through the grey filter (the percentage is not).
+                    function tone(c) { return slider.enabled ? c : page.state.greyed(c) }
+                    background: Rectangle {
+                        x: slider.leftPadding
+                        y: slider.topPadding + (slider.availableHeight - height) / 2
+                        width: slider.availableWidth
+                        height: 4
+                        radius: 2
+                        color: slider.tone(Theme.surfaceContainerHighest)
+                        Rectangle {
+                            width: slider.visualPosition * parent.width
+                            height: parent.height
+                            radius: 2
+                            color: slider.tone(Theme.primary)
+                        }
+                    }
+                    handle: Rectangle {
+                        x: slider.leftPadding + slider.visualPosition * (slider.availableWidth - width)
+                        y: slider.topPadding + (slider.availableHeight - height) / 2
+                        width: 20
+                        height: 20
+                        radius: 10
+                        color: slider.tone(Theme.primary)
+                    }
                     onMoved: page.state.setTextScale(slider.value)
                 }
                 Text {
