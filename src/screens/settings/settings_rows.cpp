@@ -190,7 +190,8 @@ SettingsRow mapRow(QString key, RowText title, Texts subtitle, Field<TextMap> fi
     row.behaviour = RowBehaviour::map;
     row.icon = std::move(icon);
     row.title = std::move(title);
-    row.subtitle = described(subtitle);
+    if (subtitle)
+        row.subtitle = described(subtitle);
     row.read = [get = field.get](ContainerScope& scope) {
         shell::editor::MapEntries entries;
         for (const auto& [key, value] : get(scope))
@@ -406,6 +407,13 @@ QList<SettingsSection> applicationSections() {
           toggleRow("onlyStatisticsProxy", {}, text(&AppTexts::onlyStatisticsProxy),
                     &AppTexts::onlyStatisticsProxyDesc,
                     app(&AppSettingProps::onlyStatisticsProxy))}}};
+}
+
+QList<SettingsSection> iconConfigurationSections() {
+    return {{nullptr,
+             {mapRow("iconMap", text(&AppTexts::iconConfiguration), nullptr,
+                     fieldOf(app::proxiesStyleSettingProvider, whole,
+                             &foundation::ProxiesStyle::iconMap))}}};
 }
 
 } // namespace norvane::screens::settings

@@ -30,12 +30,33 @@ QCoro::Task<> disclaimerOrQuit(ToolsPageState::Actions actions) {
 
 } // namespace
 
+const QList<SwitcherLanguage>& switcherLanguages() {
+    static const QList<SwitcherLanguage> languages{{QStringLiteral("zh_CN"), QStringLiteral("中文"),
+                                                    QStringLiteral("🇨🇳"), QStringLiteral("中")},
+                                                   {QStringLiteral("en"), QStringLiteral("English"),
+                                                    QStringLiteral("🇺🇸"), QStringLiteral("EN")},
+                                                   {QStringLiteral("ja"), QStringLiteral("日本語"),
+                                                    QStringLiteral("🇯🇵"), QStringLiteral("日")},
+                                                   {QStringLiteral("ru"), QStringLiteral("Русский"),
+                                                    QStringLiteral("🇷🇺"), QStringLiteral("RU")}};
+    return languages;
+}
+
+int switcherIndex(const std::optional<QString>& locale) {
+    const QList<SwitcherLanguage>& languages = switcherLanguages();
+    for (qsizetype i = 0; locale && i < languages.size(); ++i)
+        if (languages[i].code == *locale)
+            return int(i);
+    return 0;
+}
+
 ToolsPageState::ToolsPageState(foundation::ContainerScope& scope, shell::SafeRunner& guard,
                                SettingsPrompts prompts, Actions actions, foundation::Clock& clock,
                                QObject* parent)
     : PageState(scope, guard, parent), m_scope(scope), m_prompts(prompts),
       m_actions(std::move(actions)),
       m_application(scope, guard, {applicationSections(), nullptr, {}, {}}),
+      m_icons(scope, guard, {iconConfigurationSections(), nullptr, {}, {}}),
       m_hotKeys(scope, prompts), m_theme(scope, prompts),
       m_about(scope, prompts, m_actions.about, clock),
       m_watch(scope.listen(app::appSettingProvider,
@@ -72,6 +93,20 @@ QVariantList ToolsPageState::languages() const {
         out.append(QVariantMap{{QStringLiteral("value"), choice},
                                {QStringLiteral("label"), languageLabel(*texts, choice)}});
     return out;
+}
+
+QVariantList ToolsPageState::switcherLanguageList() const {
+    QVariantList out;
+    for (const SwitcherLanguage& language : switcherLanguages())
+        out.append(QVariantMap{{QStringLiteral("code"), language.code},
+                               {QStringLiteral("name"), language.name},
+                               {QStringLiteral("flag"), language.flag},
+                               {QStringLiteral("short"), language.shortName}});
+    return out;
+}
+
+int ToolsPageState::currentSwitcherIndex() const {
+    return switcherIndex(m_scope.read(app::appSettingProvider).locale);
 }
 
 void ToolsPageState::setLocale(const QString& locale) {

@@ -11,6 +11,16 @@
 
 namespace norvane::screens::settings {
 
+// An entry of the compact language switcher of the sign-in screen.
+struct SwitcherLanguage {
+    QString code, name, flag, shortName;
+};
+// The switcher's languages in order.
+[[nodiscard]] const QList<SwitcherLanguage>& switcherLanguages();
+// The entry the switcher shows for a stored language: its own, else (the default included)
+// the first.
+[[nodiscard]] int switcherIndex(const std::optional<QString>& locale);
+
 // The tools page: the hub of the app's own settings, with the states of the pages it opens,
 // the language choice, the Important Notice and the core restart.
 class ToolsPageState final : public norvane::shell::PageState {
@@ -25,7 +35,13 @@ class ToolsPageState final : public norvane::shell::PageState {
     Q_PROPERTY(QString languageName READ languageName NOTIFY appSettingsChanged)
     // {value, label} per language choice, the default (empty) first.
     Q_PROPERTY(QVariantList languages READ languages NOTIFY appSettingsChanged)
+    // {code, name, flag, short} per language of the sign-in screen's switcher, and the current.
+    Q_PROPERTY(QVariantList switcherLanguages READ switcherLanguageList CONSTANT)
+    Q_PROPERTY(int switcherIndex READ currentSwitcherIndex NOTIFY appSettingsChanged)
     Q_PROPERTY(norvane::screens::settings::SettingsPageState* application READ application CONSTANT)
+    // The proxies screen's icon configuration.
+    Q_PROPERTY(norvane::screens::settings::SettingsPageState* iconConfiguration READ
+                   iconConfiguration CONSTANT)
     Q_PROPERTY(norvane::screens::settings::HotKeyPageState* hotKeys READ hotKeys CONSTANT)
     Q_PROPERTY(norvane::screens::settings::ThemePageState* theme READ theme CONSTANT)
     Q_PROPERTY(norvane::screens::settings::AboutPageState* about READ about CONSTANT)
@@ -49,7 +65,10 @@ public:
     [[nodiscard]] QString locale() const;
     [[nodiscard]] QString languageName() const;
     [[nodiscard]] QVariantList languages() const;
+    [[nodiscard]] QVariantList switcherLanguageList() const;
+    [[nodiscard]] int currentSwitcherIndex() const;
     [[nodiscard]] SettingsPageState* application() { return &m_application; }
+    [[nodiscard]] SettingsPageState* iconConfiguration() { return &m_icons; }
     [[nodiscard]] HotKeyPageState* hotKeys() { return &m_hotKeys; }
     [[nodiscard]] ThemePageState* theme() { return &m_theme; }
     [[nodiscard]] AboutPageState* about() { return &m_about; }
@@ -69,6 +88,7 @@ private:
     SettingsPrompts m_prompts;
     Actions m_actions;
     SettingsPageState m_application;
+    SettingsPageState m_icons;
     HotKeyPageState m_hotKeys;
     ThemePageState m_theme;
     AboutPageState m_about;

@@ -4,6 +4,7 @@
 #include "screens/settings/tools_page_state.h"
 
 #include "app/state/settings_providers.h"
+#include "shell/dialogs/back_guard.h"
 
 #include <QCoro/QCoroTask>
 
@@ -135,6 +136,12 @@ TEST_F(ToolsQml, ThemePageKeepsItsOrderAndThePaletteAddsAnOpaqueColour) {
     EXPECT_TRUE(findItem(overlayItem("swatch_none"), QStringLiteral("swatchMark"))->isVisible());
     EXPECT_FALSE(
         findItem(overlayItem("swatch_4292395203"), QStringLiteral("swatchMark"))->isVisible());
+    // Back in delete mode only leaves delete mode.
+    state->theme()->enterDeleteMode(qint64(0xFF795548));
+    EXPECT_TRUE(shell::BackGuard::interceptBack());
+    EXPECT_FALSE(state->theme()->deleteMode());
+    EXPECT_FALSE(shell::BackGuard::interceptBack());
+
     click(overlayItem("themeMode_2"));
     EXPECT_EQ(scope.read(app::themeSettingProvider).themeMode, foundation::AppThemeMode::dark);
 
@@ -144,6 +151,31 @@ TEST_F(ToolsQml, ThemePageKeepsItsOrderAndThePaletteAddsAnOpaqueColour) {
     click(overlayItem("paletteConfirm"));
     ASSERT_TRUE(waitUntil([&] { return overlayItem("paletteDialog") == nullptr; }));
     EXPECT_EQ(scope.read(app::themeSettingProvider).primaryColors.last(), 0xFF000000);
+}
+
+TEST_F(ToolsQml, TheSwitcherShowsTheStoredLanguageOrChinese) {
+    struct Case {
+        std::optional<QString> locale;
+        const char* shown;
+    };
+    for (const Case& c : {Case{std::nullopt, "中"}, Case{QStringLiteral("en"), "EN"},
+                          Case{QStringLiteral("ru"), "RU"}, Case{QStringLiteral("fr"), "中"}})
+        EXPECT_EQ(switcherLanguages()[switcherIndex(c.locale)].shortName,
+                  QString::fromUtf8(c.shown));
+
+    state = std::make_unique<ToolsPageState>(scope, guard, prompts, actions, clock);
+    ASSERT_TRUE(loadPage("Loader { active: !!root.tools;"
+                         " sourceComponent: LanguageSwitcher { state: root.tools } }",
+                         {{QStringLiteral("tools"), QVariant::fromValue(state.get())}}));
+    EXPECT_EQ(textOf(overlayItem("languageSwitcher"), "languageSwitcherShort"),
+              QStringLiteral("中"));
+    click(overlayItem("languageSwitcher"));
+    ASSERT_TRUE(waitUntil([&] { return overlayItem("language_en") != nullptr; }));
+    click(overlayItem("language_en"));
+    EXPECT_EQ(scope.read(app::appSettingProvider).locale, QStringLiteral("en"));
+    qml.settle();
+    EXPECT_EQ(textOf(overlayItem("languageSwitcher"), "languageSwitcherShort"),
+              QStringLiteral("EN"));
 }
 
 } // namespace

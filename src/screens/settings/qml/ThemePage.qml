@@ -19,8 +19,12 @@ Flickable {
     ScrollBar.vertical: ScrollBar {}
 
     // Back in delete mode only leaves delete mode.
-    Keys.onBackPressed: event => { event.accepted = page.state.back() }
-    Keys.onEscapePressed: event => { event.accepted = page.state.back() }
+    BackGuard {
+        id: backGuard
+        enabled: page.state.deleteMode
+        // Set as a value: the property's name reads to the linter as a signal handler.
+        Component.onCompleted: backGuard.onPop = () => !page.state.back()
+    }
 
     Column {
         id: column
