@@ -7,6 +7,7 @@
 #include "shell/dialogs/back_guard.h"
 
 #include <QCoro/QCoroTask>
+#include <QTest>
 
 using namespace norvane;
 using namespace norvane::screens::settings;
@@ -151,6 +152,24 @@ TEST_F(ToolsQml, ThemePageKeepsItsOrderAndThePaletteAddsAnOpaqueColour) {
     click(overlayItem("paletteConfirm"));
     ASSERT_TRUE(waitUntil([&] { return overlayItem("paletteDialog") == nullptr; }));
     EXPECT_EQ(scope.read(app::themeSettingProvider).primaryColors.last(), 0xFF000000);
+}
+
+// The dialog keeps Escape and Enter for the recording; only Confirm and Remove store.
+TEST_F(ToolsQml, TheHotKeyDialogRecordsEscapeInsteadOfClosing) {
+    state = std::make_unique<ToolsPageState>(scope, guard, prompts, actions, clock);
+    ASSERT_TRUE(loadPage("Loader { anchors.fill: parent; active: !!root.tools;"
+                         " sourceComponent: HotKeyPage { state: root.tools.hotKeys } }",
+                         {{QStringLiteral("tools"), QVariant::fromValue(state.get())}}));
+    click(overlayItem("hotKey_1"));
+    ASSERT_TRUE(waitUntil([&] { return overlayItem("hotKeyDialog") != nullptr; }));
+    EXPECT_EQ(textOf(overlayItem("hotKeyDialog"), "dialogTitle"), QStringLiteral("Show/Hide"));
+    QTest::keyClick(&qml.window(), Qt::Key_Escape);
+    QTest::keyClick(&qml.window(), Qt::Key_Return);
+    qml.settle();
+    EXPECT_NE(overlayItem("hotKeyDialog"), nullptr);
+    click(overlayItem("hotKeyRemove"));
+    ASSERT_TRUE(waitUntil([&] { return overlayItem("hotKeyDialog") == nullptr; }));
+    EXPECT_EQ(scope.read(app::hotKeyActionsProvider)->size(), 1);
 }
 
 TEST_F(ToolsQml, TheSwitcherShowsTheStoredLanguageOrChinese) {
