@@ -123,6 +123,31 @@ QCoro::Task<> markTunGuideShown() {
     }
 }
 
+// The about page's check: the update dialog (closable by a tap outside, also when forced) or
+// the floating message. Coroutines of their own, so their frames own what they wait with.
+QCoro::Task<> checkForUpdatesOnAbout(std::weak_ptr<UpdateChecker> updates,
+                                     std::weak_ptr<StartupDialogs> dialogs) {
+    const auto checker = updates.lock();
+    if (!checker)
+        co_return;
+    auto checking = checker->check();
+    const UpdateCheckState state = co_await std::move(checking);
+    const UpdateCheckOutcome outcome = aboutPageOutcome(state);
+    if (outcome.kind != UpdateCheckOutcome::Kind::dialog) {
+        shell::GlobalToast::instance().showFloatingToast(outcome.message);
+    } else if (const auto shown = dialogs.lock()) {
+        shown->showUpdate(state, true);
+    }
+}
+
+QCoro::Task<> deleteProfileFiles(std::weak_ptr<core::ProfileStore> store, QList<QString> ids) {
+    for (const QString& id : ids)
+        if (const auto profiles = store.lock()) {
+            auto deleting = profiles->deleteProfileById(id);
+            co_await std::move(deleting);
+        }
+}
+
 } // namespace
 
 struct ReadyParts::Parts {
@@ -199,18 +224,8 @@ void ReadyParts::Parts::buildTools() {
         return state.hasPackageInfo() ? state.packageInfo().version : QString();
     };
     actions.about.checkForUpdates = [weakUpdates = std::weak_ptr(updates),
-                                     weakDialogs = std::weak_ptr(dialogs)]() -> QCoro::Task<> {
-        const auto checker = weakUpdates.lock();
-        if (!checker)
-            co_return;
-        auto checking = checker->check();
-        const UpdateCheckState state = co_await std::move(checking);
-        const UpdateCheckOutcome outcome = aboutPageOutcome(state);
-        if (outcome.kind != UpdateCheckOutcome::Kind::dialog) {
-            shell::GlobalToast::instance().showFloatingToast(outcome.message);
-        } else if (const auto d = weakDialogs.lock()) {
-            d->showUpdate(state, true);
-        }
+                                     weakDialogs = std::weak_ptr(dialogs)] {
+        return checkForUpdatesOnAbout(weakUpdates, weakDialogs);
     };
     actions.about.projectPage = []() -> QCoro::Task<QString> {
         const QString setting = screens::settings::projectPageSetting();
@@ -222,13 +237,8 @@ void ReadyParts::Parts::buildTools() {
     };
     actions.about.openUrl = [](QString address) { return shell::openInExternalBrowser(address); };
     actions.about.dataReset.clearStore = screens::settings::clearSharedStore;
-    actions.about.dataReset.deleteProfiles =
-        [weak = std::weak_ptr(store)](QList<QString> ids) -> QCoro::Task<> {
-        for (const QString& id : ids)
-            if (const auto profiles = weak.lock()) {
-                auto deleting = profiles->deleteProfileById(id);
-                co_await std::move(deleting);
-            }
+    actions.about.dataReset.deleteProfiles = [weak = std::weak_ptr(store)](QList<QString> ids) {
+        return deleteProfileFiles(weak, std::move(ids));
     };
     actions.about.dataReset.signOut =
         inputs.plugins.signOut ? inputs.plugins.signOut : [this]() -> QCoro::Task<> {

@@ -26,12 +26,13 @@ QCoro::Task<> openAfterAsking(SettingsPrompts prompts, AboutPageState::Actions a
     co_await std::move(opening);
 }
 
-QCoro::Task<> clearAfterAsking(foundation::ContainerScope& scope, SettingsPrompts prompts,
-                               DataResetOperations operations) {
+// The page goes before the scope: once it is gone, the answer is not acted on.
+QCoro::Task<> clearAfterAsking(QPointer<AboutPageState> page, foundation::ContainerScope& scope,
+                               SettingsPrompts prompts, DataResetOperations operations) {
     if (!prompts.ask)
         co_return;
     auto asking = prompts.ask(l10n::AppTexts::placeholder()->resetTip());
-    if (!co_await std::move(asking))
+    if (!co_await std::move(asking) || !page)
         co_return;
     auto resetting = resetToDefaultConfiguration(scope, std::move(operations));
     co_await std::move(resetting);
@@ -107,7 +108,7 @@ void AboutPageState::logsTest() {
 }
 
 void AboutPageState::clearData() {
-    foundation::runDetached(clearAfterAsking(m_scope, m_prompts, m_actions.dataReset),
+    foundation::runDetached(clearAfterAsking(this, m_scope, m_prompts, m_actions.dataReset),
                             QStringLiteral("clearData"));
 }
 
