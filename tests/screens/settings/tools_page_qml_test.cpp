@@ -154,6 +154,34 @@ TEST_F(ToolsQml, ThemePageKeepsItsOrderAndThePaletteAddsAnOpaqueColour) {
     EXPECT_EQ(scope.read(app::themeSettingProvider).primaryColors.last(), 0xFF000000);
 }
 
+// The icon map in the shared editor: each entry under its pattern with its address, and every
+// change the editor hands on stored as the whole map.
+TEST_F(ToolsQml, IconConfigurationStoresTheEditedMap) {
+    scope.update(app::proxiesStyleSettingProvider, [](foundation::ProxiesStyle style) {
+        style.iconMap.insert(QStringLiteral("^HK"), QStringLiteral("https://icons.test/hk.png"));
+        return style;
+    });
+    state = std::make_unique<ToolsPageState>(scope, guard, prompts, actions, clock);
+    ASSERT_TRUE(loadPage("Loader { anchors.fill: parent; active: !!root.tools; sourceComponent:"
+                         " IconConfigurationPage { state: root.tools.iconConfiguration } }",
+                         {{QStringLiteral("tools"), QVariant::fromValue(state.get())}}));
+    QQuickItem* editor = overlayItem("page:iconConfiguration");
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(textOf(editor, "iconAddress"), QStringLiteral("https://icons.test/hk.png"));
+
+    const QVariantList edited{
+        QVariantMap{{QStringLiteral("key"), QStringLiteral("^JP")},
+                    {QStringLiteral("value"), QStringLiteral("https://icons.test/jp.png")}},
+        QVariantMap{{QStringLiteral("key"), QStringLiteral("^HK")},
+                    {QStringLiteral("value"), QStringLiteral("https://icons.test/hk.png")}}};
+    ASSERT_TRUE(QMetaObject::invokeMethod(editor, "change", Q_ARG(QVariant, QVariant(edited))));
+    const auto stored = scope.read(app::proxiesStyleSettingProvider).iconMap;
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored.begin()->first, QStringLiteral("^JP")); // in the editor's order
+    ASSERT_TRUE(stored.find(QStringLiteral("^HK")));
+    EXPECT_EQ(*stored.find(QStringLiteral("^HK")), QStringLiteral("https://icons.test/hk.png"));
+}
+
 // The dialog keeps Escape and Enter for the recording; only Confirm and Remove store.
 TEST_F(ToolsQml, TheHotKeyDialogRecordsEscapeInsteadOfClosing) {
     state = std::make_unique<ToolsPageState>(scope, guard, prompts, actions, clock);

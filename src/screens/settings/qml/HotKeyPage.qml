@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Norvane.Shell
@@ -21,6 +20,9 @@ Flickable {
         id: column
         width: page.width
 
+        // Unbound (the dialog layer makes the dialog), the rows reach this file's ids where the
+        // linter cannot follow.
+        // qmllint disable unqualified
         Repeater {
             model: page.state.rows
 
@@ -40,6 +42,7 @@ Flickable {
         }
     }
 
+    // qmllint enable unqualified
     Component {
         id: dialog
         HotKeyDialog {}

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Norvane.Shell
 import Norvane.L10n
@@ -19,6 +18,7 @@ MapEditor {
     subtitleBuilder: Component {
         Text {
             property var entry
+            objectName: "iconAddress"
             text: entry ? entry.value : ""
             maximumLineCount: 2
             elide: Text.ElideRight

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Norvane.Shell
@@ -68,6 +67,9 @@ TitledSection {
         columns: section.columns
         spacing: 16
 
+        // Unbound (the dialog layer makes the palette), the swatches reach this file's ids
+        // where the linter cannot follow.
+        // qmllint disable unqualified
         Repeater {
             model: section.state.entries
 
@@ -86,6 +88,7 @@ TitledSection {
                 onDeleteRequested: section.state.deleteColor()
             }
         }
+        // qmllint enable unqualified
         Item {
             visible: !section.state.deleteMode
             width: section.cell
