@@ -110,6 +110,22 @@ TEST_F(ToolsQml, RestartTellsOnlyOnceTheCoreIsBack) {
     EXPECT_EQ(successes.size(), 1);
 }
 
+TEST_F(ToolsQml, ConfirmRestartClosesTheSheetThenRestarts) {
+    state = std::make_unique<ToolsPageState>(scope, guard, prompts, actions, clock);
+    ASSERT_TRUE(
+        loadPage("Loader { active: !!root.tools; sourceComponent: Item { id: opener\n"
+                 " Component.onCompleted: Dialogs.showCommonDialog(sheet, { state: root.tools },"
+                 " { context: opener })\n Component { id: sheet; RestartCoreSheet {} } } }",
+                 {{QStringLiteral("tools"), QVariant::fromValue(state.get())}}));
+    ASSERT_TRUE(waitUntil([&] { return overlayItem("restartCoreSheet") != nullptr; }));
+    click(overlayItem("restartConfirm"));
+    ASSERT_TRUE(waitUntil([&] { return overlayItem("restartCoreSheet") == nullptr; }));
+    EXPECT_EQ(restarts, 1);
+    EXPECT_TRUE(successes.isEmpty());
+    clock.advance(1s);
+    EXPECT_EQ(successes, QStringList{QStringLiteral("核心已重启")});
+}
+
 TEST_F(ToolsQml, AnythingButAgreeQuits) {
     ASSERT_TRUE(open());
     state->showDisclaimer();
