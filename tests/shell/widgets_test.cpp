@@ -134,6 +134,56 @@ TEST_F(ShellQml, SeedColorThemeIgnoresTheStoredColourAndFollowsBrightness) {
               ColorScheme::fromSeed(0xFFD8C0C3, Brightness::dark, ColorSchemeVariant::tonalSpot));
 }
 
+TEST_F(ShellQml, SharedViewsUnderASeedColorThemeDrawInItsScheme) {
+    theme.setPrimaryColor(QColor::fromRgba(0xFF6750A4));
+    theme.setSchemeVariant(QStringLiteral("tonalSpot"));
+    QQuickItem* root = qml.load(R"(
+        Item {
+            property alias seeded: seeded
+            property alias outside: outside
+            property alias chip: chip
+            property alias moved: moved
+            property alias plain: plain
+            CommonCard { id: outside; type: "filled" }
+            SeedColorTheme {
+                id: seeded
+                seedColor: "#00ff00"
+                Column {
+                    CommonCard { type: "filled"; objectName: "inner" }
+                    CommonChip { id: chip; label: "chip" }
+                }
+            }
+            SeedColorTheme { id: plain }
+            CommonCard { id: moved; type: "filled" }
+        })");
+    ASSERT_TRUE(root);
+    auto objectOf = [&](const char* name) { return root->property(name).value<QQuickItem*>(); };
+    auto backgroundOf = [&](QQuickItem* card) {
+        auto* background = card->property("background").value<QQuickItem*>();
+        return background ? background->property("color").value<QColor>() : QColor();
+    };
+    const auto seed = objectOf("seeded")->property("colors").value<SchemeColors*>();
+    QQuickItem* inner =
+        norvane::test::QmlFixture::findItem(objectOf("seeded"), QStringLiteral("inner"));
+    ASSERT_TRUE(inner);
+    EXPECT_NE(backgroundOf(inner), backgroundOf(objectOf("outside")));
+    EXPECT_EQ(inner->property("scheme").value<SchemeColors*>(), seed);
+    EXPECT_EQ(objectOf("outside")->property("scheme").value<SchemeColors*>(), &theme);
+    auto* chipBorder = objectOf("chip")->property("background").value<QQuickItem*>();
+    EXPECT_EQ(QQmlProperty::read(chipBorder, QStringLiteral("border.color")).value<QColor>(),
+              seed->outlineVariant());
+
+    // A card moved under another seed takes that one's scheme, and back again.
+    QQuickItem* moved = objectOf("moved");
+    QQuickItem* plainHolder = objectOf("plain")->childItems().value(0);
+    ASSERT_TRUE(plainHolder);
+    moved->setParentItem(plainHolder);
+    EXPECT_EQ(moved->property("scheme").value<SchemeColors*>(),
+              objectOf("plain")->property("colors").value<SchemeColors*>());
+    moved->setParentItem(root);
+    EXPECT_EQ(moved->property("scheme").value<SchemeColors*>(), &theme);
+}
+
 TEST_F(ShellQml, PageTransitionShadowFollowsTheMovingPage) {
     QQuickItem* stack = qml.load(R"(
         PageTransition {

@@ -26,6 +26,9 @@ struct AppPlugins {
     std::function<GlobalListenerCalls(foundation::ContainerScope&)> listenerCalls;
     // Closes the shared HTTP clients at shutdown; left empty: the panel module's clients.
     std::function<void()> closeHttpClients;
+    // Ends the panel sign-in after Clear Data; left empty: the sign-in state is set signed out
+    // (the token went with the cleared store).
+    std::function<QCoro::Task<>()> signOut;
     // The screen modules' pages by route-table page name; a name without one is a placeholder.
     QList<shell::PageEntry> pages;
     // Whether a navigation value is a plan record of the purchase page; least form: none is.

@@ -48,6 +48,8 @@
 #include "shell/dialogs/dialogs.h"
 #include "shell/router/app_shell.h"
 #include "shell/router/page_registry.h"
+#include "shell/toast/global_toast.h"
+#include "shell/util/shell_utils.h"
 #include "system/connectivity_manager.h"
 #include "system/launch_at_startup.h"
 #include "system/link_source.h"
@@ -121,6 +123,31 @@ QCoro::Task<> markTunGuideShown() {
     }
 }
 
+// The about page's check: the update dialog (closable by a tap outside, also when forced) or
+// the floating message. Coroutines of their own, so their frames own what they wait with.
+QCoro::Task<> checkForUpdatesOnAbout(std::weak_ptr<UpdateChecker> updates,
+                                     std::weak_ptr<StartupDialogs> dialogs) {
+    const auto checker = updates.lock();
+    if (!checker)
+        co_return;
+    auto checking = checker->check();
+    const UpdateCheckState state = co_await std::move(checking);
+    const UpdateCheckOutcome outcome = aboutPageOutcome(state);
+    if (outcome.kind != UpdateCheckOutcome::Kind::dialog) {
+        shell::GlobalToast::instance().showFloatingToast(outcome.message);
+    } else if (const auto shown = dialogs.lock()) {
+        shown->showUpdate(state, true);
+    }
+}
+
+QCoro::Task<> deleteProfileFiles(std::weak_ptr<core::ProfileStore> store, QList<QString> ids) {
+    for (const QString& id : ids)
+        if (const auto profiles = store.lock()) {
+            auto deleting = profiles->deleteProfileById(id);
+            co_await std::move(deleting);
+        }
+}
+
 } // namespace
 
 struct ReadyParts::Parts {
@@ -138,6 +165,7 @@ struct ReadyParts::Parts {
     // controller whose guard they run on.
     std::unique_ptr<screens::settings::SettingsGroupsState> settings;
     std::unique_ptr<screens::HomePageState> home;
+    std::unique_ptr<screens::settings::ToolsPageState> tools;
     std::shared_ptr<AppCoreEventListener> eventListener;
     std::shared_ptr<DelayTestRunner> delayTests;
     std::shared_ptr<AutoLatencyService> autoLatency;
@@ -170,7 +198,63 @@ struct ReadyParts::Parts {
     void afterFirstFrame();
     void ensureBuilt();
     void fillLatencyCalls(GlobalListenerCalls& calls);
+    void buildTools();
 };
+
+// The tools page and the pages it opens, over the controller, the start-up dialogs and the
+// update check; registered under its page name.
+void ReadyParts::Parts::buildTools() {
+    using screens::settings::ToolsPageState;
+    ToolsPageState::Actions actions;
+    actions.restartCore = [weak = std::weak_ptr(controller)]() -> QCoro::Task<> {
+        if (auto c = weak.lock()) {
+            auto restarting = c->restartCore();
+            co_await std::move(restarting);
+        }
+    };
+    actions.showDisclaimer = [weak = std::weak_ptr(dialogs)]() -> QCoro::Task<bool> {
+        const auto d = weak.lock();
+        if (!d)
+            co_return true;
+        auto asking = d->showDisclaimer();
+        co_return co_await std::move(asking) == DisclaimerAnswer::agreed;
+    };
+    actions.closeApp = [&coordinator = inputs.coordinator] { return coordinator.close(); };
+    actions.about.version = [&state = inputs.state] {
+        return state.hasPackageInfo() ? state.packageInfo().version : QString();
+    };
+    actions.about.checkForUpdates = [weakUpdates = std::weak_ptr(updates),
+                                     weakDialogs = std::weak_ptr(dialogs)] {
+        return checkForUpdatesOnAbout(weakUpdates, weakDialogs);
+    };
+    actions.about.projectPage = []() -> QCoro::Task<QString> {
+        const QString setting = screens::settings::projectPageSetting();
+        if (!setting.isEmpty())
+            co_return setting;
+        panel::ConfigFileLoader loader;
+        auto reading = loader.website();
+        co_return co_await std::move(reading);
+    };
+    actions.about.openUrl = [](QString address) { return shell::openInExternalBrowser(address); };
+    actions.about.dataReset.clearStore = screens::settings::clearSharedStore;
+    actions.about.dataReset.deleteProfiles = [weak = std::weak_ptr(store)](QList<QString> ids) {
+        return deleteProfileFiles(weak, std::move(ids));
+    };
+    actions.about.dataReset.signOut =
+        inputs.plugins.signOut ? inputs.plugins.signOut : [this]() -> QCoro::Task<> {
+        // Least form: the token went with the store; the sign-in state follows.
+        scope().update(xboardAuthStateProvider, [](PanelSignInState signIn) {
+            signIn.authenticated = false;
+            signIn.errorCode.reset();
+            return signIn;
+        });
+        co_return;
+    };
+    tools = std::make_unique<ToolsPageState>(scope(), controller->guard(),
+                                             screens::settings::shellPrompts(), std::move(actions));
+    if (inputs.pages)
+        inputs.pages->setState(screens::settings::SettingsScreens::toolsPage(), tools.get());
+}
 
 // The automatic delay tests, unless a plug-in brought its own.
 void ReadyParts::Parts::fillLatencyCalls(GlobalListenerCalls& calls) {
@@ -300,6 +384,7 @@ void ReadyParts::Parts::build() {
                                     : updateCheckerFor(scope(), state, panelConfig);
     dialogs =
         plugins.startupDialogs ? plugins.startupDialogs() : std::make_shared<ShellStartupDialogs>();
+    buildTools();
 
     StartupServices startup(scope(), controller, dialogs);
     startup.takeOverToolkitErrors = [] {
@@ -451,6 +536,7 @@ ReadyParts::~ReadyParts() {
     if (m->inputs.pages) {
         m->inputs.pages->removeState(screens::settings::SettingsScreens::page());
         m->inputs.pages->removeState(QStringLiteral("HomePage"));
+        m->inputs.pages->removeState(screens::settings::SettingsScreens::toolsPage());
     }
     screens::LogsPages::setAppFactory({});
     if (m->controller && m->inputs.state.appController() == m->controller.get())

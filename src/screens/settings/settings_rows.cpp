@@ -190,7 +190,8 @@ SettingsRow mapRow(QString key, RowText title, Texts subtitle, Field<TextMap> fi
     row.behaviour = RowBehaviour::map;
     row.icon = std::move(icon);
     row.title = std::move(title);
-    row.subtitle = described(subtitle);
+    if (subtitle)
+        row.subtitle = described(subtitle);
     row.read = [get = field.get](ContainerScope& scope) {
         shell::editor::MapEntries entries;
         for (const auto& [key, value] : get(scope))
@@ -382,6 +383,37 @@ QList<SettingsSection> networkSections() {
           toggleRow("autoSetSystemDns", {}, text(&AppTexts::autoSetSystemDns), nullptr,
                     networkField(&NetworkProps::autoSetSystemDns)),
           optionsRow("stackMode", text(&AppTexts::stackMode), tunField(&Tun::stack))}}};
+}
+
+QList<SettingsSection> applicationSections() {
+    using foundation::AppSettingProps;
+    const auto app = [](bool AppSettingProps::*member) {
+        return fieldOf(appSettingProvider, whole, member);
+    };
+    return {
+        {nullptr,
+         {toggleRow("minimizeOnExit", {}, text(&AppTexts::minimizeOnExit),
+                    &AppTexts::minimizeOnExitDesc, app(&AppSettingProps::minimizeOnExit)),
+          toggleRow("autoLaunch", {}, text(&AppTexts::autoLaunch), &AppTexts::autoLaunchDesc,
+                    app(&AppSettingProps::autoLaunch)),
+          toggleRow("silentLaunch", {}, text(&AppTexts::silentLaunch), &AppTexts::silentLaunchDesc,
+                    app(&AppSettingProps::silentLaunch)),
+          toggleRow("autoRun", {}, text(&AppTexts::autoRun), &AppTexts::autoRunDesc,
+                    app(&AppSettingProps::autoRun)),
+          toggleRow("tabAnimation", {}, text(&AppTexts::tabAnimation), &AppTexts::tabAnimationDesc,
+                    app(&AppSettingProps::isAnimateToPage)),
+          toggleRow("autoCloseConnections", {}, text(&AppTexts::autoCloseConnections),
+                    &AppTexts::autoCloseConnectionsDesc, app(&AppSettingProps::closeConnections)),
+          toggleRow("onlyStatisticsProxy", {}, text(&AppTexts::onlyStatisticsProxy),
+                    &AppTexts::onlyStatisticsProxyDesc,
+                    app(&AppSettingProps::onlyStatisticsProxy))}}};
+}
+
+QList<SettingsSection> iconConfigurationSections() {
+    return {{nullptr,
+             {mapRow("iconMap", text(&AppTexts::iconConfiguration), nullptr,
+                     fieldOf(app::proxiesStyleSettingProvider, whole,
+                             &foundation::ProxiesStyle::iconMap))}}};
 }
 
 } // namespace norvane::screens::settings

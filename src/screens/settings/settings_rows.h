@@ -73,5 +73,9 @@ struct SettingsGroup {
 [[nodiscard]] QList<SettingsSection> generalSections();
 [[nodiscard]] QList<SettingsSection> dnsSections();
 [[nodiscard]] QList<SettingsSection> networkSections();
+// The switches of how the app itself behaves, one field of the app settings each.
+[[nodiscard]] QList<SettingsSection> applicationSections();
+// The proxies' icons by name pattern: one map row ("iconMap").
+[[nodiscard]] QList<SettingsSection> iconConfigurationSections();
 
 } // namespace norvane::screens::settings

@@ -19,6 +19,16 @@ struct SettingsScreens::Preview {
     shell::DialogsFailureSurface surface;
     shell::SafeRunner guard{loading, surface};
     SettingsGroupsState groups{scope, guard, resetQuestion(&shell::Dialogs::instance())};
+    ToolsPageState tools{scope, guard, shellPrompts(), previewActions()};
+
+    static ToolsPageState::Actions previewActions() {
+        ToolsPageState::Actions actions;
+        actions.about.version = [] {
+            return app::globalState().hasPackageInfo() ? app::globalState().packageInfo().version
+                                                       : QString();
+        };
+        return actions;
+    }
 };
 
 SettingsScreens::SettingsScreens(QObject* parent) : QObject(parent) {}
@@ -30,13 +40,28 @@ SettingsScreens* SettingsScreens::create(QQmlEngine*, QJSEngine*) {
     return new SettingsScreens(nullptr);
 }
 
+namespace {
+// The state the root registered under the page name, if any.
+template <typename T> T* registered(const QString& name) {
+    shell::PageRegistry* registry = shell::PageRegistry::appInstance();
+    return registry ? qobject_cast<T*>(registry->state(name)) : nullptr;
+}
+} // namespace
+
 SettingsGroupsState* SettingsScreens::groups() {
-    if (shell::PageRegistry* registry = shell::PageRegistry::appInstance())
-        if (auto* state = qobject_cast<SettingsGroupsState*>(registry->state(page())))
-            return state;
+    auto* state = registered<SettingsGroupsState>(page());
+    return state ? state : &preview().groups;
+}
+
+ToolsPageState* SettingsScreens::tools() {
+    auto* state = registered<ToolsPageState>(toolsPage());
+    return state ? state : &preview().tools;
+}
+
+SettingsScreens::Preview& SettingsScreens::preview() {
     if (!m_preview)
         m_preview = std::make_unique<Preview>();
-    return &m_preview->groups;
+    return *m_preview;
 }
 
 } // namespace norvane::screens::settings

@@ -3,7 +3,8 @@ import QtQuick
 import Norvane.Shell
 
 // Shows its children under a scheme generated from seedColor (or the app's default seed when
-// none is given), at the app's brightness. Children read the roles from `colors`.
+// none is given), at the app's brightness. Children read the roles from `colors`; shared views
+// under it (cards, chips) take the scheme through ThemeScope without being told.
 Item {
     id: root
 
@@ -23,5 +24,6 @@ Item {
     Item {
         id: holder
         anchors.fill: parent
+        ThemeScope.scheme: seed.colors
     }
 }

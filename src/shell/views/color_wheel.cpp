@@ -87,8 +87,8 @@ void ColorWheelPicker::readPick() {
 }
 
 void ColorWheelPicker::write() {
-    setColor(QColor::fromHsvF(float(m_hue / 360), float(m_saturation), float(m_brightness),
-                              m_color.alphaF()));
+    // A picked colour is a seed colour: always opaque, whatever alpha the colour held before.
+    setColor(QColor::fromHsvF(float(m_hue / 360), float(m_saturation), float(m_brightness), 1.0f));
     Q_EMIT pickChanged();
 }
 

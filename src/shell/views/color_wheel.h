@@ -35,7 +35,7 @@ struct WheelGeometry {
 };
 
 // Hue, saturation and brightness picked on a hue ring around a square. It edits `color`: every
-// press or drag on the ring or the square writes a new colour at once, keeping its alpha. The
+// press or drag on the ring or the square writes a new, opaque colour at once. The
 // markers start from the colour the picker has when it is created; later outside changes of
 // `color` do not move them.
 class ColorWheelPicker : public QQuickPaintedItem {

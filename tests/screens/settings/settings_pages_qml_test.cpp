@@ -1,5 +1,6 @@
 #include "settings_qml_fixture.h"
 
+#include "app/state/settings_providers.h"
 #include "screens/settings/settings_edits.h"
 #include "screens/settings/settings_rows_model.h"
 
@@ -46,6 +47,47 @@ TEST_F(SettingsRowsQml, generalRowsShowTheirValuesAndWriteTheirFields) {
 
     click(row("ports"));
     EXPECT_EQ(root->property("portsOpened").toInt(), 1);
+}
+
+// A configuration stored without these keys: three switches on, four off; each flip changes
+// its own field only, and a change made elsewhere moves the switch.
+TEST_F(SettingsRowsQml, applicationSwitchesEditOneFieldEach) {
+    app::globalState().setConfig(core::Config::fromJson(core::Json::object()));
+    ASSERT_TRUE(open(applicationSections()));
+    using foundation::AppSettingProps;
+    const std::pair<const char*, bool AppSettingProps::*> rows[] = {
+        {"minimizeOnExit", &AppSettingProps::minimizeOnExit},
+        {"autoLaunch", &AppSettingProps::autoLaunch},
+        {"silentLaunch", &AppSettingProps::silentLaunch},
+        {"autoRun", &AppSettingProps::autoRun},
+        {"tabAnimation", &AppSettingProps::isAnimateToPage},
+        {"autoCloseConnections", &AppSettingProps::closeConnections},
+        {"onlyStatisticsProxy", &AppSettingProps::onlyStatisticsProxy}};
+    const auto shown = [&](const char* key) {
+        return findItem(row(key), QStringLiteral("listItemSwitch"))->property("checked").toBool();
+    };
+    QStringList on;
+    for (const auto& [key, field] : rows)
+        if (shown(key))
+            on << QLatin1String(key);
+    EXPECT_EQ(on, (QStringList{"minimizeOnExit", "tabAnimation", "autoCloseConnections"}));
+
+    const AppSettingProps start = app::globalState().config().appSetting;
+    for (const auto& [key, field] : rows) {
+        click(row(key));
+        AppSettingProps expected = start;
+        expected.*field = !(start.*field);
+        EXPECT_EQ(app::globalState().config().appSetting, expected) << key;
+        click(row(key));
+        EXPECT_EQ(app::globalState().config().appSetting, start) << key;
+    }
+
+    scope.update(app::appSettingProvider, [](AppSettingProps props) {
+        props.autoLaunch = true;
+        return props;
+    });
+    qml.settle();
+    EXPECT_TRUE(shown("autoLaunch"));
 }
 
 // Dismissing the choice keeps the User-Agent; the Default choice clears it.

@@ -110,9 +110,27 @@ TEST(ColorWheelGeometry, RingAndSquareInABox) {
     EXPECT_NEAR(saturation, 0.25, 1e-9);
     EXPECT_NEAR(brightness, 0.75, 1e-9);
     EXPECT_NEAR(WheelGeometry::hueAt(g.hueMarker(135) - g.centre()), 135, 1e-9);
+
+    // The palette's 250 × 250 box: the ring from radius 105 to 125, the square's half side
+    // (125 − 28) / √2.
+    const WheelGeometry palette{{250, 250}};
+    const double q = 97 / std::sqrt(2.0);
+    EXPECT_NEAR(palette.squareHalfSide(), q, 1e-9);
+    const Case paletteCases[] = {
+        {{q - 0.01, q - 0.01}, true, false},
+        {{q, 0}, false, false},
+        {{104.9, 0}, false, false},
+        {{0, -105}, false, true},
+        {{-125, 0}, false, true},
+        {{88.4, 88.4}, false, false}, // radius 125.02: past the ring
+    };
+    for (const auto& c : paletteCases) {
+        EXPECT_EQ(palette.inSquare(c.d), c.square) << c.d.x() << "," << c.d.y();
+        EXPECT_EQ(palette.onRing(c.d), c.ring) << c.d.x() << "," << c.d.y();
+    }
 }
 
-TEST(ColorWheelPicker, DragsPickOnTheRingOrTheSquareAndKeepAlpha) {
+TEST(ColorWheelPicker, DragsPickOpaqueColoursOnTheRingOrTheSquare) {
     ColorWheelPicker picker;
     picker.setSize({300, 300});
     picker.setColor(QColor::fromHsvF(0.5f, 0.5f, 0.5f, 0.4f));
@@ -127,7 +145,7 @@ TEST(ColorWheelPicker, DragsPickOnTheRingOrTheSquareAndKeepAlpha) {
     picker.dragEnd();
     EXPECT_FALSE(picker.draggingRing());
     EXPECT_NEAR(picker.color().hsvHueF(), 0, 1e-3);
-    EXPECT_NEAR(picker.color().alphaF(), 0.4, 1e-3);
+    EXPECT_EQ(picker.color().alpha(), 255); // a translucent start gives an opaque pick
 
     // Starting in the square and leaving it keeps setting saturation and brightness, clamped.
     picker.dragStart(c);
@@ -139,7 +157,7 @@ TEST(ColorWheelPicker, DragsPickOnTheRingOrTheSquareAndKeepAlpha) {
     EXPECT_DOUBLE_EQ(picker.saturation(), 0);
     EXPECT_DOUBLE_EQ(picker.brightness(), 1);
     picker.dragEnd();
-    EXPECT_NEAR(picker.color().alphaF(), 0.4, 1e-3);
+    EXPECT_EQ(picker.color().alpha(), 255); // a translucent start gives an opaque pick
 
     // A drag that starts in the gap changes nothing, even when it moves onto the ring.
     const QColor before = picker.color();

@@ -21,8 +21,10 @@ T.Control {
     default property alias content: holder.data
     // The default colour of text in the content, and of icons.
     readonly property var colors: CardStyle.colors(type, selected, active)
-    readonly property color foreground: Theme[colors.foreground]
-    readonly property color iconColor: Theme.primary
+    // The scheme of the nearest SeedColorTheme above, else the app's.
+    readonly property SchemeColors scheme: ThemeScope.colors
+    readonly property color foreground: scheme[colors.foreground]
+    readonly property color iconColor: scheme.primary
     readonly property int iconSize: 20
     readonly property bool down: tap.pressed
     readonly property bool active: pressable && (hover.hovered || down || visualFocus)
@@ -93,10 +95,10 @@ T.Control {
         objectName: "cardBackground"
         radius: card.radius
         antialiasing: true
-        color: CardStyle.withAlpha(Theme[card.colors.background], card.colors.backgroundAlpha)
+        color: CardStyle.withAlpha(card.scheme[card.colors.background], card.colors.backgroundAlpha)
         border.width: card.colors.outline !== "" ? 1 : 0
         border.color: card.colors.outline !== ""
-                      ? CardStyle.withAlpha(Theme[card.colors.outline], card.colors.outlineAlpha)
+                      ? CardStyle.withAlpha(card.scheme[card.colors.outline], card.colors.outlineAlpha)
                       : "transparent"
     }
 }

@@ -12,6 +12,8 @@ T.Control {
     // "action" or "delete"
     property string type: "action"
     property Component avatar: null
+    // The scheme of the nearest SeedColorTheme above, else the app's.
+    readonly property SchemeColors scheme: ThemeScope.colors
 
     signal tapped()
 
@@ -30,11 +32,11 @@ T.Control {
         radius: 8
         antialiasing: true
         color: chip.hovered && chip.type === "action"
-               ? Qt.rgba(Theme.onSurfaceVariant.r, Theme.onSurfaceVariant.g,
-                         Theme.onSurfaceVariant.b, 0.08)
+               ? Qt.rgba(chip.scheme.onSurfaceVariant.r, chip.scheme.onSurfaceVariant.g,
+                         chip.scheme.onSurfaceVariant.b, 0.08)
                : "transparent"
         border.width: 1
-        border.color: Theme.outlineVariant
+        border.color: chip.scheme.outlineVariant
     }
 
     contentItem: Item { // qmllint disable deferred-property-id
@@ -52,7 +54,7 @@ T.Control {
                 anchors.verticalCenter: parent.verticalCenter
                 text: chip.label
                 font: Theme.labelLarge
-                color: Theme.onSurfaceVariant
+                color: chip.scheme.onSurfaceVariant
             }
             Text {
                 objectName: "chipDelete"
@@ -61,7 +63,7 @@ T.Control {
                 text: "close"
                 font.family: Theme.iconFontFamily
                 font.pixelSize: 18
-                color: Theme.onSurfaceVariant
+                color: chip.scheme.onSurfaceVariant
                 TapHandler { onTapped: chip.tapped() }
             }
         }
