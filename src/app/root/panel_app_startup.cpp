@@ -32,15 +32,8 @@ PanelAppStartup::PanelAppStartup(foundation::ContainerScope& scope,
     InitializationDependencies deps =
         panel::initializationDependencies({m_registry, config, storage});
     m_authCheck = account->startupCheck();
-    // A change of backend also drops the old backend's user and subscription.
-    deps.checkBackendIdentityChange = [check = deps.checkBackendIdentityChange,
-                                       weak = std::weak_ptr(account)]() -> QCoro::Task<bool> {
-        auto checking = check();
-        const bool changed = co_await std::move(checking);
-        if (const auto owner = weak.lock(); owner && changed)
-            owner->clearAccountData();
-        co_return changed;
-    };
+    deps.checkBackendIdentityChange =
+        account->backendIdentityCheck(std::move(deps.checkBackendIdentityChange));
     m_controller = InitializationController::create(scope, std::move(deps));
 }
 

@@ -65,13 +65,13 @@ QCoro::Task<std::optional<QString>> AuthLocalStore::readText(QString key) {
 
 QCoro::Task<bool> AuthLocalStore::saveCredentials(QString email, QString password, bool remember) {
     auto emailWrite = write(keyOf(savedEmailKey), Json(email.toStdString()));
-    auto passwordWrite = write(keyOf(savedPasswordKey),
-                               Json(remember ? password.toStdString() : std::string()));
+    auto passwordWrite =
+        write(keyOf(savedPasswordKey), Json(remember ? password.toStdString() : std::string()));
     auto flagWrite = write(keyOf(rememberKey), Json(remember));
     const bool emailDone = co_await std::move(emailWrite);
     const bool passwordDone = co_await std::move(passwordWrite);
     const bool flagDone = co_await std::move(flagWrite);
-    co_return emailDone && passwordDone && flagDone;
+    co_return emailDone&& passwordDone&& flagDone;
 }
 
 QCoro::Task<std::optional<QString>> AuthLocalStore::loadSavedEmail() {
@@ -98,8 +98,8 @@ QCoro::Task<StorageResult<bool>> AuthLocalStore::saveUserEmail(QString email) {
     auto opening = open();
     const auto storage = co_await std::move(opening);
     if (!storage)
-        co_return StorageResult<bool>::failure(unavailable(QStringLiteral("write"),
-                                                           keyOf(userEmailKey)));
+        co_return StorageResult<bool>::failure(
+            unavailable(QStringLiteral("write"), keyOf(userEmailKey)));
     auto writing = storage->write(keyOf(userEmailKey), Json(email.toStdString()));
     co_return co_await std::move(writing);
 }
@@ -115,7 +115,7 @@ QCoro::Task<bool> AuthLocalStore::clearUserData() {
     const bool emailDone = co_await std::move(email);
     const bool infoDone = co_await std::move(info);
     const bool subscriptionDone = co_await std::move(subscription);
-    co_return emailDone && infoDone && subscriptionDone;
+    co_return emailDone&& infoDone&& subscriptionDone;
 }
 
 } // namespace norvane::panel

@@ -31,8 +31,7 @@ public:
 
     // Writes the e-mail, the password (an empty text when `remember` is off) and the flag
     // together; true when all three were written.
-    [[nodiscard]] QCoro::Task<bool> saveCredentials(QString email, QString password,
-                                                    bool remember);
+    [[nodiscard]] QCoro::Task<bool> saveCredentials(QString email, QString password, bool remember);
     [[nodiscard]] QCoro::Task<std::optional<QString>> loadSavedEmail();
     [[nodiscard]] QCoro::Task<std::optional<QString>> loadSavedPassword();
     [[nodiscard]] QCoro::Task<bool> loadRememberFlag();

@@ -24,7 +24,8 @@ const Json& dataObject(const Json& answer) {
     return *data;
 }
 
-template <typename T> QCoro::Task<std::shared_ptr<T>> from(const AuthRepository::Source<T>& source) {
+template <typename T>
+QCoro::Task<std::shared_ptr<T>> from(const AuthRepository::Source<T>& source) {
     auto getting = source();
     co_return co_await std::move(getting);
 }
@@ -106,7 +107,7 @@ QCoro::Task<bool> AuthService::registerAccount(QString email, QString password,
     auto asking = m_api.registerAccount(std::move(email), std::move(password),
                                         std::move(inviteCode), std::move(emailCode));
     const ApiResponse<Json> answer = co_await std::move(asking);
-    co_return answer.data && answer.data->is_object() && answer.data->contains("token");
+    co_return answer.data&& answer.data->is_object() && answer.data->contains("token");
 }
 
 QCoro::Task<> AuthService::logout() {

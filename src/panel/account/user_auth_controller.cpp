@@ -104,10 +104,9 @@ private:
 
 std::shared_ptr<UserAuthController> UserAuthController::create(UserAuthServices services) {
     std::shared_ptr<UserAuthController> controller(new UserAuthController(std::move(services)));
-    controller->m_startup =
-        app::StartupAuthCheck::create(controller->m_services.scope,
-                                      std::make_shared<Backend>(controller->weak_from_this()),
-                                      controller->m_services.clock);
+    controller->m_startup = app::StartupAuthCheck::create(
+        controller->m_services.scope, std::make_shared<Backend>(controller->weak_from_this()),
+        controller->m_services.clock);
     return controller;
 }
 
@@ -249,8 +248,8 @@ QCoro::Task<bool> UserAuthController::registerAccount(QString email, QString pas
     m_log.info(QStringLiteral("开始注册"));
     std::optional<QString> failed;
     try {
-        auto registering = m_repository.registerAccount(email, std::move(password),
-                                                        std::move(inviteCode), std::move(emailCode));
+        auto registering = m_repository.registerAccount(
+            email, std::move(password), std::move(inviteCode), std::move(emailCode));
         co_await std::move(registering);
     } catch (...) {
         m_log.info(QStringLiteral("注册出错: ") + typeNameOf(std::current_exception()));
@@ -301,6 +300,17 @@ QCoro::Task<bool> UserAuthController::signOut(QString reason) {
 void UserAuthController::clearAccountData() {
     m_services.scope.set(xboardUserInfoProvider, std::optional<DomainUser>());
     m_services.scope.set(xboardSubscriptionInfoProvider, std::optional<DomainSubscription>());
+}
+
+std::function<QCoro::Task<bool>()>
+UserAuthController::backendIdentityCheck(std::function<QCoro::Task<bool>()> check) {
+    return [check = std::move(check), weak = weak_from_this()]() -> QCoro::Task<bool> {
+        auto checking = check();
+        const bool changed = co_await std::move(checking);
+        if (const auto self = weak.lock(); self && changed)
+            self->clearAccountData();
+        co_return changed;
+    };
 }
 
 QCoro::Task<bool> UserAuthController::signOutCleanup() {
@@ -364,8 +374,7 @@ QCoro::Task<> UserAuthController::refreshSilently() {
         co_await std::move(updating);
         m_log.info(QStringLiteral("静默更新用户数据完成"));
     } catch (...) {
-        m_log.info(QStringLiteral("静默更新用户数据失败: ") +
-                   typeNameOf(std::current_exception()));
+        m_log.info(QStringLiteral("静默更新用户数据失败: ") + typeNameOf(std::current_exception()));
         clearImportStatus();
     }
 }
@@ -374,7 +383,8 @@ QCoro::Task<> UserAuthController::refreshSilently() {
 // downloaded again.
 QCoro::Task<> UserAuthController::refreshProfile() {
     const bool running = m_services.proxyRunning && m_services.proxyRunning();
-    const std::optional<core::Profile> current = m_services.scope.read(core::currentProfileProvider);
+    const std::optional<core::Profile> current =
+        m_services.scope.read(core::currentProfileProvider);
     const QDateTime now = clock().now();
     if (running && current && current->lastUpdateDate &&
         *current->lastUpdateDate >= now.addSecs(-std::chrono::seconds(freshProfileAge).count())) {

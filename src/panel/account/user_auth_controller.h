@@ -26,7 +26,8 @@ namespace norvane::panel {
 // What the account controller reaches outside the panel account; the composition root fills it.
 struct UserAuthServices {
     foundation::ContainerScope& scope;
-    // Holds the panel HTTP services (registerPanelHttp) and the account's (registerAccountServices).
+    // Holds the panel HTTP services (registerPanelHttp) and the account's
+    // (registerAccountServices).
     std::shared_ptr<ServiceRegistry> registry;
     // The panel's sealed storage, for the remember-me data and the cached e-mail.
     AuthLocalStore::StorageSource storage;
@@ -81,6 +82,10 @@ public:
     [[nodiscard]] QCoro::Task<bool> handleTokenExpired();
     // A change of backend: the user and subscription of the old one go.
     void clearAccountData();
+    // The initialisation run's backend identity check (which clears the token on a change),
+    // also dropping the old backend's user and subscription.
+    [[nodiscard]] std::function<QCoro::Task<bool>()>
+    backendIdentityCheck(std::function<QCoro::Task<bool>()> check);
 
     [[nodiscard]] AuthLocalStore& localStore() { return m_local; }
     [[nodiscard]] AuthRepository& repository() { return m_repository; }

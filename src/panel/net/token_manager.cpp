@@ -96,7 +96,11 @@ QCoro::Task<> TokenManager::runClear(std::shared_ptr<TokenManager> self) {
     // own reference goes when the body ends, so the two do not keep each other alive.
     const auto release = qScopeGuard([&self] { self.reset(); });
     auto removing = self->m_storage->remove(key());
-    self->unwrap(co_await std::move(removing));
+    // The store answers false when the file could not be written: the token is still on disk.
+    if (!self->unwrap(co_await std::move(removing)))
+        self->unwrap(StorageResult<bool>::failure(
+            XBoardStorageException(QStringLiteral("the token's deletion was not written"),
+                                   QStringLiteral("delete"), key())));
     self->m_cached.reset();
     self->m_hasCache = false;
     self->changeState(AuthState::unauthenticated);
