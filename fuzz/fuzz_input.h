@@ -6,6 +6,8 @@
 #include <exception>
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
 #include <qcoro/qcorotask.h>
 
 namespace norvane::fuzz {
@@ -23,6 +25,18 @@ template <typename Fn> void expectThrowOrValue(Fn&& fn) {
         fn();
     } catch (const std::exception&) {
     }
+}
+
+// The first byte picks one of the JSON decoders; the rest is the document it is handed.
+template <typename Decoders>
+void decodeJsonWith(const Decoders& decoders, const uint8_t* data, size_t size) {
+    if (size == 0)
+        return;
+    const auto decoder = decoders[data[0] % decoders.size()];
+    const auto json = nlohmann::ordered_json::parse(data + 1, data + size, nullptr, false);
+    if (json.is_discarded())
+        return;
+    expectThrowOrValue([&] { decoder(json); });
 }
 
 enum class Failure { traps, allowed };

@@ -31,12 +31,6 @@ constexpr std::array<Decoder, 9> decoders{
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size == 0)
-        return 0;
-    const Decoder decoder = decoders[data[0] % decoders.size()];
-    const auto json = foundation::Json::parse(data + 1, data + size, nullptr, false);
-    if (json.is_discarded())
-        return 0;
-    fuzz::expectThrowOrValue([&] { decoder(json); });
+    fuzz::decodeJsonWith(decoders, data, size);
     return 0;
 }

@@ -178,6 +178,25 @@ HttpAnswer FakePanel::expiredToken() {
     return answer.header("Content-Type", "application/json");
 }
 
+FakePanel::Json FakePanel::userRecord() const {
+    return Json{{"email", m_options.email.toStdString()},
+                {"transfer_enable", 107374182400},
+                {"last_login_at", 1700000000},
+                {"created_at", 1690000000},
+                {"banned", 0},
+                {"remind_expire", 1},
+                {"remind_traffic", 1},
+                {"expired_at", 1800000000},
+                {"balance", 1250},
+                {"commission_balance", 0},
+                {"plan_id", 1},
+                {"discount", nullptr},
+                {"commission_rate", nullptr},
+                {"telegram_id", nullptr},
+                {"uuid", m_options.uuid.toStdString()},
+                {"avatar_url", "https://cdn.example/avatar.png"}};
+}
+
 HttpAnswer FakePanel::obfuscated(HttpAnswer answer) const {
     answer.body = m_options.obfuscationPrefix.toUtf8() + answer.body;
     return answer;
@@ -223,6 +242,8 @@ std::optional<HttpAnswer> FakePanel::builtIn(const PanelCall& call) {
                                 {"is_admin", 0}});
         return failure(400, QStringLiteral("邮箱或密码错误"));
     }
+    if (call.path == u"/api/v1/user/info" && call.method == u"GET")
+        return success(userRecord());
     return std::nullopt;
 }
 

@@ -33,6 +33,7 @@ struct FakePanelOptions {
     QString email = QStringLiteral("user@example.com");
     QString accountPassword = QStringLiteral("correct-horse");
     QString token = QStringLiteral("tok-4f1c2a");
+    QString uuid = QStringLiteral("9b2f0c1e-user");
     foundation::Clock* clock = nullptr;           // answer delays
     const TestCertificate* certificate = nullptr; // null: TestCa::shared().server()
 };
@@ -77,6 +78,9 @@ public:
     [[nodiscard]] static HttpAnswer validation(const QString& message, Json errors);
     // What a user path answers for a logged-out or expired token: 403, not 401.
     [[nodiscard]] static HttpAnswer expiredToken();
+    // The built-in answer of "GET /api/v1/user/info" for the signed-in user: the options'
+    // e-mail and uuid with a panel's usual fields.
+    [[nodiscard]] Json userRecord() const;
     // The answer with the obfuscation prefix put before its body.
     [[nodiscard]] HttpAnswer obfuscated(HttpAnswer answer) const;
 

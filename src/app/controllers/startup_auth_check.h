@@ -52,6 +52,11 @@ public:
     QCoro::Task<> validateInBackground();
 
     [[nodiscard]] bool recheckArmed() const { return m_recheck.isActive(); }
+    // Sign-out: no validation or re-check of the old sign-in runs later.
+    void cancel() {
+        m_pendingValidation.cancel();
+        m_recheck.cancel();
+    }
 
 private:
     StartupAuthCheck(foundation::ContainerScope& scope, std::shared_ptr<StartupAuthBackend> backend,

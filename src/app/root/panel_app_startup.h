@@ -9,18 +9,21 @@
 
 namespace norvane::panel {
 class ServiceRegistry;
+class UserAuthController;
 class XBoardConfig;
 } // namespace norvane::panel
 
 namespace norvane::app {
 
 // The panel module's start-up steps over the process's panel configuration: the panel HTTP
-// services registered in its registry, the initialisation run and the start-up sign-in check.
+// services registered in its registry, the initialisation run and the account's start-up
+// sign-in check.
 class PanelAppStartup final : public PanelStartup {
 public:
     PanelAppStartup(foundation::ContainerScope& scope,
                     std::shared_ptr<panel::ServiceRegistry> registry,
-                    std::shared_ptr<panel::XBoardConfig> config);
+                    std::shared_ptr<panel::XBoardConfig> config,
+                    std::shared_ptr<panel::UserAuthController> account);
     ~PanelAppStartup() override;
     PanelAppStartup(const PanelAppStartup&) = delete;
     PanelAppStartup& operator=(const PanelAppStartup&) = delete;

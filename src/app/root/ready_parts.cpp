@@ -37,6 +37,7 @@
 #include "foundation/prefs/key_value_store.h"
 #include "foundation/process/command_runner.h"
 #include "l10n/app_texts.h"
+#include "panel/account/user_auth_controller.h"
 #include "panel/net/config_file_loader.h"
 #include "panel/net/initialization_page_state.h"
 #include "panel/net/service_registry.h"
@@ -69,19 +70,25 @@ using shell::ReadyLayer;
 
 namespace {
 
-// The relogin dialog; either way the rejected sign-in is over and the router leads to the
+// The relogin dialog; either way the rejected sign-in is over: the marker goes first, so no
+// second dialog opens, then the account's clean-up signs out and the router leads to the
 // sign-in screen.
-QCoro::Task<> showRelogin(foundation::ContainerScope& scope) {
+QCoro::Task<> showRelogin(foundation::ContainerScope& scope,
+                          std::weak_ptr<panel::UserAuthController> account) {
     const auto texts = l10n::AppTexts::placeholder();
     auto asking = shell::Dialogs::instance().tipDialog(texts->xboardTokenExpiredContent(),
                                                        texts->xboardTokenExpiredTitle(),
                                                        texts->xboardRelogin());
     co_await std::move(asking);
     scope.update(xboardAuthStateProvider, [](PanelSignInState state) {
-        state.authenticated = false;
-        state.errorCode.reset();
+        if (state.errorCode == tokenExpiredCode)
+            state.errorCode.reset();
         return state;
     });
+    if (const auto owner = account.lock()) {
+        auto cleaning = owner->handleTokenExpired();
+        co_await std::move(cleaning);
+    }
 }
 
 // The update check: the address from the panel configuration, the package's version, and the
@@ -178,6 +185,8 @@ struct ReadyParts::Parts {
     std::shared_ptr<panel::ServiceRegistry> panelRegistry =
         std::make_shared<panel::ServiceRegistry>();
     std::shared_ptr<panel::XBoardConfig> panelConfig;
+    // The signed-in user's account, which the account screens and the panel start-up use.
+    std::shared_ptr<panel::UserAuthController> account;
     std::shared_ptr<PanelStartup> panel;
     // The loading screen's state, which QML finds through PanelScreens.
     std::unique_ptr<panel::InitializationPageState> initializationPage;
@@ -361,9 +370,21 @@ void ReadyParts::Parts::build() {
     linkInstaller = std::make_shared<ProfileLinkInstaller>(scope(), store, linkUi, downloader);
     panelConfig =
         panel::XBoardConfig::create(panelRegistry, std::make_shared<panel::ConfigFileLoader>());
+    panel::registerAccountServices(*panelRegistry);
+    account = panel::UserAuthController::create(
+        {.scope = scope(),
+         .registry = panelRegistry,
+         .storage = [] { return panel::xboardStorage(); },
+         .profiles = store,
+         .stopProxy = [weak = std::weak_ptr(controller)] { return updateStatus(weak, false); },
+         .proxyRunning =
+             [&state] {
+                 return state.startTime &&
+                        state.startTime->count() < foundation::Clock::current().nowMicros();
+             }});
     panel = plugins.panelStartup
                 ? plugins.panelStartup(scope())
-                : std::make_shared<PanelAppStartup>(scope(), panelRegistry, panelConfig);
+                : std::make_shared<PanelAppStartup>(scope(), panelRegistry, panelConfig, account);
     initializationPage = std::make_unique<panel::InitializationPageState>(
         scope(), controller->guard(),
         panel::InitializationPageState::Actions{
@@ -426,7 +447,7 @@ void ReadyParts::Parts::build() {
     fillLatencyCalls(listenerCalls);
     if (!listenerCalls.showRelogin)
         listenerCalls.showRelogin = [this] {
-            foundation::runDetached(showRelogin(scope()), QStringLiteral("ReloginDialog"));
+            foundation::runDetached(showRelogin(scope(), account), QStringLiteral("ReloginDialog"));
         };
     globalListener = std::make_unique<GlobalListener>(scope(), listenerCalls);
 }

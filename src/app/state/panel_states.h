@@ -13,17 +13,21 @@
 // module writes them; until it exists, the app's own seams do (see controllers/panel_seams.h).
 namespace norvane::app {
 
-// The panel sign-in state: signed in, the start-up check done, the cached e-mail, and an error
-// code ("TOKEN_EXPIRED" marks a sign-in that the panel rejected).
+// The panel sign-in state: signed in, the start-up check done, the cached e-mail, an error
+// code ("TOKEN_EXPIRED" marks a sign-in that the panel rejected), whether an account operation
+// runs, and the readable message of the last one that failed.
 struct PanelSignInState {
     bool authenticated = false;
     bool initialized = false;
     std::optional<QString> cachedEmail;
     std::optional<QString> errorCode;
+    bool loading = false;
+    std::optional<QString> error;
 
     bool operator==(const PanelSignInState&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(PanelSignInState, (), (authenticated, initialized, cachedEmail, errorCode))
+BOOST_DESCRIBE_STRUCT(PanelSignInState, (),
+                      (authenticated, initialized, cachedEmail, errorCode, loading, error))
 
 inline const QString tokenExpiredCode = QStringLiteral("TOKEN_EXPIRED");
 

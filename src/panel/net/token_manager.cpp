@@ -52,6 +52,8 @@ void TokenManager::changeState(AuthState next) {
 
 QCoro::Task<std::optional<QString>> TokenManager::getToken() {
     auto self = shared_from_this();
+    if (m_forgotten)
+        co_return std::nullopt;
     if (m_hasCache && m_cached)
         co_return std::optional<QString>(
             m_cached); // a copy: GCC 12 moves a member out of co_return
@@ -78,7 +80,15 @@ QCoro::Task<> TokenManager::setToken(QString token) {
     unwrap(co_await std::move(writing));
     m_cached = token;
     m_hasCache = true;
+    m_forgotten = false;
     changeState(AuthState::authenticated);
+}
+
+void TokenManager::forget() {
+    m_forgotten = true;
+    m_cached.reset();
+    m_hasCache = false;
+    changeState(AuthState::unauthenticated);
 }
 
 QCoro::Task<> TokenManager::runClear(std::shared_ptr<TokenManager> self) {
@@ -86,7 +96,11 @@ QCoro::Task<> TokenManager::runClear(std::shared_ptr<TokenManager> self) {
     // own reference goes when the body ends, so the two do not keep each other alive.
     const auto release = qScopeGuard([&self] { self.reset(); });
     auto removing = self->m_storage->remove(key());
-    self->unwrap(co_await std::move(removing));
+    // The store answers false when the file could not be written: the token is still on disk.
+    if (!self->unwrap(co_await std::move(removing)))
+        self->unwrap(StorageResult<bool>::failure(
+            XBoardStorageException(QStringLiteral("the token's deletion was not written"),
+                                   QStringLiteral("delete"), key())));
     self->m_cached.reset();
     self->m_hasCache = false;
     self->changeState(AuthState::unauthenticated);

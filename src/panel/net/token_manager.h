@@ -37,6 +37,9 @@ public:
     [[nodiscard]] QCoro::Task<bool> hasToken();
     [[nodiscard]] QCoro::Task<> setToken(QString token);
     [[nodiscard]] QCoro::Task<> clearToken();
+    // Sign-out when the stored token could not be deleted: this process sends it no more
+    // (getToken answers none, the state is unauthenticated) until a new token is set.
+    void forget();
 
 private:
     explicit TokenManager(std::shared_ptr<EncryptedSharedPrefsStorage> storage)
@@ -51,6 +54,7 @@ private:
     AuthState m_state = AuthState::unauthenticated;
     std::optional<QString> m_cached;
     bool m_hasCache = false;
+    bool m_forgotten = false;
     std::optional<foundation::SharedTask<void>> m_pendingClear;
     foundation::TaggedLogger m_log{QStringLiteral("token_manager")};
 };

@@ -95,3 +95,26 @@ TEST(TokenManagerTest, ConcurrentClearsShareOneDeletionAndStatesAreToldOnlyOnCha
     await(tokens->setToken(QStringLiteral("again")));
     EXPECT_EQ(told.size(), 3); // a closed feed tells nothing
 }
+
+// The store drops the key from memory but cannot write its file: the token is still on disk,
+// so the clear fails, keeps the signed-in state and is tried again by the next call. Forgetting
+// ends the token's use in this process whatever the disk holds.
+TEST(TokenManagerTest, AnUnwrittenDeletionFailsTheClearAndForgettingStopsTheToken) {
+    TokenFixture f;
+    auto tokens = f.manager();
+    await(tokens->setToken(QStringLiteral("abc")));
+    f.t.ops->failWrites = true;
+    EXPECT_NE(norvane::test::errorOf(tokens->clearToken()), nullptr);
+    EXPECT_EQ(tokens->state(), AuthState::authenticated);
+    EXPECT_NE(norvane::test::errorOf(tokens->clearToken()), nullptr);
+
+    tokens->forget();
+    EXPECT_EQ(tokens->state(), AuthState::unauthenticated);
+    EXPECT_EQ(await(tokens->getToken()), std::nullopt);
+    await(tokens->setToken(QStringLiteral("def")));
+    EXPECT_EQ(await(tokens->getToken()), QStringLiteral("Bearer def"));
+
+    f.t.ops->failWrites = false;
+    await(tokens->clearToken());
+    EXPECT_EQ(tokens->state(), AuthState::unauthenticated);
+}

@@ -1,0 +1,16 @@
+#include "panel/account/account_providers.h"
+
+namespace norvane::panel {
+
+const foundation::ValueProvider<std::optional<DomainUser>> xboardUserInfoProvider{
+    QStringLiteral("xboardUserInfoProvider"),
+    [](foundation::ContainerScope&) { return std::optional<DomainUser>(); },
+    {},
+    true};
+const foundation::ValueProvider<std::optional<DomainSubscription>> xboardSubscriptionInfoProvider{
+    QStringLiteral("xboardSubscriptionInfoProvider"),
+    [](foundation::ContainerScope&) { return std::optional<DomainSubscription>(); },
+    {},
+    true};
+
+} // namespace norvane::panel
