@@ -229,6 +229,7 @@ TEST_F(SubscriptionDownloaderTest, TheProfileIsNamedAndCountedFromTheHeaders) {
                      .header("Content-Disposition", "attachment; filename=\"my sub.yaml\"")
                      .header("subscription-userinfo", "upload=1; download=2; total=3; expire="));
     server.route("/plain", HttpAnswer::ok(documentYaml));
+    TaggedLogCapture log;
     SubscriptionDownloader downloader(options());
 
     const core::Profile named = run(downloader.download(link("/named"))).get();
@@ -236,6 +237,7 @@ TEST_F(SubscriptionDownloaderTest, TheProfileIsNamedAndCountedFromTheHeaders) {
     EXPECT_EQ(named.subscriptionInfo, (core::SubscriptionInfo{1, 2, 3, 0}));
     EXPECT_EQ(named.lastUpdateDate, clock.now());
     EXPECT_EQ(server.requestsTo("/named").at(0).header("user-agent"), "Norvane");
+    EXPECT_TRUE(log.lines.join('\n').contains("开始并发下载 (1种方式)")) << "no proxy configured";
 
     const core::Profile plain = run(downloader.download(link("/plain"))).get();
     EXPECT_EQ(plain.label, plain.id);
@@ -300,19 +302,29 @@ TEST_F(SubscriptionDownloaderTest, TheProxiedDownloadWinsWhenTheCoreRefusesTheDi
     useCore(QStringLiteral("reject=validateConfig:refused-by-core"));
     proxy.requireCredentials(QStringLiteral("alice"), QStringLiteral("s3cret"));
     proxies = {viaProxy(QStringLiteral("alice"), QStringLiteral("s3cret"))};
-    // The direct request arrives first: it has no proxy handshake to make.
-    server.route("/sub", QList<HttpAnswer>{HttpAnswer::ok("# refused-by-core\n" + documentYaml),
-                                           HttpAnswer::ok(documentYaml)});
+    // The proxy reaches a server of its own, which answers what the core accepts.
+    ScriptedServer behindProxy{{.certificate = &TestCa::shared().server()}};
+    behindProxy.listen().route("/sub", HttpAnswer::ok(documentYaml).held());
+    proxy.forwardTo(behindProxy.port());
+    server.route("/sub", HttpAnswer::ok("# refused-by-core\n" + documentYaml));
     TaggedLogCapture log;
     SubscriptionDownloader downloader(options());
-    const auto probe = run(downloader.download(link("/sub")));
+    TaskProbe<core::Profile> probe(downloader.download(link("/sub")));
+    // The proxied answer waits until the core has refused the direct one.
+    ASSERT_TRUE(waitUntil([&] {
+        return behindProxy.heldAnswers() == 1 &&
+               log.lines.join('\n').contains(
+                   "[任务0] 下载失败: 直连 (SubscriptionSecurityException)");
+    }));
+    behindProxy.release();
+    ASSERT_TRUE(waitUntil([&] { return probe.done(); }));
     ASSERT_FALSE(probe.failed()) << messageOf(probe.error()).toStdString();
     EXPECT_EQ(kept, QString::fromUtf8(documentYaml));
     ASSERT_EQ(proxy.relays().size(), 1u);
     EXPECT_EQ(proxy.relays().at(0).user, "alice");
+    EXPECT_EQ(behindProxy.hits("/sub"), 1);
     const QString lines = log.lines.join('\n');
     EXPECT_TRUE(lines.contains("开始并发下载 (2种方式)"));
-    EXPECT_TRUE(lines.contains("[任务0] 下载失败: 直连 (SubscriptionSecurityException)"));
     EXPECT_TRUE(lines.contains("🏆 竞速完成，代理 获胜！"));
     EXPECT_FALSE(lines.contains("secret-token"));
 }
