@@ -1,10 +1,9 @@
 // Text from outside the app's own files: deep links (the install-config URL and the logged form)
 // and the "subscription-userinfo" header of a subscription answer.
 #include "app/links/app_link_service.h"
-#include "app/links/direct_subscription_downloader.h"
 #include "fuzz_input.h"
+#include "panel/subscription/subscription_downloader.h"
 
-#include <QNetworkAccessManager>
 #include <QUrl>
 
 using namespace norvane;
@@ -16,6 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)app::AppLinkService::installConfigUrl(link);
         (void)app::AppLinkService::loggedForm(link);
     });
-    fuzz::expectThrowOrValue([&] { (void)app::DirectSubscriptionDownloader::parseUserInfo(text); });
+    fuzz::expectThrowOrValue([&] { (void)panel::SubscriptionDownloader::parseUserInfo(text); });
     return 0;
 }

@@ -59,6 +59,12 @@ HttpAnswer& HttpAnswer::cut(qsizetype bytes) {
     return *this;
 }
 
+HttpAnswer& HttpAnswer::stallAfter(qsizetype bodyBytes) {
+    cutAfter = bodyBytes;
+    keepOpen = true;
+    return *this;
+}
+
 HttpAnswer& HttpAnswer::held() {
     hold = true;
     return *this;
@@ -291,8 +297,12 @@ struct ScriptedServer::Impl {
             }
             QByteArray bytes = serialise(answer, head);
             if (answer.cutAfter >= 0)
-                bytes.truncate(answer.cutAfter);
+                bytes.truncate(answer.keepOpen && !head
+                                   ? bytes.size() - answer.body.size() + answer.cutAfter
+                                   : answer.cutAfter);
             c->socket->write(bytes);
+            if (answer.keepOpen)
+                return;
             if (answer.cutAfter >= 0 || close) {
                 c->socket->disconnectFromHost();
                 return;

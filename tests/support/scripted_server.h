@@ -34,6 +34,7 @@ struct HttpAnswer {
     Fate fate = Fate::Answer;
     qsizetype cutAfter = -1;
     bool hold = false;
+    bool keepOpen = false;
 
     static HttpAnswer ok(QByteArray body, QByteArray contentType = "text/plain");
     static HttpAnswer json(QByteArray body) { return ok(std::move(body), "application/json"); }
@@ -45,6 +46,9 @@ struct HttpAnswer {
     HttpAnswer& header(QByteArray name, QByteArray value);
     HttpAnswer& after(foundation::Micros by);
     HttpAnswer& cut(qsizetype bytes);
+    // Sends the head and the first bytes of the body, then nothing more, keeping the
+    // connection open.
+    HttpAnswer& stallAfter(qsizetype bodyBytes);
     HttpAnswer& held();
 };
 

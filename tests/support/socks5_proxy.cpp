@@ -54,6 +54,7 @@ struct Socks5Proxy::Impl {
     QString user, password;
     Behaviour behaviour = Behaviour::Relay;
     quint8 refuseCode = 0x05;
+    quint16 forwardPort = 0;
     std::vector<Relay> relays;
     int accepted = 0;
     int failedLogins = 0;
@@ -210,7 +211,10 @@ struct Socks5Proxy::Impl {
                 self->client->disconnectFromHost();
             }
         });
-        target->connectToHost(host == u"localhost" ? QStringLiteral("127.0.0.1") : host, port);
+        if (forwardPort)
+            target->connectToHost(QStringLiteral("127.0.0.1"), forwardPort);
+        else
+            target->connectToHost(host == u"localhost" ? QStringLiteral("127.0.0.1") : host, port);
     }
 };
 
@@ -228,6 +232,11 @@ Socks5Proxy& Socks5Proxy::listen() {
     if (!m_impl->server.listen(QHostAddress::LocalHost))
         throw std::runtime_error("socks5 proxy: cannot listen: " +
                                  m_impl->server.errorString().toStdString());
+    return *this;
+}
+
+Socks5Proxy& Socks5Proxy::forwardTo(quint16 port) {
+    m_impl->forwardPort = port;
     return *this;
 }
 

@@ -33,6 +33,9 @@ public:
     Socks5Proxy& listen();
     // Offers only the username/password method from now on.
     Socks5Proxy& requireCredentials(QString user, QString password);
+    // Relays every CONNECT to this loopback port, whatever target it names (the relay records
+    // the named one), so a test can tell proxied requests from direct ones.
+    Socks5Proxy& forwardTo(quint16 port);
     // Refuse answers CONNECT with replyCode (0x05: connection refused by default).
     Socks5Proxy& behave(Behaviour behaviour, quint8 replyCode = 0x05);
 

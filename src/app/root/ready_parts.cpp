@@ -12,7 +12,6 @@
 #include "app/controllers/shell_startup_dialogs.h"
 #include "app/controllers/update_check.h"
 #include "app/links/app_link_service.h"
-#include "app/links/direct_subscription_downloader.h"
 #include "app/links/profile_link_installer.h"
 #include "app/managers/core_manager.h"
 #include "app/managers/global_listener.h"
@@ -43,6 +42,7 @@
 #include "panel/net/service_registry.h"
 #include "panel/net/update_source.h"
 #include "panel/net/xboard_config.h"
+#include "panel/subscription/subscription_downloader.h"
 #include "screens/proxy/home_page_state.h"
 #include "screens/proxy/logs_pages.h"
 #include "screens/settings/settings_screens.h"
@@ -57,7 +57,6 @@
 #include "system/window_service.h"
 
 #include <QCoreApplication>
-#include <QNetworkAccessManager>
 #include <QQuickWindow>
 #include <QSysInfo>
 #include <boost/describe/enum_to_string.hpp>
@@ -179,7 +178,6 @@ struct ReadyParts::Parts {
     std::unique_ptr<system::LaunchAtStartup> launchAtStartup;
     std::unique_ptr<system::LinkSource> linkSource;
     std::unique_ptr<AppLinkService> links;
-    std::unique_ptr<QNetworkAccessManager> network;
     std::shared_ptr<ProfileLinkInstaller> linkInstaller;
     // The panel configuration of the process; its initialisation is the panel start-up's.
     std::shared_ptr<panel::ServiceRegistry> panelRegistry =
@@ -363,8 +361,19 @@ void ReadyParts::Parts::build() {
 
     linkSource = system::LinkSource::createForPlatform(inputs.arguments);
     links = std::make_unique<AppLinkService>(linkSource.get());
-    network = std::make_unique<QNetworkAccessManager>();
-    auto downloader = std::make_shared<DirectSubscriptionDownloader>(network.get(), core, store);
+    panel::SubscriptionDownloader::Options download;
+    download.proxyUrls = [this] {
+        // Until the panel configuration is read there is no proxy: the direct download only.
+        return panelConfig && panelConfig->isInitialized() ? panelConfig->proxyUrls()
+                                                           : QStringList();
+    };
+    core::CoreController* validator = &core;
+    download.validate = [validator](QString text) { return validator->validateConfig(text); };
+    download.save = [validator, profiles = store](core::Profile profile, QString text) {
+        return panel::SubscriptionDownloader::saveProfileContent(*validator, profiles,
+                                                                 std::move(profile), text);
+    };
+    auto downloader = std::make_shared<panel::SubscriptionDownloader>(std::move(download));
     auto linkUi =
         std::make_shared<ShellProfileLinkUi>(controller, inputs.shell, inputs.primaryColor);
     linkInstaller = std::make_shared<ProfileLinkInstaller>(scope(), store, linkUi, downloader);

@@ -216,19 +216,23 @@ QUrl PanelHttpClient::urlFor(const HttpRequestOptions& request) const {
     return url;
 }
 
-QCoro::Task<HttpResponse> PanelHttpClient::transport(HttpRequestOptions request) {
-    auto self = shared_from_this();
-    if (m_closed)
-        throw HttpFailure(HttpFailureKind::cancel, request, std::nullopt,
-                          QStringLiteral("The HTTP client has been closed."));
+QNetworkRequest PanelHttpClient::outgoingFor(const HttpRequestOptions& request) const {
     QNetworkRequest outgoing(urlFor(request));
     outgoing.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                           QNetworkRequest::ManualRedirectPolicy);
     outgoing.setSslConfiguration(m_options.tls);
     for (const auto& [name, value] : request.headers)
         outgoing.setRawHeader(name, value);
+    return outgoing;
+}
+
+QCoro::Task<HttpResponse> PanelHttpClient::transport(HttpRequestOptions request) {
+    auto self = shared_from_this();
+    if (m_closed)
+        throw HttpFailure(HttpFailureKind::cancel, request, std::nullopt,
+                          QStringLiteral("The HTTP client has been closed."));
     QNetworkReply* reply =
-        m_network->sendCustomRequest(outgoing, request.method, payloadOf(request.body));
+        m_network->sendCustomRequest(outgoingFor(request), request.method, payloadOf(request.body));
     m_open.append(reply);
 
     auto phase = std::make_shared<ReplyPhase>();
@@ -334,6 +338,150 @@ QCoro::Task<HttpResponse> PanelHttpClient::send(HttpRequestOptions request) {
         failure.emplace(std::get<HttpFailure>(std::move(outcome)));
     }
     throw *failure;
+}
+
+// What a streamed reply's signal handlers and its reader share.
+struct HttpStreamReply::State {
+    QPointer<QNetworkReply> reply;
+    foundation::Clock* clock = nullptr;
+    HttpRequestOptions request;
+    std::optional<foundation::Completer<void>> wake;
+    bool connected = false;
+    bool headArrived = false;
+    bool finished = false;
+
+    void notify() {
+        if (wake) {
+            foundation::Completer<void> waking = *wake;
+            wake.reset();
+            waking.complete();
+        }
+    }
+    [[nodiscard]] HttpFailure failure(HttpFailureKind kind) const {
+        return HttpFailure(kind, request, std::nullopt, describeKind(kind));
+    }
+    // The failure of a reply that ended in error.
+    [[nodiscard]] HttpFailure ended() const {
+        return failure(reply ? kindOf(reply->error()) : HttpFailureKind::cancel);
+    }
+};
+
+namespace {
+
+// Waits until `ready` holds or the reply ends; false when `limit` passed first.
+QCoro::Task<bool> waitUntil(std::shared_ptr<HttpStreamReply::State> state, Micros limit,
+                            std::function<bool()> ready) {
+    const qint64 deadline = state->clock->nowMicros() + limit.count();
+    while (!ready() && !state->finished) {
+        const qint64 left = deadline - state->clock->nowMicros();
+        if (left <= 0)
+            co_return false;
+        const foundation::Completer<void> wake;
+        state->wake = wake;
+        foundation::TimerHandle timer =
+            state->clock->singleShot(Micros(left), [state] { state->notify(); });
+        co_await wake;
+        timer.cancel();
+    }
+    co_return true;
+}
+
+} // namespace
+
+HttpStreamReply::HttpStreamReply(std::shared_ptr<PanelHttpClient> client,
+                                 std::shared_ptr<State> state)
+    : m_client(std::move(client)), m_state(std::move(state)) {}
+
+HttpStreamReply::~HttpStreamReply() {
+    QNetworkReply* reply = m_state->reply;
+    if (!reply)
+        return;
+    m_client->m_open.removeOne(reply);
+    if (!m_state->finished)
+        reply->abort();
+    reply->deleteLater();
+}
+
+int HttpStreamReply::status() const {
+    return m_state->reply
+               ? m_state->reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()
+               : 0;
+}
+
+std::optional<QByteArray> HttpStreamReply::header(QByteArrayView name) const {
+    if (!m_state->reply)
+        return std::nullopt;
+    std::optional<QByteArray> joined;
+    for (const auto& [key, value] : m_state->reply->rawHeaderPairs()) {
+        if (key.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        joined = joined ? *joined + ',' + value : value;
+    }
+    return joined;
+}
+
+QCoro::Task<std::optional<QByteArray>> HttpStreamReply::next(Micros idle) {
+    const std::shared_ptr<State> state = m_state;
+    auto available = [state] { return state->reply && state->reply->bytesAvailable() > 0; };
+    auto waiting = waitUntil(state, idle, available);
+    const bool inTime = co_await waiting;
+    if (available())
+        co_return state->reply->readAll();
+    if (!inTime)
+        throw state->failure(HttpFailureKind::receiveTimeout);
+    if (!state->reply || state->reply->error() != QNetworkReply::NoError)
+        throw state->ended();
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::shared_ptr<HttpStreamReply>>
+PanelHttpClient::openStream(HttpRequestOptions request, Micros headLimit) {
+    auto self = shared_from_this();
+    if (m_closed)
+        throw HttpFailure(HttpFailureKind::cancel, request, std::nullopt,
+                          QStringLiteral("The HTTP client has been closed."));
+    auto state = std::make_shared<HttpStreamReply::State>();
+    state->clock = &clock();
+    state->request = request;
+    QNetworkReply* reply =
+        m_network->sendCustomRequest(outgoingFor(request), request.method, payloadOf(request.body));
+    m_open.append(reply);
+    state->reply = reply;
+    auto stream = std::make_shared<HttpStreamReply>(self, state);
+
+    auto connected = [state] {
+        state->connected = true;
+        state->notify();
+    };
+    QObject::connect(reply, &QNetworkReply::encrypted, reply, connected);
+    QObject::connect(reply, &QNetworkReply::requestSent, reply, connected);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [state] {
+        if (state->reply &&
+            state->reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+            state->headArrived = state->connected = true;
+        state->notify();
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [state] { state->notify(); });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [state] {
+        state->finished = true;
+        if (state->reply &&
+            state->reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+            state->headArrived = true;
+        state->notify();
+    });
+    if (reply->isFinished())
+        state->finished = true;
+
+    auto connecting = waitUntil(state, m_options.connectionTimeout,
+                                [state] { return state->connected || state->headArrived; });
+    if (!co_await connecting)
+        throw state->failure(HttpFailureKind::connectionTimeout);
+    auto heading = waitUntil(state, headLimit, [state] { return state->headArrived; });
+    if (!co_await heading)
+        throw state->failure(HttpFailureKind::receiveTimeout);
+    if (!state->headArrived)
+        throw state->ended();
+    co_return stream;
 }
 
 } // namespace norvane::panel

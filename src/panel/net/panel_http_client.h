@@ -21,6 +21,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QNetworkRequest;
 
 namespace norvane::panel {
 
@@ -101,6 +102,30 @@ private:
     bool m_final;
 };
 
+class PanelHttpClient;
+
+// An answer whose head has arrived and whose body is read piece by piece as it comes, so a
+// caller can count it and stop early. Dropping it aborts what is left of the transfer.
+class HttpStreamReply {
+public:
+    struct State;
+    HttpStreamReply(std::shared_ptr<PanelHttpClient> client, std::shared_ptr<State> state);
+    ~HttpStreamReply();
+    HttpStreamReply(const HttpStreamReply&) = delete;
+    HttpStreamReply& operator=(const HttpStreamReply&) = delete;
+
+    [[nodiscard]] int status() const;
+    // Every value of the header joined with ","; none when absent (name without regard to case).
+    [[nodiscard]] std::optional<QByteArray> header(QByteArrayView name) const;
+    // The next piece of the body, none at its end. A pause longer than `idle` fails with
+    // HttpFailure receiveTimeout, a broken or aborted transfer with its kind.
+    [[nodiscard]] QCoro::Task<std::optional<QByteArray>> next(Micros idle);
+
+private:
+    std::shared_ptr<PanelHttpClient> m_client;
+    std::shared_ptr<State> m_state;
+};
+
 // Request, answer and error hooks; each passes its value on unchanged unless it overrides.
 class HttpInterceptor {
 public:
@@ -148,13 +173,21 @@ public:
     [[nodiscard]] QCoro::Task<HttpResponse> send(HttpRequestOptions request);
     // Sends without the interceptors (a non-2xx answer is a badResponse failure).
     [[nodiscard]] QCoro::Task<HttpResponse> transport(HttpRequestOptions request);
+    // Sends without the interceptors and gives the answer once its head is in, whatever its
+    // status: a connection not made within the connection time-out fails with
+    // connectionTimeout, a head not in within `headLimit` after that with receiveTimeout.
+    // Failure messages name the kind only, never the URL.
+    [[nodiscard]] QCoro::Task<std::shared_ptr<HttpStreamReply>>
+    openStream(HttpRequestOptions request, Micros headLimit);
 
     void close();
     [[nodiscard]] bool isClosed() const { return m_closed; }
     [[nodiscard]] int closeCount() const { return m_closeCount; }
 
 private:
+    friend class HttpStreamReply;
     explicit PanelHttpClient(Options options);
+    [[nodiscard]] QNetworkRequest outgoingFor(const HttpRequestOptions& request) const;
     [[nodiscard]] foundation::Clock& clock() const {
         return m_options.clock ? *m_options.clock : foundation::Clock::current();
     }

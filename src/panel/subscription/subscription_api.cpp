@@ -70,4 +70,12 @@ void registerSubscriptionServices(ServiceRegistry& registry,
         });
 }
 
+QCoro::Task<PanelSubscriptionInfo> getSubscription(ServiceRegistry& registry) {
+    const auto provider = registry.get<PanelServiceProvider<SubscriptionService>>();
+    auto making = provider->get();
+    const std::shared_ptr<SubscriptionService> service = co_await std::move(making);
+    auto reading = service->getSubscription();
+    co_return co_await std::move(reading);
+}
+
 } // namespace norvane::panel

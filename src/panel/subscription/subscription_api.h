@@ -56,4 +56,8 @@ private:
 void registerSubscriptionServices(ServiceRegistry& registry,
                                   SubscriptionRepository::ContentLoader loader);
 
+// What getSubscriptionProvider yields: the signed-in user's subscription record, read afresh
+// through the registered subscription service.
+[[nodiscard]] QCoro::Task<PanelSubscriptionInfo> getSubscription(ServiceRegistry& registry);
+
 } // namespace norvane::panel

@@ -1,5 +1,4 @@
 #include "app/links/app_link_service.h"
-#include "app/links/direct_subscription_downloader.h"
 #include "app/links/profile_link_installer.h"
 #include "app/state/app_state_providers.h"
 #include "app/state/global_state_holder.h"
@@ -7,13 +6,15 @@
 #include "core/core_controller.h"
 #include "core/profile_world.h"
 #include "core/standin_fixture.h"
+#include "panel/subscription/subscription_downloader.h"
 #include "support/log_capture.h"
 #include "support/print_qt.h"
 #include "support/scripted_server.h"
 #include "support/task_driver.h"
+#include "support/test_ca.h"
 #include "system/link_source.h"
 
-#include <QNetworkAccessManager>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace norvane;
@@ -91,16 +92,30 @@ protected:
         globalState().setConfig(core::Config{});
         globalState().setAppState(AppState::initial(14, Brightness::light));
         server.listen()
-            .route("/sub", test::HttpAnswer::ok(subscriptionYaml)
-                               .header("subscription-userinfo",
-                                       "upload=10; download=20; total=1000; expire=1900000000"))
+            .route("/sub",
+                   test::HttpAnswer::ok(subscriptionYaml)
+                       .header("subscription-userinfo",
+                               "upload=10; download=20; total=1000; expire=1900000000")
+                       .header("content-disposition", "attachment; filename=\"my sub.yaml\""))
             .route("/broken", test::HttpAnswer::ok("proxies: ["));
         controller = std::make_unique<core::CoreController>(startedService());
-        downloader = std::make_shared<DirectSubscriptionDownloader>(&network, *controller, store);
+        panel::SubscriptionDownloader::Options options;
+        options.validate = [this](QString text) { return controller->validateConfig(text); };
+        options.save = [this](core::Profile profile, QString text) {
+            return panel::SubscriptionDownloader::saveProfileContent(*controller, store,
+                                                                     std::move(profile), text);
+        };
+        options.factory.assetLoader = [](const QString&) {
+            QFile file(test::TestCa::shared().certificatePath());
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+            return file.readAll();
+        };
+        options.trust = {panel::CertificatePolicy::pinnedAsset, QStringLiteral("test-ca.pem")};
+        downloader = std::make_shared<panel::SubscriptionDownloader>(std::move(options));
     }
 
     QString subscriptionUrl(const char* path) const {
-        return QStringLiteral("http://127.0.0.1:%1/%2?token=secret-token")
+        return QStringLiteral("https://localhost:%1/%2?token=secret-token")
             .arg(server.port())
             .arg(QLatin1String(path));
     }
@@ -122,12 +137,11 @@ protected:
 
     test::ProfileWorld world;
     std::shared_ptr<core::ProfileStore> store{std::shared_ptr<core::ProfileStore>(), &world.store};
-    QNetworkAccessManager network;
     std::unique_ptr<core::CoreController> controller;
-    std::shared_ptr<DirectSubscriptionDownloader> downloader;
+    std::shared_ptr<panel::SubscriptionDownloader> downloader;
     system::LinkSource source;
     AppLinkService links{&source};
-    test::ScriptedServer server;
+    test::ScriptedServer server{{.clock = &clock, .certificate = &test::TestCa::shared().server()}};
 };
 
 TEST_F(DeepLinkTest,
@@ -142,7 +156,7 @@ TEST_F(DeepLinkTest,
     const auto profiles = world.scope.read(profilesProvider);
     ASSERT_EQ(profiles->size(), 1);
     const core::Profile& added = profiles->at(0);
-    EXPECT_EQ(added.label, "127.0.0.1");
+    EXPECT_EQ(added.label, "my sub.yaml");
     EXPECT_EQ(added.subscriptionInfo, (core::SubscriptionInfo{10, 20, 1000, 1900000000}));
     EXPECT_TRUE(added.lastUpdateDate.has_value());
     EXPECT_EQ(world.scope.read(currentProfileIdProvider), added.id);
@@ -187,17 +201,24 @@ TEST_P(FailedDownloads, AFailureIsShownWithoutTheTokenAndAddsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Downloads, FailedDownloads,
-    ::testing::Values(FailureCase{"notFound", "missing", "SUBSCRIPTION_DOWNLOAD_FAILED"},
-                      FailureCase{"refusedByTheCore", "broken", "SUBSCRIPTION_INVALID"}),
+    ::testing::Values(FailureCase{"notFound", "missing", "SUBSCRIPTION_HTTP_ERROR"},
+                      FailureCase{"refusedByTheCore", "broken", "配置验证失败"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(DeepLinkTest, OnlyWebAddressesCanBeAdded) {
+class RefusedLinks : public DeepLinkTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RefusedLinks, OnlyHttpsAddressesCanBeAdded) {
     auto ui = std::make_shared<FakeLinkUi>(true);
-    open(linkTo(QStringLiteral("file:///etc/passwd")), ui);
+    open(linkTo(QString::fromLatin1(GetParam())), ui);
     ASSERT_EQ(ui->failures.size(), 1);
-    EXPECT_TRUE(ui->failures.at(0).contains("only http and https"));
+    EXPECT_TRUE(ui->failures.at(0).contains("ENDPOINT_SCHEME_NOT_HTTPS"));
+    EXPECT_FALSE(ui->failures.at(0).contains("secret-token"));
     EXPECT_TRUE(world.scope.read(profilesProvider)->isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Schemes, RefusedLinks,
+                         ::testing::Values("file:///etc/passwd",
+                                           "http://localhost/sub?token=secret-token"));
 
 TEST(AppLinkServiceTest, ALinkWithoutUrlIsOnlyLoggedAndCancelStopsListening) {
     LogCapture log;

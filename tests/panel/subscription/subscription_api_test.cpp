@@ -131,6 +131,23 @@ TEST_F(SubscriptionApiTest, PanelFailuresPassUnchangedAndBecomeBackendFailures) 
     EXPECT_EQ(failure->kind(), BackendFailure::Kind::network);
 }
 
+TEST_F(SubscriptionApiTest, TheRegisteredServicesReadTheRecordOverTheSharedHttpService) {
+    ServiceRegistry registry;
+    registry.registerInstance(f.http);
+    registerSubscriptionServices(registry,
+                                 [](std::shared_ptr<SubscriptionService>) -> QCoro::Task<QString> {
+                                     co_return QStringLiteral("proxies: []");
+                                 });
+    f.panel.on(subscribe, FakePanel::success({{"plan_id", 5}, {"u", 7}}));
+    const PanelSubscriptionInfo info = await(getSubscription(registry));
+    EXPECT_EQ(info.planId, 5);
+    EXPECT_EQ(info.u, 7);
+    const auto repository =
+        await(registry.get<PanelServiceProvider<SubscriptionRepository>>()->get());
+    EXPECT_EQ(await(repository->fetchSubscriptionContent()).content, "proxies: []");
+    EXPECT_EQ(await(repository->fetchUsage()), (SubscriptionUsage{SubscriptionUsage::NoLimit{}}));
+}
+
 TEST(SubscriptionUsageTest, TheThreeKindsInOrder) {
     using U = SubscriptionUsage;
     struct Case {

@@ -1,7 +1,7 @@
 #include "panel/subscription/subscription_download_rules.h"
 
-#include "app/links/direct_subscription_downloader.h"
 #include "core/profile.h"
+#include "panel/subscription/subscription_downloader.h"
 
 #include "support/print_qt.h"
 #include <QNetworkAccessManager>
@@ -74,13 +74,17 @@ TEST(SubscriptionDownloadRulesTest, ProxyTexts) {
 }
 
 TEST(SubscriptionDownloadRulesTest, UserInfoHeader) {
-    using app::DirectSubscriptionDownloader;
-    EXPECT_EQ(DirectSubscriptionDownloader::parseUserInfo(
+    using panel::SubscriptionDownloader;
+    EXPECT_EQ(SubscriptionDownloader::parseUserInfo(
                   QStringLiteral("upload=1; download=2; total=3; expire=4")),
               (core::SubscriptionInfo{1, 2, 3, 4}));
-    EXPECT_EQ(DirectSubscriptionDownloader::parseUserInfo(QStringLiteral("upload=1; total=x;")),
+    EXPECT_EQ(SubscriptionDownloader::parseUserInfo(QStringLiteral("upload=1; total=x;")),
               (core::SubscriptionInfo{1, 0, 0, 0}));
-    EXPECT_EQ(DirectSubscriptionDownloader::parseUserInfo(
+    EXPECT_EQ(SubscriptionDownloader::parseUserInfo(
                   QStringLiteral("upload=5; download=6; total=7; expire=")),
               (core::SubscriptionInfo{5, 6, 7, 0}));
+    // The value ends at a second "="; a later key replaces an earlier one.
+    EXPECT_EQ(SubscriptionDownloader::parseUserInfo(
+                  QStringLiteral("upload=5=6; download=1; upload=7; other=9; junk")),
+              (core::SubscriptionInfo{7, 1, 0, 0}));
 }
