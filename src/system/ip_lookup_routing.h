@@ -47,8 +47,9 @@ public:
 // The user's globalUa, else "Norvane/v<version> <client word> Platform/macos".
 [[nodiscard]] QString ipLookupUserAgent(const IpLookupState& state);
 
-// Decodes an answer carrying "ip" and "country" texts; a FormatError("invalid json") otherwise.
-[[nodiscard]] IpInfo decodeIpCountry(const QByteArray& body);
+// Decodes an answer carrying "ip" and country texts, the country under `countryKey`; a
+// FormatError("invalid json") otherwise.
+[[nodiscard]] IpInfo decodeIpCountry(const QByteArray& body, const char* countryKey = "country");
 
 // Routes each lookup request by its directive.
 class IpLookupProxyFactory final : public QNetworkProxyFactory {

@@ -48,10 +48,10 @@ bool importRuns(const app::SubscriptionImportState& import) {
            import.status == Status::validating || import.status == Status::saving;
 }
 
-QString ipTextFor(bool loading, const std::optional<QString>& ip, bool hidden) {
-    if (!ip)
-        return loading ? QStringLiteral("···") : QStringLiteral("timeout");
-    return hidden ? QStringLiteral("*.*.*.*") : *ip;
+QString ipTextFor(const app::NetworkDetectionState& detection, bool hidden) {
+    if (!detection.ipInfo)
+        return detection.isLoading ? QStringLiteral("···") : QStringLiteral("timeout");
+    return hidden ? QStringLiteral("*.*.*.*") : detection.ipInfo->ip;
 }
 
 QString twoDigits(qint64 value) {
@@ -188,7 +188,9 @@ HomePageState::HomePageState(foundation::ContainerScope& scope, shell::SafeRunne
         return importRuns(import.value()) ? ButtonView::Importing : ButtonView::Retry;
     });
     m_retryEnabled.setBinding([&import] { return !import.value().isImporting; });
-    m_ipText.setBinding([this] { return ipTextFor(m_ipLoading, m_ip, m_ipHidden.value()); });
+    bindTo(m_detection, app::networkDetectionProvider,
+           [](const app::NetworkDetectionState& state) { return state; });
+    m_ipText.setBinding([this] { return ipTextFor(m_detection.value(), m_ipHidden.value()); });
 
     // Starting or stopping ends whatever the button had pending and tells the latency service.
     m_listeners.push_back(scope.listen(

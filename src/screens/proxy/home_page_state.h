@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controllers/ip_detection.h"
 #include "core/payload/proxy_records.h"
 #include "foundation/async/completer.h"
 #include "foundation/async/debouncer.h"
@@ -124,7 +125,7 @@ public:
     [[nodiscard]] QBindable<QString> bindableRunTimeText() { return &m_runTimeText; }
     [[nodiscard]] QString ipText() const { return m_ipText.value(); }
     [[nodiscard]] QBindable<QString> bindableIpText() { return &m_ipText; }
-    [[nodiscard]] bool ipKnown() const { return m_ip.has_value(); }
+    [[nodiscard]] bool ipKnown() const { return m_detection.value().ipInfo.has_value(); }
     [[nodiscard]] bool ipHidden() const { return m_ipHidden.value(); }
     [[nodiscard]] QBindable<bool> bindableIpHidden() { return &m_ipHidden; }
     [[nodiscard]] bool tunEnabled() const { return m_tunEnabled.value(); }
@@ -193,9 +194,6 @@ private:
     bool m_busy = false;
     bool m_target = false;
     bool m_started = false;
-    // Until the IP detection reports, the address is unknown and not being looked up.
-    std::optional<QString> m_ip;
-    bool m_ipLoading = false;
     double m_availableHeight = 0;
     DashboardSpacing m_spacing = dashboardSpacing(0);
     std::vector<foundation::Subscription> m_listeners;
@@ -210,6 +208,7 @@ private:
     Q_OBJECT_BINDABLE_PROPERTY(HomePageState, QString, m_runTimeText,
                                &HomePageState::runTimeTextChanged)
     Q_OBJECT_BINDABLE_PROPERTY(HomePageState, QString, m_ipText, &HomePageState::ipTextChanged)
+    QProperty<app::NetworkDetectionState> m_detection;
     Q_OBJECT_BINDABLE_PROPERTY(HomePageState, bool, m_ipHidden, &HomePageState::ipHiddenChanged)
     Q_OBJECT_BINDABLE_PROPERTY(HomePageState, bool, m_tunEnabled, &HomePageState::tunEnabledChanged)
 };

@@ -152,7 +152,15 @@ TEST_F(HomePageTest, ShowsTheStateAndFollowsIt) {
     scope.set(app::runTimeProvider, std::optional<qint64>(3'723'000));
     setGroups(scope, {group(u"Auto"_s), group(u"GLOBAL"_s, u"Osaka"_s), group(u"Video"_s)});
     EXPECT_TRUE(item(u"modeGlobal"_s)->property("selected").toBool());
+    EXPECT_EQ(text(u"connectStatus"_s), u"Connected - 01:02:03 - ···"_s);
+    EXPECT_FALSE(item(u"ipEye"_s)->isVisible());
+    scope.set(app::networkDetectionProvider, app::NetworkDetectionState{false, std::nullopt});
     EXPECT_EQ(text(u"connectStatus"_s), u"Connected - 01:02:03 - timeout"_s);
+    scope.set(app::networkDetectionProvider,
+              app::NetworkDetectionState{false, system::IpInfo{u"203.0.113.7"_s, u"DE"_s}});
+    EXPECT_EQ(text(u"connectStatus"_s), u"Connected - 01:02:03 - 203.0.113.7"_s);
+    click(u"ipEye"_s);
+    EXPECT_EQ(text(u"connectStatus"_s), u"Connected - 01:02:03 - *.*.*.*"_s);
     EXPECT_EQ(text(u"group:GLOBAL"_s), u"GLOBAL · Osaka"_s);
     EXPECT_EQ(text(u"group:Video"_s), u"Video"_s);
     EXPECT_TRUE(autoRow);
