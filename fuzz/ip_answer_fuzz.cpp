@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     const auto& services = app::SharedHttpClients::services();
     const app::IpService& service = services[data[0] % services.size()];
-    fuzz::expectThrowOrValue(
-        [&] { (void)system::decodeIpCountry(fuzz::bytesOf(data + 1, size - 1), service.countryKey); });
+    fuzz::expectThrowOrValue([&] {
+        (void)system::decodeIpCountry(fuzz::bytesOf(data + 1, size - 1), service.countryKey);
+    });
     return 0;
 }

@@ -48,20 +48,17 @@ SharedHttpClients::~SharedHttpClients() = default;
 
 const QList<IpService>& SharedHttpClients::services() {
     static const QList<IpService> table = {
-        {QStringLiteral("/"), "country_code"}, {QStringLiteral("/"), "cc"},
-        {QStringLiteral("/json"), "country_code"}, {QStringLiteral("/json"), "cc"},
+        {QStringLiteral("/"), "country_code"},      {QStringLiteral("/"), "cc"},
+        {QStringLiteral("/json"), "country_code"},  {QStringLiteral("/json"), "cc"},
         {QStringLiteral("/geoip"), "country_code"}, {QStringLiteral("/json"), "country"},
     };
     return table;
 }
 
 QList<QUrl> SharedHttpClients::publicServiceBases() {
-    return {QUrl(QStringLiteral("https://ipwho.is")),
-            QUrl(QStringLiteral("https://api.myip.com")),
-            QUrl(QStringLiteral("https://ipapi.co")),
-            QUrl(QStringLiteral("https://ip.seeip.org")),
-            QUrl(QStringLiteral("https://api.ip.sb")),
-            QUrl(QStringLiteral("https://ipinfo.io"))};
+    return {QUrl(QStringLiteral("https://ipwho.is")),  QUrl(QStringLiteral("https://api.myip.com")),
+            QUrl(QStringLiteral("https://ipapi.co")),  QUrl(QStringLiteral("https://ip.seeip.org")),
+            QUrl(QStringLiteral("https://api.ip.sb")), QUrl(QStringLiteral("https://ipinfo.io"))};
 }
 
 QNetworkRequest SharedHttpClients::generalRequest(const QUrl& url) const {
@@ -97,10 +94,9 @@ QCoro::Task<IpLookupResult> SharedHttpClients::checkIp(CancelToken token) {
     co_return result;
 }
 
-QCoro::Task<> SharedHttpClients::askService(QNetworkAccessManager* network,
-                                            QNetworkRequest request, IpService service,
-                                            CancelToken token, std::shared_ptr<Race> race,
-                                            foundation::Clock* clock) {
+QCoro::Task<> SharedHttpClients::askService(QNetworkAccessManager* network, QNetworkRequest request,
+                                            IpService service, CancelToken token,
+                                            std::shared_ptr<Race> race, foundation::Clock* clock) {
     const auto fail = [&race](bool cancelled) {
         ++race->failures;
         if (cancelled)

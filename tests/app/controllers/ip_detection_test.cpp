@@ -57,11 +57,9 @@ protected:
         return SharedHttpClients({std::make_shared<StoppedProxy>(), services.bases(), &clock});
     }
     IpDetection detectionOver(SharedHttpClients& clients) {
-        return IpDetection({&scope,
-                            [&clients](CancelToken token) {
-                                return clients.checkIp(std::move(token));
-                            },
-                            &clock, &debouncer});
+        return IpDetection(
+            {&scope, [&clients](CancelToken token) { return clients.checkIp(std::move(token)); },
+             &clock, &debouncer});
     }
     // Until all six requests have arrived, and the quick answers are back.
     static bool allAsked(const Services& services) {
