@@ -37,7 +37,8 @@ ColumnLayout {
     Item {
         objectName: root.normal ? "connect_button" : root.importing ? "connect_button_importing"
             : root.noPlan ? "connect_button_purchase" : "connect_button_retry"
-        Layout.alignment: Qt.AlignHCenter
+        // Filling the row lets the section take the full width; the circle stays centred.
+        Layout.fillWidth: true
         implicitWidth: 204
         implicitHeight: 204
 

@@ -153,7 +153,6 @@ Item {
                     font: switchButton.font
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
-                    elide: Text.ElideRight
                     color: Theme.primary
                     opacity: switchButton.enabled ? 1 : 0.5
                 }

@@ -41,7 +41,10 @@ Rectangle {
         ColumnLayout {
             id: sections
             width: scroller.width
-            height: Math.max(implicitHeight, scroller.height)
+            // The sections keep to the top: the spare height goes to the flexible space, or
+            // stays below the content when there is none.
+            height: page.state.fillsSpare ? Math.max(implicitHeight, scroller.height)
+                                          : implicitHeight
             spacing: page.state.sectionGap
 
             // The panel's notices and the subscription usage card stand here, without a gap
