@@ -8,6 +8,7 @@
 #include <QNetworkRequest>
 #include <QString>
 #include <QUrl>
+#include <boost/describe/class.hpp>
 #include <memory>
 #include <optional>
 
@@ -20,6 +21,7 @@ struct IpInfo {
 
     bool operator==(const IpInfo&) const = default;
 };
+BOOST_DESCRIBE_STRUCT(IpInfo, (), (ip, countryCode))
 
 // An answer that does not have the expected shape.
 class FormatError : public foundation::AppError {

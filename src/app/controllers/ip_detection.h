@@ -4,6 +4,7 @@
 #include "foundation/async/debouncer.h"
 #include "foundation/state/container_scope.h"
 
+#include <boost/describe/class.hpp>
 #include <functional>
 #include <optional>
 
@@ -18,6 +19,7 @@ struct NetworkDetectionState {
 
     bool operator==(const NetworkDetectionState&) const = default;
 };
+BOOST_DESCRIBE_STRUCT(NetworkDetectionState, (), (isLoading, ipInfo))
 
 extern const foundation::ValueProvider<NetworkDetectionState> networkDetectionProvider;
 

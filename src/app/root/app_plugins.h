@@ -23,7 +23,8 @@ struct AppPlugins {
     // The panel and delay-test operations of the panel-side listener; least form: none but the
     // relogin dialog, which the root brings when the calls leave it empty.
     std::function<GlobalListenerCalls(foundation::ContainerScope&)> listenerCalls;
-    // Closes the shared HTTP clients at shutdown; left empty: the panel module's clients.
+    // Closes the panel's HTTP clients at shutdown, after the IP lookup's pair, which the root
+    // closes either way; left empty: the panel module's clients.
     std::function<void()> closeHttpClients;
     // The screen modules' pages by route-table page name; a name without one is a placeholder.
     QList<shell::PageEntry> pages;

@@ -41,11 +41,11 @@ struct HomePreview::Parts {
         scope.set(core::profilesProvider, core::makeProfileList({profile}));
         scope.set(core::currentProfileIdProvider, std::optional<QString>(profile.id));
         scope.set(app::groupsProvider,
-                  app::SharedList<core::Group>(std::make_shared<QList<core::Group>>(QList{
-                      sampleGroup(QStringLiteral("Proxy"),
-                                  {QStringLiteral("Hong Kong 01"), QStringLiteral("Tokyo 01")}),
-                      sampleGroup(QStringLiteral("GLOBAL"), {QStringLiteral("DIRECT"),
-                                                             QStringLiteral("Proxy")})})));
+                  app::SharedList<core::Group>(std::make_shared<QList<core::Group>>(
+                      QList{sampleGroup(QStringLiteral("Proxy"), {QStringLiteral("Hong Kong 01"),
+                                                                  QStringLiteral("Tokyo 01")}),
+                            sampleGroup(QStringLiteral("GLOBAL"),
+                                        {QStringLiteral("DIRECT"), QStringLiteral("Proxy")})})));
         state = std::make_unique<HomePageState>(scope, guard, HomePageState::Actions{}, debouncer,
                                                 foundation::Clock::current());
     }
@@ -65,11 +65,11 @@ void HomePreview::setConnected(bool connected) {
     m_connected = connected;
     m->scope.set(app::runTimeProvider,
                  connected ? std::optional<qint64>(3'723'000) : std::optional<qint64>());
-    m->scope.set(app::networkDetectionProvider,
-                 connected ? app::NetworkDetectionState{false, system::IpInfo{
-                                                                  QStringLiteral("203.0.113.7"),
-                                                                  QStringLiteral("DE")}}
-                           : app::NetworkDetectionState{});
+    m->scope.set(
+        app::networkDetectionProvider,
+        connected ? app::NetworkDetectionState{false, system::IpInfo{QStringLiteral("203.0.113.7"),
+                                                                     QStringLiteral("DE")}}
+                  : app::NetworkDetectionState{});
     Q_EMIT connectedChanged();
 }
 

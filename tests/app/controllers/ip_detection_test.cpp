@@ -4,6 +4,7 @@
 #include "app/state/app_state_providers.h"
 #include "app/state/state_fixture.h"
 #include "foundation/async/completer.h"
+#include "foundation/util/text_form.h"
 #include "support/print_qt.h"
 #include "support/scripted_server.h"
 #include "support/task_driver.h"
@@ -109,7 +110,9 @@ TEST_F(IpDetectionTest, TheFirstReadableAnswerWinsTheRace) {
     EXPECT_TRUE(state().isLoading);
     advance(1);
     ASSERT_TRUE(test::waitUntil([&] { return checking.done(); }));
-    EXPECT_EQ(state(), (NetworkDetectionState{false, info(u"203.0.113.7"_s, u"DE"_s)}));
+    EXPECT_EQ(foundation::toText(state()),
+              u"NetworkDetectionState(isLoading: false, ipInfo: IpInfo(ip: 203.0.113.7, "
+              u"countryCode: DE))"_s);
 
     CancelToken token;
     test::TaskProbe<IpLookupResult> cancelled(clients.checkIp(token));
