@@ -36,12 +36,12 @@ QString ipLookupUserAgent(const IpLookupState& state) {
            QStringLiteral(NORVANE_UA_CLIENT_WORD) + QStringLiteral(" Platform/macos");
 }
 
-IpInfo decodeIpCountry(const QByteArray& body) {
+IpInfo decodeIpCountry(const QByteArray& body, const char* countryKey) {
     const auto json = nlohmann::ordered_json::parse(body.begin(), body.end(), nullptr, false);
     if (!json.is_object())
         throw FormatError(QStringLiteral("invalid json"));
     const auto ip = json.find("ip");
-    const auto country = json.find("country");
+    const auto country = json.find(countryKey);
     if (ip == json.end() || country == json.end() || !ip->is_string() || !country->is_string())
         throw FormatError(QStringLiteral("invalid json"));
     return {QString::fromStdString(ip->get<std::string>()),

@@ -8,6 +8,7 @@
 #include <QNetworkRequest>
 #include <QString>
 #include <QUrl>
+#include <boost/describe/class.hpp>
 #include <memory>
 #include <optional>
 
@@ -20,6 +21,7 @@ struct IpInfo {
 
     bool operator==(const IpInfo&) const = default;
 };
+BOOST_DESCRIBE_STRUCT(IpInfo, (), (ip, countryCode))
 
 // An answer that does not have the expected shape.
 class FormatError : public foundation::AppError {
@@ -47,8 +49,9 @@ public:
 // The user's globalUa, else "Norvane/v<version> <client word> Platform/macos".
 [[nodiscard]] QString ipLookupUserAgent(const IpLookupState& state);
 
-// Decodes an answer carrying "ip" and "country" texts; a FormatError("invalid json") otherwise.
-[[nodiscard]] IpInfo decodeIpCountry(const QByteArray& body);
+// Decodes an answer carrying "ip" and country texts, the country under `countryKey`; a
+// FormatError("invalid json") otherwise.
+[[nodiscard]] IpInfo decodeIpCountry(const QByteArray& body, const char* countryKey = "country");
 
 // Routes each lookup request by its directive.
 class IpLookupProxyFactory final : public QNetworkProxyFactory {

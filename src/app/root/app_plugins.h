@@ -24,7 +24,8 @@ struct AppPlugins {
     // The panel and delay-test operations of the panel-side listener; least form: none but the
     // relogin dialog, which the root brings when the calls leave it empty.
     std::function<GlobalListenerCalls(foundation::ContainerScope&)> listenerCalls;
-    // Closes the shared HTTP clients at shutdown; left empty: the panel module's clients.
+    // Closes the panel's HTTP clients at shutdown, after the IP lookup's pair, which the root
+    // closes either way; left empty: the panel module's clients.
     std::function<void()> closeHttpClients;
     // Ends the panel sign-in after Clear Data; left empty: the sign-in state is set signed out
     // (the token went with the cleared store).

@@ -15,6 +15,7 @@
 #include "app/bootstrap/startup_error_hooks.h"
 #include "app/bootstrap/window_setup.h"
 #include "app/controllers/app_controller.h"
+#include "app/controllers/ip_detection.h"
 #include "app/controllers/system_state_link.h"
 #include "app/root/ready_layer_factories.h"
 #include "app/root/ready_parts.h"
@@ -150,6 +151,9 @@ struct AppRoot::Parts {
     std::unique_ptr<system::WindowService> windowService;
     std::unique_ptr<system::WindowEventHandler> windowEvents;
     std::unique_ptr<ReadyParts> ready;
+    // The public-address lookup and the process's shared HTTP clients.
+    std::unique_ptr<SharedHttpClients> httpClients;
+    std::unique_ptr<IpDetection> ipDetection;
     std::shared_ptr<CloseOnTerminateListener> terminateListener;
     std::unique_ptr<AppLifecycleHandler> lifecycle;
 
@@ -353,12 +357,15 @@ QList<CloseStep> AppRoot::Parts::closeSteps() {
     services.savePreferences = [this] { return saveHeldConfig(); };
     services.core = coreService.get();
     services.network = network;
-    services.closeHttpClients = options.plugins.closeHttpClients
-                                    ? options.plugins.closeHttpClients
-                                    : std::function<void()>([this] {
-                                          if (ready)
-                                              ready->closeHttpClients();
-                                      });
+    // The IP lookup's pair, then the panel module's clients (or the plug-in's).
+    services.closeHttpClients = [this, plugin = options.plugins.closeHttpClients] {
+        if (httpClients)
+            httpClients->close();
+        if (plugin)
+            plugin();
+        else if (ready)
+            ready->closeHttpClients();
+    };
     services.windowServiceExists = windowService != nullptr;
     services.releaseLock = [] { return SingleInstanceLock::instance().release(); };
     services.channel = &NativeWindowChannel::instance();
@@ -399,11 +406,12 @@ void AppRoot::Parts::setLayers() {
         if (auto c = controller())
             c->updateGroupsDebounced();
     };
-    // The detection itself belongs to the dashboard; the request is debounced here.
-    calls.scheduleIpCheck = [] {
-        foundation::Debouncer::instance().call(
-            foundation::FunctionTag::checkIp, [] {}, std::chrono::milliseconds(1200));
-    };
+    httpClients = std::make_unique<SharedHttpClients>(SharedHttpClients::Options{link});
+    ipDetection = std::make_unique<IpDetection>(
+        IpDetection::Options{.scope = &scope, .checkIp = [this](CancelToken token) {
+                                 return httpClients->checkIp(std::move(token));
+                             }});
+    calls.scheduleIpCheck = [this] { ipDetection->schedule(); };
     root.layers().set(shell::ReadyLayer::appState, appStateLayer(scope, calls, network));
     root.layers().set(shell::ReadyLayer::tray, trayLayer(scope, link, service));
 }
@@ -535,7 +543,10 @@ void AppRoot::startApp() {
 
     m->lifecycle = std::make_unique<AppLifecycleHandler>(
         AppLifecycleHandler::Hooks{[p] { return p->savePreferencesInBackground(); },
-                                   {},
+                                   [p] {
+                                       if (p->ipDetection)
+                                           p->ipDetection->scheduleIfIdle();
+                                   },
                                    [p] { return p->coordinator->close(); }});
     QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, m->quit.get(),
                      [p](Qt::ApplicationState state) {

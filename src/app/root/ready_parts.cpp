@@ -311,6 +311,12 @@ void ReadyParts::Parts::build() {
         screens::HomePageState::Actions{
             .updateStatus = [weak = std::weak_ptr(controller)](
                                 bool start) { return updateStatus(weak, start); },
+            .openPlans =
+                [shell = inputs.shell] {
+                    if (shell)
+                        if (shell::AppRouter* router = shell->router())
+                            router->go(QStringLiteral("/plans"));
+                },
             .tunGuideShown = tunGuideShown,
             .markTunGuideShown = markTunGuideShown,
             // The latency service is built after the page state; these run later.
@@ -330,6 +336,18 @@ void ReadyParts::Parts::build() {
                 [this](bool connected) {
                     if (autoLatency)
                         autoLatency->onConnectionChanged(connected);
+                },
+            .testProxy =
+                [this](const core::Proxy& proxy) {
+                    if (autoLatency)
+                        foundation::runDetached(autoLatency->testProxy(proxy),
+                                                QStringLiteral("AutoLatencyService.testProxy"));
+                },
+            .testProxies =
+                [this](QList<core::Proxy> proxies) {
+                    if (delayTests)
+                        foundation::runDetached(delayTests->testProxiesDelay(std::move(proxies)),
+                                                QStringLiteral("DelayTestRunner.testProxiesDelay"));
                 }},
         Debouncer::instance(), foundation::Clock::current());
     if (inputs.pages) {

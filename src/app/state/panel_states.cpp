@@ -8,6 +8,11 @@ const foundation::ValueProvider<PanelSignInState> xboardAuthStateProvider{
     [](foundation::ContainerScope&) { return PanelSignInState{}; },
     {},
     true};
+const foundation::ValueProvider<PanelPlanState> panelPlanProvider{
+    QStringLiteral("panelPlanProvider"),
+    [](foundation::ContainerScope&) { return PanelPlanState{}; },
+    {},
+    true};
 const foundation::ValueProvider<SubscriptionImportState> subscriptionImportStateProvider{
     QStringLiteral("subscriptionImportStateProvider"),
     [](foundation::ContainerScope&) { return SubscriptionImportState{}; },

@@ -88,7 +88,21 @@ BOOST_DESCRIBE_STRUCT(InitializationState, (),
                       (status, stage, errorCode, retryable, degraded, endpointRevision, latency,
                        lastChecked))
 
+// The plan ids of the signed-in user's records, each known once its record is loaded: the user
+// record's (none when the user has no plan) and the subscription record's (0 for none).
+struct PanelPlanState {
+    bool userLoaded = false;
+    std::optional<qint64> userPlanId;
+    std::optional<qint64> subscriptionPlanId;
+
+    [[nodiscard]] bool hasNoPlan() const {
+        return (userLoaded && !userPlanId) || subscriptionPlanId == 0;
+    }
+    bool operator==(const PanelPlanState&) const = default;
+};
+
 extern const foundation::ValueProvider<PanelSignInState> xboardAuthStateProvider;
+extern const foundation::ValueProvider<PanelPlanState> panelPlanProvider;
 extern const foundation::ValueProvider<SubscriptionImportState> subscriptionImportStateProvider;
 // The run's status alone; written together with `initializationProvider`.
 extern const foundation::ValueProvider<InitializationStatus> initializationStatusProvider;

@@ -3,6 +3,7 @@
 #include "app/controllers/group_builder.h"
 #include "app/state/app_state_providers.h"
 #include "app/state/panel_states.h"
+#include "app/state/proxy_providers.h"
 #include "app/state/settings_providers.h"
 #include "app/state/state_operations.h"
 #include "app/state/watched_providers.h"
@@ -48,10 +49,10 @@ bool importRuns(const app::SubscriptionImportState& import) {
            import.status == Status::validating || import.status == Status::saving;
 }
 
-QString ipTextFor(bool loading, const std::optional<QString>& ip, bool hidden) {
-    if (!ip)
-        return loading ? QStringLiteral("···") : QStringLiteral("timeout");
-    return hidden ? QStringLiteral("*.*.*.*") : *ip;
+QString ipTextFor(const app::NetworkDetectionState& detection, bool hidden) {
+    if (!detection.ipInfo)
+        return detection.isLoading ? QStringLiteral("···") : QStringLiteral("timeout");
+    return hidden ? QStringLiteral("*.*.*.*") : detection.ipInfo->ip;
 }
 
 QString twoDigits(qint64 value) {
@@ -177,18 +178,24 @@ HomePageState::HomePageState(foundation::ContainerScope& scope, shell::SafeRunne
 
     auto& selector = scope.get(app::startButtonSelectorStateProvider);
     auto& import = scope.get(app::subscriptionImportStateProvider);
+    auto& plan = scope.get(app::panelPlanProvider);
     m_listeners.push_back(scope.hold(app::startButtonSelectorStateProvider));
     m_listeners.push_back(scope.hold(app::subscriptionImportStateProvider));
-    m_buttonView.setBinding([&selector, &import] {
+    m_listeners.push_back(scope.hold(app::panelPlanProvider));
+    m_buttonView.setBinding([&selector, &import, &plan] {
         const app::StartButtonSelectorState state = selector.value();
         if (!state.isInit)
             return ButtonView::Nothing;
         if (state.hasProfile)
             return ButtonView::Normal;
-        return importRuns(import.value()) ? ButtonView::Importing : ButtonView::Retry;
+        if (importRuns(import.value()))
+            return ButtonView::Importing;
+        return plan.value().hasNoPlan() ? ButtonView::NoPlan : ButtonView::Retry;
     });
     m_retryEnabled.setBinding([&import] { return !import.value().isImporting; });
-    m_ipText.setBinding([this] { return ipTextFor(m_ipLoading, m_ip, m_ipHidden.value()); });
+    bindTo(m_detection, app::networkDetectionProvider,
+           [](const app::NetworkDetectionState& state) { return state; });
+    m_ipText.setBinding([this] { return ipTextFor(m_detection.value(), m_ipHidden.value()); });
 
     // Starting or stopping ends whatever the button had pending and tells the latency service.
     m_listeners.push_back(scope.listen(
@@ -197,8 +204,38 @@ HomePageState::HomePageState(foundation::ContainerScope& scope, shell::SafeRunne
             if ((previous && previous->has_value()) == next.has_value())
                 return;
             setPending(false, false, false);
+            setNodeBusy(false, false);
             if (m_actions.connectionChanged)
                 m_actions.connectionChanged(next.has_value());
+        }));
+
+    // The node selector's busy state follows the import and the groups.
+    m_listeners.push_back(scope.listen(
+        app::subscriptionImportStateProvider,
+        [this](const std::optional<app::SubscriptionImportState>& previous,
+               const app::SubscriptionImportState& next) {
+            const bool was = previous && previous->isImporting;
+            if (next.isImporting && !was) {
+                if (!m_nodeBusy)
+                    setNodeBusy(true, m_initialLoad);
+                else
+                    Q_EMIT nodeBusyChanged();
+            } else if (!next.isImporting && was) {
+                Q_EMIT nodeBusyChanged();
+                endNodeBusyLater(800ms, [this] {
+                    return !m_scope.read(app::subscriptionImportStateProvider).isImporting;
+                });
+            }
+        }));
+    m_listeners.push_back(scope.listen(
+        app::groupsProvider, [this](const std::optional<app::SharedList<core::Group>>& previous,
+                                    const app::SharedList<core::Group>& next) {
+            const bool hasNext = next && !next->isEmpty();
+            if (hasNext && m_nodeBusy)
+                endNodeBusyLater(500ms, [] { return true; });
+            const bool had = previous && *previous && !(*previous)->isEmpty();
+            if (had && !hasNext && !m_scope.read(app::runTimeProvider))
+                setNodeBusy(true, true);
         }));
 
     // The node selector: the shown node follows the groups, selections and mode; a changed
@@ -216,6 +253,9 @@ HomePageState::HomePageState(foundation::ContainerScope& scope, shell::SafeRunne
         }));
     updateNode();
     call(m_actions.startLatency);
+    if (const auto groups = scope.read(app::groupsProvider);
+        (!groups || groups->isEmpty()) && scope.read(app::initProvider))
+        setNodeBusy(true, true);
     m_firstTestTimer = m_clock.singleShot(1500ms, [this] { call(m_actions.testCurrentProxy); });
 }
 
@@ -224,6 +264,7 @@ HomePageState::~HomePageState() {
     m_globalNodeTimer.cancel();
     m_switchTimer.cancel();
     m_firstTestTimer.cancel();
+    m_busyEndTimer.cancel();
     if (m_tunGuide)
         m_tunGuide->complete(false);
     if (m_busy && !m_started)
@@ -295,7 +336,123 @@ void HomePageState::runStatusChange(bool target) {
 
 void HomePageState::retryImport() {
     if (m_retryEnabled.value() && m_actions.refreshSubscription)
-        m_actions.refreshSubscription();
+        foundation::runDetached(m_actions.refreshSubscription(),
+                                QStringLiteral("refreshSubscription"));
+}
+
+void HomePageState::openPlans() {
+    call(m_actions.openPlans);
+}
+
+QVariant HomePageState::nodeDelay() const {
+    return m_nodeDelay ? QVariant(*m_nodeDelay) : QVariant();
+}
+
+bool HomePageState::nodeBusy() const {
+    return m_nodeBusy || m_scope.read(app::subscriptionImportStateProvider).isImporting;
+}
+
+void HomePageState::setNodeBusy(bool busy, bool initialLoad) {
+    m_busyEndTimer.cancel();
+    if (busy == m_nodeBusy && initialLoad == m_initialLoad)
+        return;
+    m_nodeBusy = busy;
+    m_initialLoad = initialLoad;
+    Q_EMIT nodeBusyChanged();
+}
+
+void HomePageState::endNodeBusyLater(std::chrono::milliseconds delay, std::function<bool()> still) {
+    m_busyEndTimer.cancel();
+    m_busyEndTimer = m_clock.singleShot(delay, [this, still = std::move(still)] {
+        if (still())
+            setNodeBusy(false, false);
+    });
+}
+
+void HomePageState::followNodeDelay() {
+    m_delayListener = {};
+    std::optional<int> delay;
+    if (m_node) {
+        const auto groups = m_scope.read(app::groupsProvider);
+        std::optional<QString> testUrl;
+        if (groups)
+            for (const core::Group& group : *groups)
+                if (group.name == m_node->group)
+                    testUrl = group.testUrl;
+        const auto& provider = app::getDelayProvider(app::DelayQuery{m_node->node, testUrl});
+        m_delayListener =
+            m_scope.listen(provider, [this](const auto&, const std::optional<int>& next) {
+                m_nodeDelay = next;
+                Q_EMIT nodeDelayChanged();
+            });
+        delay = m_scope.read(provider);
+    }
+    if (delay != m_nodeDelay) {
+        m_nodeDelay = delay;
+        Q_EMIT nodeDelayChanged();
+    }
+}
+
+void HomePageState::testNode() {
+    if (!m_node || !m_actions.testProxy)
+        return;
+    const auto groups = m_scope.read(app::groupsProvider);
+    if (!groups)
+        return;
+    for (const core::Group& group : *groups)
+        if (group.name == m_node->group)
+            for (const core::Proxy& proxy : group.all)
+                if (proxy.name == m_node->node)
+                    return m_actions.testProxy(proxy);
+}
+
+void HomePageState::redownloadConfig() {
+    if (nodeBusy() || !m_actions.refreshSubscription)
+        return;
+    setNodeBusy(true, false);
+    foundation::runDetached(runRedownload(), QStringLiteral("redownloadConfig"));
+}
+
+QCoro::Task<> HomePageState::runRedownload() {
+    const std::shared_ptr<bool> alive = m_alive;
+    const auto show = m_actions.showSnackBar;
+    auto texts = l10n::AppTexts::current();
+    if (!texts)
+        texts = l10n::AppTexts::in(QStringLiteral("en"));
+    try {
+        auto refreshing = m_actions.refreshSubscription();
+        const bool done = co_await refreshing;
+        if (*alive)
+            show(done ? texts->xboardImportSuccess() : texts->xboardImportFailed());
+    } catch (...) {
+        if (*alive)
+            show(texts->xboardImportFailed() + QStringLiteral(": ") +
+                 foundation::describeError(std::current_exception()));
+    }
+}
+
+void HomePageState::openNodeSwitcher() {
+    if (m_switcherOpen)
+        return;
+    m_switcherOpen = true;
+    Q_EMIT switcherOpenChanged();
+}
+
+void HomePageState::closeNodeSwitcher() {
+    if (!m_switcherOpen)
+        return;
+    m_switcherOpen = false;
+    Q_EMIT switcherOpenChanged();
+}
+
+void HomePageState::testSwitcherNodes() {
+    if (!m_actions.testProxies)
+        return;
+    QList<core::Proxy> members;
+    if (const auto groups = m_scope.read(app::groupsProvider))
+        for (const core::Group& group : *groups)
+            members << group.all;
+    m_actions.testProxies(std::move(members));
 }
 
 void HomePageState::toggleIpHidden() {
@@ -329,6 +486,7 @@ void HomePageState::updateNode() {
     const bool switched = m_nodeShown && next && (!m_node || m_node->node != next->node);
     m_node = std::move(next);
     m_nodeShown = m_nodeShown || m_node.has_value();
+    followNodeDelay();
     Q_EMIT nodeChanged();
     if (switched)
         call(m_actions.nodeSwitched);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controllers/ip_detection.h"
 #include "core/payload/proxy_records.h"
 #include "foundation/async/completer.h"
 #include "foundation/async/debouncer.h"
@@ -72,6 +73,13 @@ class HomePageState final : public norvane::shell::PageState {
     Q_PROPERTY(bool tunGuideOpen READ tunGuideOpen NOTIFY tunGuideOpenChanged)
     Q_PROPERTY(QString nodeName READ nodeName NOTIFY nodeChanged)
     Q_PROPERTY(QString nodeGroup READ nodeGroup NOTIFY nodeChanged)
+    // undefined: not measured; 0: a test runs; negative: failed; positive: milliseconds.
+    Q_PROPERTY(QVariant nodeDelay READ nodeDelay NOTIFY nodeDelayChanged)
+    Q_PROPERTY(bool nodeBusy READ nodeBusy NOTIFY nodeBusyChanged)
+    Q_PROPERTY(bool nodeLoading READ nodeLoading NOTIFY nodeBusyChanged)
+    Q_PROPERTY(bool switcherOpen READ switcherOpen NOTIFY switcherOpenChanged)
+    // The app can run the subscription import again.
+    Q_PROPERTY(bool canRedownload READ canRedownload CONSTANT)
     Q_PROPERTY(
         double availableHeight READ availableHeight WRITE setAvailableHeight NOTIFY spacingChanged)
     Q_PROPERTY(int sectionGap READ sectionGap NOTIFY spacingChanged)
@@ -83,15 +91,17 @@ public:
     enum class Mode { Rule, Global, Direct };
     Q_ENUM(Mode)
     // What stands in the connect button's place.
-    enum class ButtonView { Nothing, Normal, Importing, Retry };
+    enum class ButtonView { Nothing, Normal, Importing, Retry, NoPlan };
     Q_ENUM(ButtonView)
 
     // What the page asks of the app; the root fills it from the app controller.
     struct Actions {
         // Starts (true) or stops the proxy.
         std::function<QCoro::Task<>(bool)> updateStatus;
-        // Runs the subscription import again, forced.
-        std::function<void()> refreshSubscription;
+        // Runs the subscription import again, forced; true when it succeeded.
+        std::function<QCoro::Task<bool>()> refreshSubscription;
+        // The plans page, in place of the current location.
+        std::function<void()> openPlans;
         // The floating snack bar; the app's message view when left empty.
         std::function<void(const QString&)> showSnackBar;
         // The stored mark that the TUN guide was confirmed once; a failed read counts as not.
@@ -102,6 +112,9 @@ public:
         std::function<void()> testCurrentProxy;
         std::function<void()> nodeSwitched;
         std::function<void(bool connected)> connectionChanged;
+        std::function<void(const core::Proxy&)> testProxy;
+        // The node switcher's one delay-test action, over the members of every group.
+        std::function<void(QList<core::Proxy>)> testProxies;
     };
 
     HomePageState(foundation::ContainerScope& scope, shell::SafeRunner& guard, Actions actions,
@@ -124,7 +137,7 @@ public:
     [[nodiscard]] QBindable<QString> bindableRunTimeText() { return &m_runTimeText; }
     [[nodiscard]] QString ipText() const { return m_ipText.value(); }
     [[nodiscard]] QBindable<QString> bindableIpText() { return &m_ipText; }
-    [[nodiscard]] bool ipKnown() const { return m_ip.has_value(); }
+    [[nodiscard]] bool ipKnown() const { return m_detection.value().ipInfo.has_value(); }
     [[nodiscard]] bool ipHidden() const { return m_ipHidden.value(); }
     [[nodiscard]] QBindable<bool> bindableIpHidden() { return &m_ipHidden; }
     [[nodiscard]] bool tunEnabled() const { return m_tunEnabled.value(); }
@@ -132,6 +145,11 @@ public:
     [[nodiscard]] bool tunGuideOpen() const { return m_tunGuide.has_value(); }
     [[nodiscard]] QString nodeName() const { return m_node ? m_node->node : QString(); }
     [[nodiscard]] QString nodeGroup() const { return m_node ? m_node->group : QString(); }
+    [[nodiscard]] QVariant nodeDelay() const;
+    [[nodiscard]] bool nodeBusy() const;
+    [[nodiscard]] bool nodeLoading() const { return m_initialLoad && nodeBusy(); }
+    [[nodiscard]] bool switcherOpen() const { return m_switcherOpen; }
+    [[nodiscard]] bool canRedownload() const { return bool(m_actions.refreshSubscription); }
     [[nodiscard]] double availableHeight() const { return m_availableHeight; }
     void setAvailableHeight(double height);
     [[nodiscard]] int sectionGap() const { return m_spacing.gap; }
@@ -151,6 +169,16 @@ public:
     Q_INVOKABLE void toggleTun(bool on);
     // The guide's buttons: Enable TUN (true) or Later (false).
     Q_INVOKABLE void answerTunGuide(bool enable);
+    // The node selector: a tap on the delay tests the shown node; the refresh button downloads
+    // the subscription again; Switch (or Setup) opens the switcher over the groups.
+    Q_INVOKABLE void testNode();
+    Q_INVOKABLE void redownloadConfig();
+    Q_INVOKABLE void openNodeSwitcher();
+    Q_INVOKABLE void closeNodeSwitcher();
+    // The switcher's delay test over every group's members.
+    Q_INVOKABLE void testSwitcherNodes();
+    // The no-plan state's press.
+    Q_INVOKABLE void openPlans();
 
 Q_SIGNALS:
     void isStartChanged();
@@ -165,12 +193,20 @@ Q_SIGNALS:
     void tunEnabledChanged();
     void tunGuideOpenChanged();
     void nodeChanged();
+    void nodeDelayChanged();
+    void nodeBusyChanged();
+    void switcherOpenChanged();
 
 private:
     void setPending(bool busy, bool target, bool started);
     void runStatusChange(bool target);
     void selectGlobalNode();
     void updateNode();
+    void followNodeDelay();
+    void setNodeBusy(bool busy, bool initialLoad);
+    // Ends the busy state after the delay, when `still` holds then and the page exists.
+    void endNodeBusyLater(std::chrono::milliseconds delay, std::function<bool()> still);
+    QCoro::Task<> runRedownload();
     static void call(const std::function<void()>& hook) {
         if (hook)
             hook();
@@ -186,6 +222,13 @@ private:
     std::optional<HomeNode> m_node;
     // The first shown node is no switch.
     bool m_nodeShown = false;
+    // A download or import is under way; `m_initialLoad`: it is the subscription's first load.
+    bool m_nodeBusy = false;
+    bool m_initialLoad = false;
+    foundation::TimerHandle m_busyEndTimer;
+    std::optional<int> m_nodeDelay;
+    foundation::Subscription m_delayListener;
+    bool m_switcherOpen = false;
     // The open guide's answer.
     std::optional<foundation::Completer<bool>> m_tunGuide;
     Actions m_actions;
@@ -193,9 +236,6 @@ private:
     bool m_busy = false;
     bool m_target = false;
     bool m_started = false;
-    // Until the IP detection reports, the address is unknown and not being looked up.
-    std::optional<QString> m_ip;
-    bool m_ipLoading = false;
     double m_availableHeight = 0;
     DashboardSpacing m_spacing = dashboardSpacing(0);
     std::vector<foundation::Subscription> m_listeners;
@@ -210,6 +250,7 @@ private:
     Q_OBJECT_BINDABLE_PROPERTY(HomePageState, QString, m_runTimeText,
                                &HomePageState::runTimeTextChanged)
     Q_OBJECT_BINDABLE_PROPERTY(HomePageState, QString, m_ipText, &HomePageState::ipTextChanged)
+    QProperty<app::NetworkDetectionState> m_detection;
     Q_OBJECT_BINDABLE_PROPERTY(HomePageState, bool, m_ipHidden, &HomePageState::ipHiddenChanged)
     Q_OBJECT_BINDABLE_PROPERTY(HomePageState, bool, m_tunEnabled, &HomePageState::tunEnabledChanged)
 };

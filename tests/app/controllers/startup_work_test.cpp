@@ -364,6 +364,11 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"ipv4BeforeIpv6Only",
                     {{"utun0", {ip("fe80::3")}}, {"bridge0", {ip("172.16.0.1")}}},
                     "172.16.0.1"},
+        AddressCase{"preferredNameBeforeIpv4",
+                    {{"utun3", {ip("10.8.0.2")}},
+                     {"en1", {ip("192.168.1.7")}},
+                     {"en0", {ip("2001:db8::5")}}},
+                    "2001:db8::5"},
         AddressCase{"emptyInterfacesSkipped", {{"eth0", {}}, {"tun1", {ip("fe80::4")}}}, "fe80::4"},
         AddressCase{"none", {}, ""}),
     [](const auto& info) { return std::string(info.param.name); });

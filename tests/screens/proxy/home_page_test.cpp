@@ -141,6 +141,8 @@ TEST_F(HomePageTest, ShowsTheStateAndFollowsIt) {
     EXPECT_TRUE(item(u"modeRule"_s)->property("selected").toBool());
     EXPECT_FALSE(item(u"modeGlobal"_s)->property("selected").toBool());
     EXPECT_EQ(text(u"connectStatus"_s), u"Disconnected"_s);
+    EXPECT_FALSE(item(u"nodeSwitcher"_s)->isVisible());
+    click(u"setupNodes"_s); // the groups have no members: no node to show
     EXPECT_EQ(text(u"group:Auto"_s), u"Auto"_s);
     EXPECT_EQ(text(u"group:GLOBAL"_s), u"GLOBAL · Tokyo"_s);
 
@@ -152,11 +154,23 @@ TEST_F(HomePageTest, ShowsTheStateAndFollowsIt) {
     scope.set(app::runTimeProvider, std::optional<qint64>(3'723'000));
     setGroups(scope, {group(u"Auto"_s), group(u"GLOBAL"_s, u"Osaka"_s), group(u"Video"_s)});
     EXPECT_TRUE(item(u"modeGlobal"_s)->property("selected").toBool());
-    EXPECT_EQ(text(u"connectStatus"_s), u"Connected - 01:02:03 - timeout"_s);
+    EXPECT_EQ(text(u"connectStatus"_s), u"Connected - 01:02:03 - ···"_s);
     EXPECT_EQ(text(u"group:GLOBAL"_s), u"GLOBAL · Osaka"_s);
     EXPECT_EQ(text(u"group:Video"_s), u"Video"_s);
     EXPECT_TRUE(autoRow);
     EXPECT_EQ(item(u"group:Auto"_s), autoRow.data());
+    EXPECT_TRUE(item(u"nodeSwitcher"_s)->isVisible());
+    click(u"switcherBack"_s);
+    EXPECT_FALSE(item(u"nodeSwitcher"_s)->isVisible());
+
+    EXPECT_FALSE(item(u"ipEye"_s)->isVisible());
+    scope.set(app::networkDetectionProvider, app::NetworkDetectionState{false, std::nullopt});
+    EXPECT_EQ(text(u"connectStatus"_s), u"Connected - 01:02:03 - timeout"_s);
+    scope.set(app::networkDetectionProvider,
+              app::NetworkDetectionState{false, system::IpInfo{u"203.0.113.7"_s, u"DE"_s}});
+    EXPECT_EQ(text(u"connectStatus"_s), u"Connected - 01:02:03 - 203.0.113.7"_s);
+    click(u"ipEye"_s);
+    EXPECT_EQ(text(u"connectStatus"_s), u"Connected - 01:02:03 - *.*.*.*"_s);
 }
 
 TEST(FormatRunTime, WritesHoursMinutesSecondsCappedAt99Hours) {
@@ -300,10 +314,16 @@ TEST_F(HomePageTest, FailedStartIsLoggedAndAGonePageIsLeftAlone) {
 }
 
 // While no profile exists the button stands in for the import: hidden before the app is
-// initialised, importing (disabled) while it runs, and a retry that runs the import again.
+// initialised, importing (disabled) while it runs, even without a plan, a retry that runs the
+// import again, and without a plan a way to the plans.
 TEST_F(HomePageTest, NoProfileStatesFollowTheImport) {
     int retries = 0;
-    ASSERT_TRUE(show({.refreshSubscription = [&] { ++retries; }}));
+    int plans = 0;
+    ASSERT_TRUE(show({.refreshSubscription = [&]() -> QCoro::Task<bool> {
+                          ++retries;
+                          co_return true;
+                      },
+                      .openPlans = [&] { ++plans; }}));
     EXPECT_FALSE(item(u"connectSection"_s)->isVisible());
 
     scope.set(app::initProvider, true);
@@ -319,6 +339,26 @@ TEST_F(HomePageTest, NoProfileStatesFollowTheImport) {
     EXPECT_EQ(text(u"connectStatus"_s), u"Tap to Retry"_s);
     click(u"connectButton"_s);
     EXPECT_EQ(retries, 1);
+
+    const std::vector<std::pair<app::PanelPlanState, bool>> plansCases = {
+        {{.userLoaded = true}, true},
+        {{.userLoaded = true, .userPlanId = 3}, false},
+        {{.subscriptionPlanId = 0}, true},
+        {{.userLoaded = false, .subscriptionPlanId = 2}, false},
+    };
+    for (const auto& [planState, noPlan] : plansCases) {
+        scope.set(app::panelPlanProvider, planState);
+        EXPECT_EQ(item(u"connect_button_purchase"_s) != nullptr, noPlan)
+            << planState.userLoaded << planState.userPlanId.value_or(-1);
+    }
+    scope.set(app::panelPlanProvider, app::PanelPlanState{.userLoaded = true});
+    EXPECT_EQ(text(u"connectStatus"_s), u"No Active Plan"_s);
+    click(u"connectButton"_s);
+    EXPECT_EQ(plans, 1);
+    EXPECT_EQ(retries, 1);
+    scope.set(app::subscriptionImportStateProvider,
+              app::SubscriptionImportState{.isImporting = true});
+    EXPECT_TRUE(item(u"connect_button_importing"_s));
 }
 
 TEST(GlobalNodeChoice, TakesTheFirstRealMemberOfTheGlobalGroup) {
@@ -510,4 +550,126 @@ TEST_F(HomePageTest, NodeSelectorDrivesTheLatencyService) {
     scope.set(app::runTimeProvider, std::optional<qint64>(1000));
     scope.set(app::runTimeProvider, std::optional<qint64>());
     EXPECT_EQ(connections, (QList<bool>{true, false}));
+}
+
+// Right after start-up without groups the card waits for the subscription: pulsing, buttons
+// disabled, "Loading..."; the groups show the node at once and end the wait 500 ms later. An
+// import keeps it busy until 800 ms after it ends; groups vanishing while disconnected bring the
+// wait back.
+TEST_F(HomePageTest, NodeSelectorWaitsForTheSubscription) {
+    scope.set(app::initProvider, true);
+    ASSERT_TRUE(show({.refreshSubscription = []() -> QCoro::Task<bool> { co_return true; }}));
+    EXPECT_EQ(text(u"nodeName"_s), u"Subscription loading, please wait..."_s);
+    EXPECT_EQ(text(u"nodeHint"_s), u"Please wait..."_s);
+    EXPECT_EQ(text(u"setupNodes"_s), u"Loading..."_s);
+    EXPECT_FALSE(item(u"setupNodes"_s)->isEnabled());
+    EXPECT_FALSE(item(u"redownload"_s)->isEnabled());
+
+    setGroups(scope, {group(u"Proxy"_s, QStringList{u"HK-01"_s})});
+    EXPECT_EQ(text(u"nodeName"_s), u"HK-01"_s);
+    EXPECT_TRUE(m_state->nodeBusy());
+    advance(499);
+    EXPECT_FALSE(item(u"redownload"_s)->isEnabled());
+    advance(1);
+    EXPECT_TRUE(item(u"redownload"_s)->isEnabled());
+
+    const auto importing = [this](bool on) {
+        scope.set(app::subscriptionImportStateProvider,
+                  app::SubscriptionImportState{.isImporting = on});
+    };
+    importing(true);
+    EXPECT_FALSE(item(u"redownload"_s)->isEnabled());
+    importing(false);
+    advance(799);
+    EXPECT_TRUE(m_state->nodeBusy());
+    advance(1);
+    EXPECT_FALSE(m_state->nodeBusy());
+
+    setGroups(scope, {});
+    EXPECT_TRUE(m_state->nodeLoading());
+    EXPECT_EQ(text(u"nodeName"_s), u"Subscription loading, please wait..."_s);
+    scope.set(app::runTimeProvider, std::optional<qint64>(0));
+    EXPECT_FALSE(m_state->nodeBusy());
+    setGroups(scope, {group(u"Proxy"_s, QStringList{u"HK-01"_s})});
+    setGroups(scope, {});
+    EXPECT_FALSE(m_state->nodeBusy()); // connected: no wait
+}
+
+// The badge shows the shown node's delay under its group's test URL; a tap tests that node.
+TEST_F(HomePageTest, NodeBadgeShowsAndTestsTheShownNode) {
+    withProfile(true);
+    core::Group proxy = group(u"Proxy"_s, {u"HK-01"_s, u"JP-01"_s});
+    proxy.testUrl = u"https://probe.example/"_s;
+    setGroups(scope, {proxy});
+    QStringList tested;
+    ASSERT_TRUE(show({.testProxy = [&](const core::Proxy& node) { tested << node.name; }}));
+    EXPECT_FALSE(m_state->nodeDelay().isValid());
+
+    const auto delays = [this](const QString& node, int delay) {
+        app::DelayMap map;
+        foundation::OrderedMap<QString, std::optional<int>> byNode;
+        byNode.insert(node, delay);
+        map.insert(u"https://probe.example/"_s, byNode);
+        scope.set(app::delayDataSourceProvider, std::make_shared<const app::DelayMap>(map));
+    };
+    delays(u"HK-01"_s, 120);
+    EXPECT_EQ(item(u"delayBadge"_s)->property("delay").toInt(), 120);
+    EXPECT_EQ(text(u"delayBadgeText"_s), u"120ms"_s);
+    qml.click(item(u"delayBadge"_s));
+    EXPECT_EQ(tested, QStringList{u"HK-01"_s});
+
+    app::updateCurrentProfile(scope, [](core::Profile& profile) {
+        profile.selectedMap.insert(u"Proxy"_s, u"JP-01"_s);
+        return true;
+    });
+    EXPECT_FALSE(m_state->nodeDelay().isValid()); // JP-01 is not measured
+    delays(u"JP-01"_s, -1);
+    EXPECT_EQ(m_state->nodeDelay().toInt(), -1);
+}
+
+// The refresh button downloads the subscription again and tells how it went.
+TEST_F(HomePageTest, RedownloadTellsTheOutcome) {
+    struct Case {
+        const char* name;
+        std::function<QCoro::Task<bool>()> refresh;
+        QString snack;
+    };
+    const std::vector<Case> cases = {
+        {"success", []() -> QCoro::Task<bool> { co_return true; }, u"Import successful"_s},
+        {"failure", []() -> QCoro::Task<bool> { co_return false; }, u"Import failed"_s},
+        {"error",
+         []() -> QCoro::Task<bool> {
+             throw std::runtime_error("panel unreachable");
+             co_return true;
+         },
+         u"Import failed: panel unreachable"_s},
+    };
+    withProfile(true);
+    setGroups(scope, {group(u"Proxy"_s, QStringList{u"HK-01"_s})});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        snacks.clear();
+        qml.unload();
+        ASSERT_TRUE(show({.refreshSubscription = c.refresh}));
+        click(u"redownload"_s);
+        ASSERT_EQ(snacks.size(), 1);
+        EXPECT_TRUE(snacks[0].startsWith(c.snack)) << snacks[0].toStdString();
+        EXPECT_TRUE(m_state->nodeBusy()); // until the import's listeners end it
+    }
+}
+
+// The switcher's delay test covers every group's members in order, once per group.
+TEST_F(HomePageTest, SwitcherTestsTheMembersOfEveryGroup) {
+    withProfile(true);
+    setGroups(scope, {group(u"Proxy"_s, {u"HK-01"_s, u"JP-01"_s}),
+                      group(u"Video"_s, {u"JP-01"_s, u"US-01"_s})});
+    QStringList tested;
+    ASSERT_TRUE(show({.testProxies = [&](const QList<core::Proxy>& nodes) {
+        for (const core::Proxy& node : nodes)
+            tested << node.name;
+    }}));
+    click(u"switchNode"_s);
+    ASSERT_TRUE(item(u"nodeSwitcher"_s)->isVisible());
+    click(u"switcherTest"_s);
+    EXPECT_EQ(tested, (QStringList{u"HK-01"_s, u"JP-01"_s, u"JP-01"_s, u"US-01"_s}));
 }

@@ -18,7 +18,8 @@ ColumnLayout {
     readonly property color idleColor: "#4C9FD3"
     readonly property bool normal: root.state.buttonView === HomePageState.Normal
     readonly property bool importing: root.state.buttonView === HomePageState.Importing
-    readonly property bool enabledCircle: root.normal
+    readonly property bool noPlan: root.state.buttonView === HomePageState.NoPlan
+    readonly property bool enabledCircle: root.normal || root.noPlan
         || (root.state.buttonView === HomePageState.Retry && root.state.retryEnabled)
     property real pulse
 
@@ -35,8 +36,9 @@ ColumnLayout {
 
     Item {
         objectName: root.normal ? "connect_button" : root.importing ? "connect_button_importing"
-            : "connect_button_retry"
-        Layout.alignment: Qt.AlignHCenter
+            : root.noPlan ? "connect_button_purchase" : "connect_button_retry"
+        // Filling the row lets the section take the full width; the circle stays centred.
+        Layout.fillWidth: true
         implicitWidth: 204
         implicitHeight: 204
 
@@ -71,7 +73,7 @@ ColumnLayout {
             Label {
                 anchors.centerIn: parent
                 visible: !root.importing
-                text: root.normal ? "power_settings_new" : "refresh"
+                text: root.normal ? "power_settings_new" : root.noPlan ? "shopping_cart" : "refresh"
                 font.family: Theme.iconFontFamily
                 font.pixelSize: 52
                 color: "white"
@@ -93,7 +95,8 @@ ColumnLayout {
                 id: press
                 anchors.fill: parent
                 hoverEnabled: true
-                onClicked: root.normal ? root.state.pressConnect() : root.state.retryImport()
+                onClicked: root.normal ? root.state.pressConnect()
+                    : root.noPlan ? root.state.openPlans() : root.state.retryImport()
             }
         }
     }
@@ -108,7 +111,8 @@ ColumnLayout {
             color: Theme.onSurface
             opacity: 0.65
             text: !root.normal ? (root.importing ? L10n.texts.xboardImportingConfig
-                                                 : L10n.texts.xboardConnectRetryLabel)
+                                  : root.noPlan ? L10n.texts.xboardConnectNoPlanLabel
+                                  : L10n.texts.xboardConnectRetryLabel)
                 : root.state.startPending ? L10n.texts.cancel
                 : root.running ? L10n.texts.xboardConnectedTimeIp(root.state.runTimeText,
                                                                   root.state.ipText)

@@ -6,8 +6,8 @@ import Norvane.Shell
 import Norvane.L10n
 import Norvane.Screens.Proxy
 
-// The home dashboard: the outbound mode, the connect button and the proxy groups, spaced in
-// the tier the window's height gives.
+// The home dashboard: the panel's sections, the outbound mode, the connect button and the node
+// selector, spaced in the tier the window's height gives.
 Rectangle {
     id: page
 
@@ -41,8 +41,34 @@ Rectangle {
         ColumnLayout {
             id: sections
             width: scroller.width
-            height: Math.max(implicitHeight, scroller.height)
+            // The sections keep to the top: the spare height goes to the flexible space, or
+            // stays below the content when there is none.
+            height: page.state.fillsSpare ? Math.max(implicitHeight, scroller.height)
+                                          : implicitHeight
             spacing: page.state.sectionGap
+
+            // The panel's notices and the subscription usage card stand here, without a gap
+            // between them; each shows once the panel screens bring its content.
+            ColumnLayout {
+                objectName: "panelSections"
+                Layout.fillWidth: true
+                spacing: 0
+                visible: notices.visible || usage.visible
+                Item {
+                    id: notices
+                    objectName: "noticesSection"
+                    Layout.fillWidth: true
+                    visible: false
+                }
+                Item {
+                    id: usage
+                    objectName: "usageSection"
+                    Layout.fillWidth: true
+                    Layout.leftMargin: page.state.sideInset
+                    Layout.rightMargin: page.state.sideInset
+                    visible: false
+                }
+            }
 
             OutboundModeSwitch {
                 objectName: "modeSwitch"
@@ -60,46 +86,10 @@ Rectangle {
                 state: page.state
             }
 
-            ColumnLayout {
+            HomeNodeSelector {
+                objectName: "nodeSelector"
                 Layout.fillWidth: true
-                Layout.leftMargin: 16
-                Layout.rightMargin: 16
-                spacing: 3
-
-                Label {
-                    objectName: "nodeName"
-                    Layout.fillWidth: true
-                    text: page.state.nodeName !== "" ? page.state.nodeName
-                                                     : L10n.texts.xboardNoAvailableNodes
-                    elide: Text.ElideRight
-                    font.weight: Font.DemiBold
-                    color: Theme.onSurface
-                }
-                Label {
-                    objectName: "nodeHint"
-                    visible: page.state.nodeName === ""
-                    text: L10n.texts.xboardClickToSetupNodes
-                    font.pixelSize: 12
-                    color: Theme.onSurfaceVariant
-                }
-            }
-
-            ListView {
-                objectName: "groupList"
-                Layout.fillWidth: true
-                Layout.preferredHeight: contentHeight
-                interactive: false
-                model: page.state.groups
-                delegate: Label {
-                    required property string name
-                    required property string now
-                    objectName: "group:" + name
-                    width: ListView.view.width
-                    height: 32
-                    leftPadding: page.state.sideInset
-                    text: now ? name + " · " + now : name
-                    color: Theme.onSurface
-                }
+                state: page.state
             }
 
             Item {
@@ -108,6 +98,12 @@ Rectangle {
                 Layout.fillHeight: true
             }
         }
+    }
+
+    NodeSwitcher {
+        anchors.fill: parent
+        visible: page.state.switcherOpen
+        state: page.state
     }
 
     TunGuideDialog {

@@ -1,0 +1,4 @@
+import QtQuick
+
+// ./dev shot tools/shot/pages/home_connected.qml OUT.png 480x600 (480x720, 480x820: the three tiers)
+HomeShot { connected: true }
