@@ -138,6 +138,8 @@ QString kindCode(BackendFailure::Kind kind) {
         return QStringLiteral("BE_NETWORK");
     case BackendFailure::Kind::malformed:
         return QStringLiteral("BE_MALFORMED");
+    case BackendFailure::Kind::validation:
+        return QStringLiteral("BE_VALIDATION");
     case BackendFailure::Kind::service:
         break;
     }
@@ -154,6 +156,13 @@ BackendFailure::BackendFailure(Kind kind, std::optional<QString> code,
 BackendFailure BackendFailure::service(std::optional<QString> code,
                                        std::optional<QString> message) {
     return BackendFailure(Kind::service, std::move(code), std::move(message));
+}
+
+BackendFailure BackendFailure::validation(QString field) {
+    BackendFailure out(Kind::validation, std::nullopt, field);
+    out.m_field = std::move(field);
+    out.m_serviceMessage.reset();
+    return out;
 }
 
 BackendFailure BackendFailure::fromError(const std::exception_ptr& error) {
@@ -176,6 +185,8 @@ BackendFailure BackendFailure::fromError(const std::exception_ptr& error) {
 }
 
 QString BackendFailure::toString() const {
+    if (m_kind == Kind::validation)
+        return code() + u'(' + m_field + u')';
     if (m_kind != Kind::service)
         return code();
     return code() + u'(' + m_serviceCode.value_or(QString()) + QStringLiteral(": ") +

@@ -157,7 +157,7 @@ public:
 // The failure kind the repositories raise, for screens to branch on.
 class BackendFailure final : public AppError {
 public:
-    enum class Kind { unauthenticated, network, malformed, service };
+    enum class Kind { unauthenticated, network, malformed, service, validation };
 
     [[nodiscard]] static BackendFailure unauthenticated() {
         return BackendFailure(Kind::unauthenticated);
@@ -166,18 +166,21 @@ public:
     [[nodiscard]] static BackendFailure malformed() { return BackendFailure(Kind::malformed); }
     [[nodiscard]] static BackendFailure service(std::optional<QString> code = std::nullopt,
                                                 std::optional<QString> message = std::nullopt);
+    // A value given to a repository that it cannot use, naming the field.
+    [[nodiscard]] static BackendFailure validation(QString field);
     // A caught BackendFailure passes unchanged; everything else is classified.
     [[nodiscard]] static BackendFailure fromError(const std::exception_ptr& error);
 
     [[nodiscard]] Kind kind() const { return m_kind; }
     [[nodiscard]] const std::optional<QString>& serviceCode() const { return m_serviceCode; }
     [[nodiscard]] const std::optional<QString>& serviceMessage() const { return m_serviceMessage; }
+    [[nodiscard]] const QString& field() const { return m_field; }
     [[nodiscard]] QString typeName() const override { return QStringLiteral("BackendFailure"); }
     [[nodiscard]] QString toString() const override;
 
     bool operator==(const BackendFailure& other) const {
         return m_kind == other.m_kind && m_serviceCode == other.m_serviceCode &&
-               m_serviceMessage == other.m_serviceMessage;
+               m_serviceMessage == other.m_serviceMessage && m_field == other.m_field;
     }
 
 private:
@@ -187,6 +190,7 @@ private:
     Kind m_kind;
     std::optional<QString> m_serviceCode;
     std::optional<QString> m_serviceMessage;
+    QString m_field;
 };
 
 // The details map in the panel client's form: {key: value, ...}, texts unquoted.
