@@ -6,8 +6,10 @@
 namespace norvane::panel {
 
 const foundation::ValueProvider<NoticesState> noticesProvider{
-    QStringLiteral("noticesProvider"), [](foundation::ContainerScope&) { return NoticesState{}; },
-    {}, true};
+    QStringLiteral("noticesProvider"),
+    [](foundation::ContainerScope&) { return NoticesState{}; },
+    {},
+    true};
 
 QList<Notice> NoticeApi::readNotices(const Json& answer) {
     const Json* list = nullptr;
@@ -18,8 +20,8 @@ QList<Notice> NoticeApi::readNotices(const Json& answer) {
         const auto inner = data->find("data");
         if (inner != data->end() && !inner->is_null()) {
             if (!inner->is_array())
-                throw foundation::detail::typeError("a list", *inner).under(
-                    QStringLiteral("data.data"));
+                throw foundation::detail::typeError("a list", *inner)
+                    .under(QStringLiteral("data.data"));
             list = &*inner;
         }
     }
@@ -103,7 +105,8 @@ QCoro::Task<> NoticesNotifier::load() {
     if (loaded)
         after.update([&](const NoticesState& s) { return s.copyWith(false, std::move(loaded)); });
     else
-        after.update([&](const NoticesState& s) { return s.copyWith(false, std::nullopt, failure); });
+        after.update(
+            [&](const NoticesState& s) { return s.copyWith(false, std::nullopt, failure); });
 }
 
 void registerNoticeServices(ServiceRegistry& registry) {

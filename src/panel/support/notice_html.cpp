@@ -18,7 +18,7 @@ NoticeRenderType detectNoticeRenderType(const QString& body) {
         QRegularExpression::CaseInsensitiveOption);
     const QString trimmed = body.trimmed();
     return !trimmed.isEmpty() && tag.match(trimmed).hasMatch() ? NoticeRenderType::html
-                                                                : NoticeRenderType::markdown;
+                                                               : NoticeRenderType::markdown;
 }
 
 namespace {
@@ -93,9 +93,10 @@ std::optional<CssProperties> noticeHtmlStyle(const QString& tag, const NoticeThe
     if (tag == u"em" || tag == u"i")
         return CssProperties{{QStringLiteral("font-style"), QStringLiteral("italic")}};
     if (tag == u"hr")
-        return CssProperties{{QStringLiteral("border"), QStringLiteral("none")},
-                             {QStringLiteral("border-top"), QStringLiteral("1px solid ") + hex(t.c5)},
-                             {QStringLiteral("margin"), QStringLiteral("16px 0")}};
+        return CssProperties{
+            {QStringLiteral("border"), QStringLiteral("none")},
+            {QStringLiteral("border-top"), QStringLiteral("1px solid ") + hex(t.c5)},
+            {QStringLiteral("margin"), QStringLiteral("16px 0")}};
     if (tag == u"img")
         return CssProperties{{QStringLiteral("margin"), QStringLiteral("8px 0")},
                              {QStringLiteral("max-width"), QStringLiteral("100%")},
@@ -108,17 +109,17 @@ namespace {
 // Elements that are written out; everything else that is not dropped gives only its content.
 const QSet<QString>& keptElements() {
     static const QSet<QString> kept{
-        QStringLiteral("p"),      QStringLiteral("div"),    QStringLiteral("span"),
-        QStringLiteral("br"),     QStringLiteral("hr"),     QStringLiteral("h1"),
-        QStringLiteral("h2"),     QStringLiteral("h3"),     QStringLiteral("h4"),
-        QStringLiteral("h5"),     QStringLiteral("h6"),     QStringLiteral("ul"),
-        QStringLiteral("ol"),     QStringLiteral("li"),     QStringLiteral("strong"),
-        QStringLiteral("b"),      QStringLiteral("em"),     QStringLiteral("i"),
-        QStringLiteral("u"),      QStringLiteral("s"),      QStringLiteral("del"),
-        QStringLiteral("a"),      QStringLiteral("img"),    QStringLiteral("table"),
-        QStringLiteral("thead"),  QStringLiteral("tbody"),  QStringLiteral("tr"),
-        QStringLiteral("td"),     QStringLiteral("th"),     QStringLiteral("blockquote"),
-        QStringLiteral("pre"),    QStringLiteral("code"),   QStringLiteral("sub"),
+        QStringLiteral("p"),     QStringLiteral("div"),   QStringLiteral("span"),
+        QStringLiteral("br"),    QStringLiteral("hr"),    QStringLiteral("h1"),
+        QStringLiteral("h2"),    QStringLiteral("h3"),    QStringLiteral("h4"),
+        QStringLiteral("h5"),    QStringLiteral("h6"),    QStringLiteral("ul"),
+        QStringLiteral("ol"),    QStringLiteral("li"),    QStringLiteral("strong"),
+        QStringLiteral("b"),     QStringLiteral("em"),    QStringLiteral("i"),
+        QStringLiteral("u"),     QStringLiteral("s"),     QStringLiteral("del"),
+        QStringLiteral("a"),     QStringLiteral("img"),   QStringLiteral("table"),
+        QStringLiteral("thead"), QStringLiteral("tbody"), QStringLiteral("tr"),
+        QStringLiteral("td"),    QStringLiteral("th"),    QStringLiteral("blockquote"),
+        QStringLiteral("pre"),   QStringLiteral("code"),  QStringLiteral("sub"),
         QStringLiteral("sup")};
     return kept;
 }
@@ -236,9 +237,9 @@ private:
     void element(const GumboElement& e, int depth) {
         if (dropped(e.tag))
             return;
-        const QString tag = e.tag == GUMBO_TAG_UNKNOWN ? QString()
-                                                       : QString::fromLatin1(
-                                                             gumbo_normalized_tagname(e.tag));
+        const QString tag = e.tag == GUMBO_TAG_UNKNOWN
+                                ? QString()
+                                : QString::fromLatin1(gumbo_normalized_tagname(e.tag));
         if (!keptElements().contains(tag)) {
             children(e.children, depth);
             return;
@@ -316,9 +317,8 @@ QString markdownToHtml(const QString& markdown) {
 
 SanitizedHtml renderNoticeBody(const QString& body, const SanitizeOptions& options) {
     const QString trimmed = body.trimmed();
-    const QString html = detectNoticeRenderType(body) == NoticeRenderType::html
-                             ? trimmed
-                             : markdownToHtml(trimmed);
+    const QString html =
+        detectNoticeRenderType(body) == NoticeRenderType::html ? trimmed : markdownToHtml(trimmed);
     return sanitizeNoticeHtml(html, options);
 }
 

@@ -9,7 +9,9 @@ namespace norvane::panel {
 
 const foundation::ValueProvider<OnlineSupportState> onlineSupportProvider{
     QStringLiteral("onlineSupportProvider"),
-    [](foundation::ContainerScope&) { return OnlineSupportState{}; }, {}, true};
+    [](foundation::ContainerScope&) { return OnlineSupportState{}; },
+    {},
+    true};
 
 QList<ChatMessage> chatLinesOf(const QList<SupportMessage>& thread) {
     QList<qsizetype> order(thread.size());

@@ -182,23 +182,34 @@ OnlineSupportPageState::OnlineSupportPageState(foundation::ContainerScope& scope
                                                std::shared_ptr<OnlineSupportNotifier> notifier,
                                                QObject* parent)
     : PageState(scope, guard, parent), m_notifier(std::move(notifier)),
-      m_messages([](const ChatMessage& m) { return QString::number(m.id); },
-                 {{"content", [](const ChatMessage& m) { return QVariant(m.content); }},
-                  {"fromAgent",
-                   [](const ChatMessage& m) { return QVariant(m.senderType == SenderType::agent); }}},
-                 this) {
-    bindTo(m_isLoading, onlineSupportProvider, [](const OnlineSupportState& s) { return s.isLoading; });
-    bindTo(m_hasError, onlineSupportProvider, [](const OnlineSupportState& s) { return s.hasError; });
+      m_messages(
+          [](const ChatMessage& m) { return QString::number(m.id); },
+          {{"content", [](const ChatMessage& m) { return QVariant(m.content); }},
+           {"fromAgent",
+            [](const ChatMessage& m) { return QVariant(m.senderType == SenderType::agent); }}},
+          this) {
+    bindTo(m_isLoading, onlineSupportProvider,
+           [](const OnlineSupportState& s) { return s.isLoading; });
+    bindTo(m_hasError, onlineSupportProvider,
+           [](const OnlineSupportState& s) { return s.hasError; });
     bindTo(m_error, onlineSupportProvider, [](const OnlineSupportState& s) { return s.error; });
-    bindTo(m_isSending, onlineSupportProvider, [](const OnlineSupportState& s) { return s.isSending; });
+    bindTo(m_isSending, onlineSupportProvider,
+           [](const OnlineSupportState& s) { return s.isSending; });
     feed(m_messages, onlineSupportProvider, [](const OnlineSupportState& s) { return s.messages; });
-    if (m_notifier) {
-        m_notifier->setPageShown(true);
-        m_notifier->attach();
-    }
 }
 
 OnlineSupportPageState::~OnlineSupportPageState() {
+    closed();
+}
+
+void OnlineSupportPageState::opened() {
+    if (!m_notifier)
+        return;
+    m_notifier->setPageShown(true);
+    m_notifier->attach();
+}
+
+void OnlineSupportPageState::closed() {
     if (m_notifier)
         m_notifier->setPageShown(false);
 }

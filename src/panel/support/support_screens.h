@@ -153,8 +153,12 @@ public:
     [[nodiscard]] QBindable<bool> bindableIsSending() { return &m_isSending; }
     [[nodiscard]] shell::RowListModel* messages() { return &m_messages; }
 
+    // The page was made: the chat starts on first use and its refresh acts while shown.
+    Q_INVOKABLE void opened();
     // After the page's first frame: a failed earlier start is tried again.
     Q_INVOKABLE void appeared();
+    // The page went.
+    Q_INVOKABLE void closed();
     // Sends the trimmed text; false (nothing sent) when it is empty.
     Q_INVOKABLE bool send(const QString& text);
 

@@ -15,8 +15,7 @@ template <typename T> ApiResponse<T> checked(ApiResponse<T> response) {
     return response;
 }
 
-template <typename T, typename Call>
-QCoro::Task<T> wrapped(QString prefix, Call call) {
+template <typename T, typename Call> QCoro::Task<T> wrapped(QString prefix, Call call) {
     try {
         auto running = call();
         co_return co_await std::move(running);
@@ -66,13 +65,12 @@ ApiResponse<TicketDetail> TicketApi::readDetail(const Json& answer) {
 
 QCoro::Task<ApiResponse<QList<Ticket>>> TicketApi::fetchTickets() {
     auto http = m_http;
-    return wrapped<ApiResponse<QList<Ticket>>>(
-        QStringLiteral("获取工单列表时发生错误: "),
-        [http]() -> QCoro::Task<ApiResponse<QList<Ticket>>> {
-            auto getting = http->get(ticketFetchPath);
-            const Json answer = co_await std::move(getting);
-            co_return readTickets(answer);
-        });
+    return wrapped<ApiResponse<QList<Ticket>>>(QStringLiteral("获取工单列表时发生错误: "),
+                                               [http]() -> QCoro::Task<ApiResponse<QList<Ticket>>> {
+                                                   auto getting = http->get(ticketFetchPath);
+                                                   const Json answer = co_await std::move(getting);
+                                                   co_return readTickets(answer);
+                                               });
 }
 
 QCoro::Task<ApiResponse<TicketDetail>> TicketApi::fetchTicketDetail(qint64 id) {
@@ -80,7 +78,8 @@ QCoro::Task<ApiResponse<TicketDetail>> TicketApi::fetchTicketDetail(qint64 id) {
     return wrapped<ApiResponse<TicketDetail>>(
         QStringLiteral("获取工单详情时发生错误: "),
         [http, id]() -> QCoro::Task<ApiResponse<TicketDetail>> {
-            auto getting = http->get(ticketFetchPath + QStringLiteral("?id=") + QString::number(id));
+            auto getting =
+                http->get(ticketFetchPath + QStringLiteral("?id=") + QString::number(id));
             const Json answer = co_await std::move(getting);
             co_return readDetail(answer);
         });
@@ -91,9 +90,10 @@ QCoro::Task<ApiResponse<std::optional<Ticket>>> TicketApi::createTicket(QString 
     return wrapped<ApiResponse<std::optional<Ticket>>>(
         QStringLiteral("创建工单时发生错误: "),
         [http, message]() -> QCoro::Task<ApiResponse<std::optional<Ticket>>> {
-            auto posting = http->post(ticketSavePath, Json{{"subject", supportTicketSubject.toStdString()},
-                                                           {"message", message.toStdString()},
-                                                           {"level", 0}});
+            auto posting =
+                http->post(ticketSavePath, Json{{"subject", supportTicketSubject.toStdString()},
+                                                {"message", message.toStdString()},
+                                                {"level", 0}});
             const Json answer = co_await std::move(posting);
             co_return checked(ApiResponse<std::optional<Ticket>>::fromJson(
                 answer, [](const Json& data) -> std::optional<Ticket> {
@@ -107,12 +107,12 @@ QCoro::Task<ApiResponse<std::optional<Ticket>>> TicketApi::createTicket(QString 
 QCoro::Task<ApiResponse<Json>> TicketApi::replyTicket(qint64 id, QString message) {
     auto http = m_http;
     return wrapped<ApiResponse<Json>>(
-        QStringLiteral("回复工单失败: "),
-        [http, id, message]() -> QCoro::Task<ApiResponse<Json>> {
+        QStringLiteral("回复工单失败: "), [http, id, message]() -> QCoro::Task<ApiResponse<Json>> {
             auto posting =
                 http->post(ticketReplyPath, Json{{"id", id}, {"message", message.toStdString()}});
             const Json answer = co_await std::move(posting);
-            co_return checked(ApiResponse<Json>::fromJson(answer, [](const Json&) { return Json(); }));
+            co_return checked(
+                ApiResponse<Json>::fromJson(answer, [](const Json&) { return Json(); }));
         });
 }
 

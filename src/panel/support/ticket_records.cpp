@@ -9,7 +9,8 @@ namespace {
 
 using foundation::toText;
 
-QString labelled(const QString& type, std::initializer_list<std::pair<const char*, QString>> parts) {
+QString labelled(const QString& type,
+                 std::initializer_list<std::pair<const char*, QString>> parts) {
     QString out = type + u'(';
     bool first = true;
     for (const auto& [label, value] : parts) {
@@ -172,7 +173,8 @@ TicketDetail TicketDetail::fromJson(const Json& json) {
     readHead(out, json);
     if (const auto messages = optionalMember<Json>(json, "messages")) {
         if (!messages->is_array())
-            throw foundation::detail::typeError("a list", *messages).under(QStringLiteral("messages"));
+            throw foundation::detail::typeError("a list", *messages)
+                .under(QStringLiteral("messages"));
         for (size_t i = 0; i < messages->size(); ++i) {
             try {
                 out.messages << TicketMessage::fromJson((*messages)[i]);
@@ -256,8 +258,7 @@ SupportTicket SupportTicket::from(const TicketModel& model) {
 }
 
 SupportTicket SupportTicket::from(const TicketDetailModel& model) {
-    SupportTicket out{QString::number(model.id), ticketStatusOf(model.status), {},
-                      model.updatedAt};
+    SupportTicket out{QString::number(model.id), ticketStatusOf(model.status), {}, model.updatedAt};
     for (const TicketMessageModel& m : model.messages)
         out.messages << SupportMessage::from(m);
     return out;

@@ -121,10 +121,11 @@ TEST(NoticeHtmlTest, ScriptInjectionIsNeutralised) {
         const QString out = clean(QString::fromUtf8(payload)).html;
         const QString lower = out.toLower();
         for (const char* banned :
-             {"<script", "javascript:", "vbscript:", "data:", "onerror", "onload", "onclick",
-              "onmouseover", "ontoggle", "<iframe", "<object", "<embed", "<form", "<input",
-              "<button", "<style", "<svg", "<math", "<meta", "<base", "<link", "<body",
-              "<template", "<video", "background"})
+             {"<script", "javascript:", "vbscript:",   "data:",    "onerror",
+              "onload",  "onclick",     "onmouseover", "ontoggle", "<iframe",
+              "<object", "<embed",      "<form",       "<input",   "<button",
+              "<style",  "<svg",        "<math",       "<meta",    "<base",
+              "<link",   "<body",       "<template",   "<video",   "background"})
             EXPECT_FALSE(lower.contains(QLatin1String(banned)))
                 << payload << " -> " << out.toStdString();
     }
@@ -148,7 +149,8 @@ TEST(NoticeHtmlTest, OnlyWebAndMailLinksKeepTheirAddress) {
         {"intent://x#Intent;end", nullptr},
     };
     for (const auto& [href, kept] : cases) {
-        const QString out = clean(QStringLiteral("<a href=\"%1\">go</a>").arg(QLatin1String(href))).html;
+        const QString out =
+            clean(QStringLiteral("<a href=\"%1\">go</a>").arg(QLatin1String(href))).html;
         if (kept)
             EXPECT_TRUE(out.contains(QStringLiteral("href=\"%1\"").arg(QLatin1String(kept))))
                 << href << " -> " << out.toStdString();
@@ -167,14 +169,14 @@ TEST(NoticeHtmlTest, ImagesShowOnlyFromTheirLocalCopyOfAnHttpsAddress) {
             return url; // a copy that is no local file is never used
         return std::nullopt;
     };
-    const SanitizedHtml out = clean(
-        u"<img src=\"https://img.example/cached.png\" width=\"120\" height=\"x\">"
-        "<img src=\"http://img.example/plain.png\">"
-        "<img src=\"https://img.example/later.png\">"
-        "<img src=\"https://remote.example/r.png\">"
-        "<img src=\"data:image/png;base64,AAAA\">"
-        "<img src=\"file:///etc/passwd\">"_s,
-        local);
+    const SanitizedHtml out =
+        clean(u"<img src=\"https://img.example/cached.png\" width=\"120\" height=\"x\">"
+              "<img src=\"http://img.example/plain.png\">"
+              "<img src=\"https://img.example/later.png\">"
+              "<img src=\"https://remote.example/r.png\">"
+              "<img src=\"data:image/png;base64,AAAA\">"
+              "<img src=\"file:///etc/passwd\">"_s,
+              local);
     EXPECT_EQ(out.html, QStringLiteral("<img src=\"file:///tmp/cache/abc\" width=\"120\" "
                                        "style=\"margin: 8px 0;max-width: 100%;height: auto;\">"));
     EXPECT_EQ(out.missingImages, (QList<QUrl>{QUrl(u"https://img.example/later.png"_s),

@@ -15,8 +15,8 @@ namespace {
 const QString fetchRoute = QStringLiteral("GET /api/v1/user/notice/fetch");
 
 Json notice(qint64 id, const char* title = "t") {
-    return Json{{"id", id}, {"title", title}, {"content", "c"}, {"show", true},
-                {"created_at", 1714566600}, {"updated_at", 1714566601}};
+    return Json{{"id", id},     {"title", title},           {"content", "c"},
+                {"show", true}, {"created_at", 1714566600}, {"updated_at", 1714566601}};
 }
 
 Json with(Json json, const char* key, Json value) {
@@ -108,8 +108,8 @@ TEST(NoticeRecordTest, TheLayersCarryANoticeToTheScreens) {
     odd.id = QStringLiteral("x7");
     EXPECT_EQ(DomainNotice::from(odd).id, 0);
     // No creation time: the epoch.
-    EXPECT_EQ(NoticeEntity::from(NoticeModel::from(Notice::fromJson(
-                                     with(notice(1), "created_at", absent))))
+    EXPECT_EQ(NoticeEntity::from(
+                  NoticeModel::from(Notice::fromJson(with(notice(1), "created_at", absent))))
                   .createdAt.toMSecsSinceEpoch(),
               0);
 }
@@ -128,7 +128,10 @@ TEST(NoticeRecordTest, EqualityIsByTypeAndEveryFieldWithTagsInOrder) {
     };
     const Case cases[] = {
         {"same fields", base, true},
-        {"tags reordered", changed([](Notice& n) { n.tags = QList<QString>{"b", "a"}; }), false},
+        {"tags reordered", changed([](Notice& n) {
+             n.tags = QList<QString>{"b", "a"};
+         }),
+         false},
         {"tags absent", changed([](Notice& n) { n.tags.reset(); }), false},
         {"tags empty", changed([](Notice& n) { n.tags = QList<QString>{}; }), false},
         {"imgUrl set", changed([](Notice& n) { n.imgUrl = QStringLiteral("u"); }), false},
@@ -165,13 +168,15 @@ TEST_F(NoticeApiTest, TheListIsFoundInEachAnswerShape) {
     };
     const Case cases[] = {
         {"data a list", FakePanel::success(Json{notice(1), notice(2)}), {1, 2}},
-        {"a list inside data", FakePanel::success(Json{{"data", Json{notice(3)}}, {"total", 1}}),
+        {"a list inside data",
+         FakePanel::success(Json{{"data", Json{notice(3)}}, {"total", 1}}),
          {3}},
         {"data without a list", FakePanel::success(Json{{"total", 3}}), {}},
         {"inner data null", FakePanel::success(Json{{"data", nullptr}}), {}},
         {"data null", FakePanel::success(nullptr), {}},
         // A panel that leaves out the envelope, and one that says it failed: the list counts.
-        {"bare list", HttpAnswer::json(R"({"data": [{"id": 4, "title": "a", "content": "b"}]})"),
+        {"bare list",
+         HttpAnswer::json(R"({"data": [{"id": 4, "title": "a", "content": "b"}]})"),
          {4}},
         {"status fail", HttpAnswer::json(R"({"status": "fail", "data": []})"), {}},
     };
@@ -188,11 +193,13 @@ TEST_F(NoticeApiTest, TheListIsFoundInEachAnswerShape) {
 
 TEST_F(NoticeApiTest, OneBadNoticeFailsTheFetchAndPanelFailuresBecomeBackendFailures) {
     auto api = std::make_shared<NoticeApi>(s.f.service());
-    s.f.panel.on(fetchRoute, FakePanel::success(Json{notice(1), with(notice(2), "title", nullptr)}));
+    s.f.panel.on(fetchRoute,
+                 FakePanel::success(Json{notice(1), with(notice(2), "title", nullptr)}));
     const auto wrapped = errorAs<PanelApiException>(errorOf(api->fetchNotices()));
     ASSERT_TRUE(wrapped);
     EXPECT_EQ(wrapped->code(), QStringLiteral("API_ERROR"));
-    EXPECT_TRUE(wrapped->message().startsWith(u"获取公告列表失败: ")) << (wrapped->message()).toStdString();
+    EXPECT_TRUE(wrapped->message().startsWith(u"获取公告列表失败: "))
+        << (wrapped->message()).toStdString();
     const auto failure = errorAs<BackendFailure>(errorOf(s.notices()->fetchNotices()));
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->kind(), BackendFailure::Kind::service);
@@ -206,9 +213,10 @@ TEST_F(NoticeApiTest, OneBadNoticeFailsTheFetchAndPanelFailuresBecomeBackendFail
 TEST_F(NoticeApiTest, TheNotifierLoadsOnceAtATimeAndKeepsTheListOnFailure) {
     foundation::ContainerScope scope;
     auto repository = s.notices();
-    NoticesNotifier notifier(scope, [repository]() -> QCoro::Task<std::shared_ptr<NoticeRepository>> {
-        co_return std::shared_ptr<NoticeRepository>(repository);
-    });
+    NoticesNotifier notifier(scope,
+                             [repository]() -> QCoro::Task<std::shared_ptr<NoticeRepository>> {
+                                 co_return std::shared_ptr<NoticeRepository>(repository);
+                             });
     s.f.panel.on(fetchRoute, FakePanel::success(Json{notice(1, "first"), notice(2, "second")}));
     TaskProbe<void> first(notifier.load());
     EXPECT_TRUE(scope.read(noticesProvider).isLoading);

@@ -13,67 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A panel's ticket desk: tickets with their threads, opened and replied to through the calls.
-struct TicketDesk {
-    struct Entry {
-        qint64 id;
-        int status;
-        Json messages = Json::array();
-    };
-    QList<Entry> tickets;
-    qint64 clock = 1700000000;
-
-    Json ticketJson(const Entry& e) const {
-        return Json{{"id", e.id},      {"level", 0},          {"reply_status", 0},
-                    {"status", e.status}, {"subject", "在线客服支持"}, {"created_at", 1700000000},
-                    {"updated_at", 1700000000}, {"user_id", 1}};
-    }
-    Entry* find(qint64 id) {
-        for (Entry& e : tickets)
-            if (e.id == id)
-                return &e;
-        return nullptr;
-    }
-    void say(qint64 id, bool isMe, const QString& text) {
-        Entry* e = find(id);
-        e->messages.push_back(Json{{"id", qint64(e->messages.size()) + 1},
-                                   {"ticket_id", id},
-                                   {"is_me", isMe},
-                                   {"message", text.toStdString()},
-                                   {"created_at", ++clock},
-                                   {"updated_at", clock}});
-    }
-
-    void serve(FakePanel& panel) {
-        panel.on(u"GET /api/v1/user/ticket/fetch"_s, [this](const PanelCall& call) {
-            if (!call.params.contains("id")) {
-                Json list = Json::array();
-                // Newest first, as panels list them.
-                for (auto it = tickets.crbegin(); it != tickets.crend(); ++it)
-                    list.push_back(ticketJson(*it));
-                return FakePanel::success(list);
-            }
-            const Json& raw = call.params["id"];
-            const qint64 id = raw.is_string() ? std::stoll(raw.get<std::string>()) : raw.get<qint64>();
-            const Entry* e = find(id);
-            Json detail = ticketJson(*e);
-            detail["message"] = e->messages; // real panels send the thread under "message"
-            return FakePanel::success(detail);
-        });
-        panel.on(u"POST /api/v1/user/ticket/save"_s, [this](const PanelCall& call) {
-            const qint64 id = tickets.isEmpty() ? 1 : tickets.last().id + 1;
-            tickets << Entry{id, 0};
-            say(id, true, QString::fromStdString((*call.body)["message"].get<std::string>()));
-            return FakePanel::success(true);
-        });
-        panel.on(u"POST /api/v1/user/ticket/reply"_s, [this](const PanelCall& call) {
-            say((*call.body)["id"].get<qint64>(), true,
-                QString::fromStdString((*call.body)["message"].get<std::string>()));
-            return FakePanel::success(true);
-        });
-    }
-};
-
 class OnlineSupportTest : public ::testing::Test {
 protected:
     SupportFixture s;
@@ -84,13 +23,7 @@ protected:
 
     void SetUp() override {
         desk.serve(s.f.panel);
-        auto repository = s.support();
-        chat = OnlineSupportNotifier::create(
-            scope,
-            [repository]() -> QCoro::Task<std::shared_ptr<SupportRepository>> {
-                co_return std::shared_ptr<SupportRepository>(repository);
-            },
-            clock);
+        chat = s.chat(scope, clock);
     }
     void TearDown() override { chat->dispose(); }
 
@@ -136,8 +69,8 @@ TEST_F(OnlineSupportTest, TheFirstLineOpensATicketAndLaterLinesReply) {
     send(u"Tokyo"_s);
     EXPECT_EQ(desk.tickets.size(), 1);
     // Newest first.
-    EXPECT_EQ(lines(), (QStringList{u"me: Tokyo"_s, u"agent: Which node?"_s,
-                                    u"me: I cannot connect"_s}));
+    EXPECT_EQ(lines(),
+              (QStringList{u"me: Tokyo"_s, u"agent: Which node?"_s, u"me: I cannot connect"_s}));
     EXPECT_EQ(s.f.panel.callsTo(ticketReplyPath).size(), 1);
 
     // Blank lines send nothing.
@@ -189,7 +122,8 @@ TEST_F(OnlineSupportTest, FailuresShowTheBannerAndAFailedStartIsRetriedByThePage
     chat->attach();
     clock.flush();
     ASSERT_TRUE(waitUntil([&] { return state().hasError; }));
-    EXPECT_TRUE(state().error.startsWith(u"初始化客服数据失败: BE_")) << (state().error).toStdString();
+    EXPECT_TRUE(state().error.startsWith(u"初始化客服数据失败: BE_"))
+        << (state().error).toStdString();
     EXPECT_FALSE(state().isLoading);
     // No timer after a failed start.
     const qsizetype calls = s.f.panel.calls().size();
@@ -204,7 +138,8 @@ TEST_F(OnlineSupportTest, FailuresShowTheBannerAndAFailedStartIsRetriedByThePage
     s.f.panel.on(u"POST /api/v1/user/ticket/save"_s, FakePanel::failure(422, u"too many"_s));
     send(u"hello"_s);
     EXPECT_TRUE(state().hasError);
-    EXPECT_TRUE(state().error.startsWith(u"发送失败: BE_SERVICE(")) << (state().error).toStdString();
+    EXPECT_TRUE(state().error.startsWith(u"发送失败: BE_SERVICE("))
+        << (state().error).toStdString();
     EXPECT_FALSE(state().currentTicketId);
 }
 

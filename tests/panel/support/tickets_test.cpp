@@ -18,14 +18,20 @@ const QString saveRoute = QStringLiteral("POST /api/v1/user/ticket/save");
 const QString replyRoute = QStringLiteral("POST /api/v1/user/ticket/reply");
 
 Json ticket(qint64 id, int status = 0) {
-    return Json{{"id", id},          {"level", 0},          {"reply_status", 1},
-                {"status", status},  {"subject", "在线客服支持"}, {"message", "hello"},
-                {"created_at", 1700000000}, {"updated_at", 1700000100}, {"user_id", 9}};
+    return Json{{"id", id},
+                {"level", 0},
+                {"reply_status", 1},
+                {"status", status},
+                {"subject", "在线客服支持"},
+                {"message", "hello"},
+                {"created_at", 1700000000},
+                {"updated_at", 1700000100},
+                {"user_id", 9}};
 }
 
 Json message(qint64 id, bool isMe, const char* text, qint64 at = 1700000050) {
-    return Json{{"id", id},          {"ticket_id", 5},     {"is_me", isMe},
-                {"message", text},   {"created_at", at},   {"updated_at", at}};
+    return Json{{"id", id},        {"ticket_id", 5},   {"is_me", isMe},
+                {"message", text}, {"created_at", at}, {"updated_at", at}};
 }
 
 Json ticketDetail(Json extra) {
@@ -39,19 +45,21 @@ Json ticketDetail(Json extra) {
 } // namespace
 
 TEST(TicketRecordTest, StatusAndTextForms) {
-    const std::pair<qint64, TicketStatus> statuses[] = {
-        {0, TicketStatus::open}, {1, TicketStatus::closed}, {2, TicketStatus::unknown},
-        {-1, TicketStatus::unknown}};
+    const std::pair<qint64, TicketStatus> statuses[] = {{0, TicketStatus::open},
+                                                        {1, TicketStatus::closed},
+                                                        {2, TicketStatus::unknown},
+                                                        {-1, TicketStatus::unknown}};
     for (const auto& [number, status] : statuses)
         EXPECT_EQ(ticketStatusOf(number), status) << number;
     EXPECT_EQ(foundation::toText(TicketStatus::closed), QStringLiteral("TicketStatus.closed"));
 
     const Ticket t = Ticket::fromJson(ticket(5));
-    EXPECT_TRUE(t.toString().startsWith(
-        u"Ticket(id: 5, level: 0, replyStatus: 1, status: 0, subject: 在线客服支持, message: hello"));
+    EXPECT_TRUE(t.toString().startsWith(u"Ticket(id: 5, level: 0, replyStatus: 1, status: 0, "
+                                        u"subject: 在线客服支持, message: hello"));
     EXPECT_EQ(t.toJson(), ticket(5));
     EXPECT_TRUE(TicketModel::from(t).toString().startsWith(u"TicketModel(id: 5"));
-    const TicketDetail d = readTicketDetail(ticketDetail({{"messages", Json{message(1, false, "hi")}}}));
+    const TicketDetail d =
+        readTicketDetail(ticketDetail({{"messages", Json{message(1, false, "hi")}}}));
     EXPECT_TRUE(d.toString().contains(u", messages: [TicketMessage(id: 1, ticketId: 5"));
     EXPECT_EQ(TicketDetail::fromJson(d.toJson()), d);
     EXPECT_TRUE(TicketDetailModel::from(d).toString().contains(u"[TicketMessageModel(id: 1"));
@@ -65,18 +73,26 @@ TEST(TicketRecordTest, TheDetailReadingFindsTheThread) {
         QList<bool> fromSupport;
     };
     const Case cases[] = {
-        {"messages", ticketDetail({{"messages", Json{message(1, false, "a"), message(2, true, "b")}}}),
-         {"a", "b"}, {true, false}},
-        {"a message list", ticketDetail({{"message", Json{message(1, true, "x")}}}), {"x"}, {false}},
+        {"messages",
+         ticketDetail({{"messages", Json{message(1, false, "a"), message(2, true, "b")}}}),
+         {"a", "b"},
+         {true, false}},
+        {"a message list",
+         ticketDetail({{"message", Json{message(1, true, "x")}}}),
+         {"x"},
+         {false}},
         {"only the opening text", ticketDetail({{"message", "opening"}}), {"opening"}, {false}},
         {"an empty opening text", ticketDetail({{"message", ""}}), {}, {}},
         {"no thread at all", ticketDetail({}), {}, {}},
-        {"a list: the first", Json{ticketDetail({{"message", "one"}}), ticketDetail({{"message", "two"}})},
-         {"one"}, {false}},
+        {"a list: the first",
+         Json{ticketDetail({{"message", "one"}}), ticketDetail({{"message", "two"}})},
+         {"one"},
+         {false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const SupportTicket t = SupportTicket::from(TicketDetailModel::from(readTicketDetail(c.data)));
+        const SupportTicket t =
+            SupportTicket::from(TicketDetailModel::from(readTicketDetail(c.data)));
         QStringList texts;
         QList<bool> fromSupport;
         for (const SupportMessage& m : t.messages) {
@@ -126,10 +142,11 @@ TEST_F(TicketApiTest, ReadingFailuresCarryTheCallsPrefix) {
          }()}),
          false, "获取工单列表时发生错误: "},
         {"message without is_me", FakePanel::success(ticketDetail({{"messages", Json{[] {
-                                          Json m = message(1, true, "a");
-                                          m.erase("is_me");
-                                          return m;
-                                      }()}}})),
+                                                                        Json m =
+                                                                            message(1, true, "a");
+                                                                        m.erase("is_me");
+                                                                        return m;
+                                                                    }()}}})),
          true, "获取工单详情时发生错误: "},
         {"success flag false",
          HttpAnswer::json(R"({"status": "fail", "message": "工单已关闭", "data": null})"), true,
@@ -143,7 +160,8 @@ TEST_F(TicketApiTest, ReadingFailuresCarryTheCallsPrefix) {
             c.detail ? errorOf(service->fetchTicketDetail(5)) : errorOf(service->fetchTickets()));
         ASSERT_TRUE(error);
         EXPECT_EQ(error->code(), QStringLiteral("API_ERROR"));
-        EXPECT_TRUE(error->message().startsWith(QString::fromUtf8(c.prefix))) << (error->message()).toStdString();
+        EXPECT_TRUE(error->message().startsWith(QString::fromUtf8(c.prefix)))
+            << (error->message()).toStdString();
     }
     s.f.panel.on(fetchRoute, FakePanel::success(Json::array()));
     const auto notFound = errorAs<PanelApiException>(errorOf(service->fetchTicketDetail(5)));
@@ -166,7 +184,8 @@ TEST_F(TicketApiTest, WritesSendTheChatsSubjectAndFailWhenThePanelSaysSo) {
     EXPECT_EQ(created.status, TicketStatus::closed);
     const auto saves = s.f.panel.callsTo(ticketSavePath);
     ASSERT_EQ(saves.size(), 1);
-    EXPECT_EQ(*saves[0].body, (Json{{"subject", "在线客服支持"}, {"message", "  hi"}, {"level", 0}}));
+    EXPECT_EQ(*saves[0].body,
+              (Json{{"subject", "在线客服支持"}, {"message", "  hi"}, {"level", 0}}));
 
     await(repository->replyTicket(u"12"_s, u"more"_s));
     const auto replies = s.f.panel.callsTo(ticketReplyPath);
@@ -176,8 +195,9 @@ TEST_F(TicketApiTest, WritesSendTheChatsSubjectAndFailWhenThePanelSaysSo) {
     // An answer that says it failed is a failure, not a success.
     s.f.panel.on(replyRoute,
                  HttpAnswer::json(R"({"status": "fail", "message": "工单已关闭", "data": null})"));
-    s.f.panel.on(saveRoute,
-                 HttpAnswer::json(R"({"status": "fail", "message": "存在未关闭工单", "data": null})"));
+    s.f.panel.on(
+        saveRoute,
+        HttpAnswer::json(R"({"status": "fail", "message": "存在未关闭工单", "data": null})"));
     const std::pair<std::exception_ptr, const char*> failing[] = {
         {errorOf(repository->replyTicket(u"12"_s, u"more"_s)), "回复工单失败: "},
         {errorOf(repository->createTicket(u"hi"_s, u""_s)), "创建工单时发生错误: "},
@@ -187,7 +207,8 @@ TEST_F(TicketApiTest, WritesSendTheChatsSubjectAndFailWhenThePanelSaysSo) {
         ASSERT_TRUE(failure) << prefix;
         EXPECT_EQ(failure->kind(), BackendFailure::Kind::service);
         EXPECT_TRUE(failure->serviceMessage()->startsWith(QString::fromUtf8(prefix)));
-        EXPECT_TRUE(failure->serviceMessage()->contains(u"工单")) << (*failure->serviceMessage()).toStdString();
+        EXPECT_TRUE(failure->serviceMessage()->contains(u"工单"))
+            << (*failure->serviceMessage()).toStdString();
     }
     EXPECT_EQ(s.f.panel.callsTo(ticketSavePath).size(), 2);
 }
