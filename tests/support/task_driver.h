@@ -82,4 +82,15 @@ template <typename T> std::exception_ptr errorOf(QCoro::Task<T>&& task, int time
     return probe.error();
 }
 
+// The error as the type E, when it is one.
+template <typename E> std::optional<E> errorAs(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const E& e) {
+        return e;
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
 } // namespace norvane::test

@@ -43,6 +43,7 @@
 #include "panel/net/update_source.h"
 #include "panel/net/xboard_config.h"
 #include "panel/subscription/subscription_downloader.h"
+#include "panel/support/support_parts.h"
 #include "screens/proxy/home_page_state.h"
 #include "screens/proxy/logs_pages.h"
 #include "screens/settings/settings_screens.h"
@@ -188,6 +189,8 @@ struct ReadyParts::Parts {
     std::shared_ptr<PanelStartup> panel;
     // The loading screen's state, which QML finds through PanelScreens.
     std::unique_ptr<panel::InitializationPageState> initializationPage;
+    // The notices and the support chat over the panel services.
+    std::unique_ptr<panel::SupportParts> support;
     std::shared_ptr<UpdateChecker> updates;
     std::shared_ptr<StartupDialogs> dialogs;
     std::shared_ptr<RootAppWork> rootWork;
@@ -428,6 +431,8 @@ void ReadyParts::Parts::build() {
                 co_await std::move(running);
             }});
     panel::PanelScreens::setAppInstance(initializationPage.get());
+    support = std::make_unique<panel::SupportParts>(scope(), controller->guard(), panelRegistry,
+                                                    inputs.pages.data());
     updates = plugins.updateChecker ? plugins.updateChecker(scope())
                                     : updateCheckerFor(scope(), state, panelConfig);
     dialogs =
@@ -586,6 +591,7 @@ ReadyParts::~ReadyParts() {
         m->inputs.pages->removeState(QStringLiteral("HomePage"));
         m->inputs.pages->removeState(screens::settings::SettingsScreens::toolsPage());
     }
+    m->support.reset();
     screens::LogsPages::setAppFactory({});
     if (m->controller && m->inputs.state.appController() == m->controller.get())
         m->inputs.state.attachController(nullptr);

@@ -111,7 +111,9 @@ QCoro::Task<void> AppImageCache::open() {
 
 QCoro::Task<QString> AppImageCache::file(QUrl url) {
     const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
+    const bool allowed = scheme == QLatin1String("https") ||
+                         (!m_settings.httpsOnly && scheme == QLatin1String("http"));
+    if (!url.isValid() || !allowed)
         throw ImageDownloadError(QStringLiteral("image URL scheme not allowed: ") + scheme);
     if (!m_index) {
         // A failed opening is tried again by the next request.
@@ -156,6 +158,9 @@ QCoro::Task<QString> AppImageCache::fetch(QString key) {
     try {
         QCoro::Task<QByteArray> downloading = m_download(QUrl(key, QUrl::StrictMode));
         const QByteArray bytes = co_await std::move(downloading);
+        if (bytes.size() > m_settings.maxBytes)
+            throw ImageDownloadError(
+                QStringLiteral("image larger than %1 bytes").arg(m_settings.maxBytes));
         const QString name = fileNameFor(key);
         path = m_directory + u'/' + name;
         QCoro::Task<void> writing = AtomicFileWriter::instance().write(path, bytes, 0600);
@@ -220,27 +225,39 @@ void AppImageCache::releaseSlot() {
     --m_running;
 }
 
-AppImageCache::Download AppImageCache::networkDownload(QNetworkAccessManager* network) {
-    return
-        [network = QPointer<QNetworkAccessManager>(network)](QUrl url) -> QCoro::Task<QByteArray> {
-            if (!network)
-                throw ImageDownloadError(QStringLiteral("image download failed: no network"));
-            QNetworkRequest request(url);
-            request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                                 QNetworkRequest::NoLessSafeRedirectPolicy);
-            std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
-                network->get(request), [](QNetworkReply* r) { r->deleteLater(); });
-            if (!reply->isFinished()) {
-                auto finished = qCoro(reply.get(), &QNetworkReply::finished);
-                co_await std::move(finished);
-            }
-            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300)
-                throw ImageDownloadError(
-                    status ? QStringLiteral("image download failed: HTTP %1").arg(status)
-                           : QStringLiteral("image download failed: ") + reply->errorString());
-            co_return reply->readAll();
-        };
+AppImageCache::Download AppImageCache::networkDownload(QNetworkAccessManager* network,
+                                                       qint64 maxBytes) {
+    return [network = QPointer<QNetworkAccessManager>(network),
+            maxBytes](QUrl url) -> QCoro::Task<QByteArray> {
+        if (!network)
+            throw ImageDownloadError(QStringLiteral("image download failed: no network"));
+        QNetworkRequest request(url);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                             QNetworkRequest::NoLessSafeRedirectPolicy);
+        std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
+            network->get(request), [](QNetworkReply* r) { r->deleteLater(); });
+        auto tooLarge = std::make_shared<bool>(false);
+        QNetworkReply* raw = reply.get();
+        QObject::connect(raw, &QNetworkReply::downloadProgress, raw,
+                         [raw, maxBytes, tooLarge](qint64 received, qint64 total) {
+                             if (received > maxBytes || total > maxBytes) {
+                                 *tooLarge = true;
+                                 raw->abort();
+                             }
+                         });
+        if (!reply->isFinished()) {
+            auto finished = qCoro(reply.get(), &QNetworkReply::finished);
+            co_await std::move(finished);
+        }
+        if (*tooLarge)
+            throw ImageDownloadError(QStringLiteral("image larger than %1 bytes").arg(maxBytes));
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300)
+            throw ImageDownloadError(
+                status ? QStringLiteral("image download failed: HTTP %1").arg(status)
+                       : QStringLiteral("image download failed: ") + reply->errorString());
+        co_return reply->readAll();
+    };
 }
 
 AppImageCache& AppImageCache::instance() {

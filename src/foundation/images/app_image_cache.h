@@ -35,6 +35,9 @@ struct ImageCacheSettings {
     Micros stalePeriod = std::chrono::hours(24 * 30);
     int maxEntries = 200;
     int maxConcurrentDownloads = 10;
+    // Plain http is refused unless allowed; a larger image is refused and nothing is kept.
+    bool httpsOnly = true;
+    qint64 maxBytes = 5 * 1024 * 1024;
 };
 
 // The on-disk cache of the app's network images: files named by the SHA-256 of their URL in
@@ -43,7 +46,7 @@ struct ImageCacheSettings {
 // Everything runs on the interface thread.
 class AppImageCache {
 public:
-    // The bytes of one http(s) resource; fails with ImageDownloadError.
+    // The bytes of one https (or allowed http) resource; fails with ImageDownloadError.
     using Download = std::function<QCoro::Task<QByteArray>(QUrl url)>;
     using DirectoryProvider = std::function<QCoro::Task<QString>()>;
 
@@ -61,8 +64,10 @@ public:
 
     // The process-wide cache in the temporary directory, created on first use.
     [[nodiscard]] static AppImageCache& instance();
-    // GETs over the network access manager (not owned); redirects never go from https to http.
-    [[nodiscard]] static Download networkDownload(QNetworkAccessManager* network);
+    // GETs over the network access manager (not owned); redirects never go from https to http;
+    // a body that grows past maxBytes is aborted.
+    [[nodiscard]] static Download networkDownload(QNetworkAccessManager* network,
+                                                  qint64 maxBytes = ImageCacheSettings{}.maxBytes);
 
 private:
     struct Index;

@@ -37,15 +37,23 @@ QCoro::Task<QString> giveDir(QString dir) {
     co_return dir;
 }
 
+// The loopback peers speak plain http, which the app's settings refuse.
+ImageCacheSettings overPlainHttp() {
+    ImageCacheSettings settings;
+    settings.httpsOnly = false;
+    return settings;
+}
+
 struct CacheFixture {
     QTemporaryDir tmp;
     FakeClock clock;
     QNetworkAccessManager network;
 
-    std::unique_ptr<AppImageCache> make(ImageCacheSettings settings = {}) {
+    std::unique_ptr<AppImageCache> make(ImageCacheSettings settings = overPlainHttp(),
+                                        qint64 downloadCap = ImageCacheSettings{}.maxBytes) {
         return std::make_unique<AppImageCache>(
             settings, [dir = tmp.path()] { return giveDir(dir); },
-            AppImageCache::networkDownload(&network), clock);
+            AppImageCache::networkDownload(&network, downloadCap), clock);
     }
 };
 
@@ -62,6 +70,40 @@ TEST(AppImageCacheTest, TheSettingsAreThoseOfTheAppCache) {
     EXPECT_EQ(settings.stalePeriod, std::chrono::hours(24 * 30));
     EXPECT_EQ(settings.maxEntries, 200);
     EXPECT_EQ(settings.maxConcurrentDownloads, 10);
+    EXPECT_TRUE(settings.httpsOnly);
+    EXPECT_EQ(settings.maxBytes, 5 * 1024 * 1024);
+}
+
+TEST(AppImageCacheTest, PlainHttpAndImagesBeyondTheCapAreRefusedAndNotKept) {
+    CacheFixture f;
+    auto peer = imagePeer(QByteArray(64, 'x'));
+    ImageCacheSettings strict;
+    ImageCacheSettings capped = overPlainHttp();
+    capped.maxBytes = 63;
+    struct Case {
+        const char* name;
+        ImageCacheSettings settings;
+        qint64 downloadCap;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"http under the app's settings", strict, strict.maxBytes,
+         "image URL scheme not allowed: http"},
+        {"the cache's cap", capped, strict.maxBytes, "image larger than 63 bytes"},
+        {"the download's own cap", overPlainHttp(), 63, "image larger than 63 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto cache = f.make(c.settings, c.downloadCap);
+        const auto error = norvane::test::errorOf(cache->file(imageUrl(*peer)));
+        ASSERT_TRUE(error);
+        EXPECT_EQ(describeError(error),
+                  QStringLiteral("ImageDownloadError(IMAGE_DOWNLOAD_FAILED): ") +
+                      QLatin1String(c.message));
+    }
+    EXPECT_EQ(peer->requests().size(), 2);
+    EXPECT_EQ(QDir(f.tmp.path() + QStringLiteral("/ImageCaches")).entryList(QDir::Files),
+              QStringList{QStringLiteral("ImageCaches.db")});
 }
 
 TEST(AppImageCacheTest, AnImageIsFetchedOnceThenServedFromDiskUntilItGoesStale) {
@@ -118,7 +160,7 @@ TEST(AppImageCacheTest, FailedDownloadsAndRefusedSchemesCacheNothing) {
 TEST(AppImageCacheTest, BeyondCapacityTheLeastRecentlyUsedEntriesGo) {
     CacheFixture f;
     auto peer = imagePeer("img");
-    ImageCacheSettings settings;
+    ImageCacheSettings settings = overPlainHttp();
     settings.maxEntries = 2;
     auto cache = f.make(settings);
     const QString a = await(cache->file(imageUrl(*peer, QStringLiteral("/a"))));
@@ -142,7 +184,7 @@ TEST(AppImageCacheTest, AtMostTheLimitDownloadAtOnceAndOneUrlIsFetchedOnce) {
     std::vector<std::unique_ptr<ScriptedServer>> peers;
     for (int i = 0; i < 5; ++i)
         peers.push_back(imagePeer(QByteArray("img") + QByteArray::number(i), 200, true));
-    ImageCacheSettings settings;
+    ImageCacheSettings settings = overPlainHttp();
     settings.maxConcurrentDownloads = 3;
     auto cache = f.make(settings);
     std::vector<std::unique_ptr<TaskProbe<QString>>> probes;
