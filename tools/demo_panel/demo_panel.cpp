@@ -84,8 +84,9 @@ struct Region {
     const char* name;
     const char* type;
 };
-const Region regions[] = {{"Hong Kong", "ss"},  {"Japan", "vmess"},     {"Singapore", "trojan"},
-                          {"United States", "ss"}, {"Germany", "vmess"}, {"United Kingdom", "trojan"}};
+const Region regions[] = {{"Hong Kong", "ss"},     {"Japan", "vmess"},
+                          {"Singapore", "trojan"}, {"United States", "ss"},
+                          {"Germany", "vmess"},    {"United Kingdom", "trojan"}};
 constexpr int nodesPerRegion = 6;
 
 } // namespace
@@ -444,17 +445,16 @@ QByteArray DemoPanel::remoteEnvelope() const {
         {"proxy", Json::array()},
         {"sign_secret", s(signSecret)},
         {"subscription",
-         {{"urls", Json::array({Json{
-                       {"url", s(base)},
-                       {"description", "Demo"},
-                       {"supportEncrypt", false},
-                       {"endpoints",
-                        {{"v1",
-                          {{"path", "/api/v1/client/subscribe?token={token}"},
-                           {"requiresToken", true},
-                           {"method", "GET"},
-                           {"description", "plain"},
-                           {"isEncrypt", false}}}}}}})},
+         {{"urls", Json::array({Json{{"url", s(base)},
+                                     {"description", "Demo"},
+                                     {"supportEncrypt", false},
+                                     {"endpoints",
+                                      {{"v1",
+                                        {{"path", "/api/v1/client/subscribe?token={token}"},
+                                         {"requiresToken", true},
+                                         {"method", "GET"},
+                                         {"description", "plain"},
+                                         {"isEncrypt", false}}}}}}})},
           {"enableEncrypt", false},
           {"preferredEncryptVersion", "v1"}}},
         {"metadata", {{"version", "1.0.0"}, {"sources", Json::array({"demo"})}}}};
@@ -473,17 +473,35 @@ QByteArray DemoPanel::remoteEnvelope() const {
             .dump());
 }
 
+void DemoPanel::on(const QString& route, FakePanel::Handler handler) {
+    m_panel->on(route, [this, route, handler = std::move(handler)](const PanelCall& call) {
+        HttpAnswer answer = handler(call);
+        if (m_options.log)
+            m_options.log(route + u' ' + QString::number(answer.status));
+        return answer;
+    });
+}
+
+void DemoPanel::plain(const QString& path, test::ScriptedServer::Handler handler) {
+    m_panel->server().route(
+        path, [this, path, handler = std::move(handler)](const HttpRequestRecord& request) {
+            HttpAnswer answer = handler(request);
+            if (m_options.log)
+                m_options.log(QString::fromLatin1(request.method) + u' ' + path + u' ' +
+                              QString::number(answer.status));
+            return answer;
+        });
+}
+
 void DemoPanel::routeAll() {
-    FakePanel& p = *m_panel;
-    test::ScriptedServer& server = p.server();
 
     // Plain paths beside the encrypted API: the remote configuration, the health check of the
     // domain race, the subscription link and the external payment page.
-    server.route(m_options.remoteConfigPath,
-                 [this](const HttpRequestRecord&) { return HttpAnswer::json(remoteEnvelope()); });
-    server.route(QStringLiteral("/healthy"),
-                 [](const HttpRequestRecord&) { return HttpAnswer::ok("ok"); });
-    server.route(QStringLiteral("/api/v1/client/subscribe"), [this](const HttpRequestRecord& r) {
+    plain(m_options.remoteConfigPath,
+          [this](const HttpRequestRecord&) { return HttpAnswer::json(remoteEnvelope()); });
+    plain(QStringLiteral("/healthy"),
+          [](const HttpRequestRecord&) { return HttpAnswer::ok("ok"); });
+    plain(QStringLiteral("/api/v1/client/subscribe"), [this](const HttpRequestRecord& r) {
         if (r.queryItem(QStringLiteral("token")) != m_subscriptionToken)
             return HttpAnswer::withStatus(403, "unknown subscription token");
         HttpAnswer answer =
@@ -498,20 +516,20 @@ void DemoPanel::routeAll() {
         answer.header("content-disposition", "attachment; filename=\"Norvane Demo\"");
         return answer;
     });
-    server.route(QStringLiteral("/demo/pay"), [this](const HttpRequestRecord& r) {
+    plain(QStringLiteral("/demo/pay"), [this](const HttpRequestRecord& r) {
         const QString trade = r.queryItem(QStringLiteral("trade_no")).toHtmlEscaped();
-        return HttpAnswer::ok(QStringLiteral("<!doctype html><title>Demo payment</title>"
-                                             "<p>Order %1 is being paid; the app sees it paid "
-                                             "within %2 seconds.</p>")
-                                  .arg(trade)
-                                  .arg(std::chrono::duration_cast<std::chrono::seconds>(paymentWait)
-                                           .count())
-                                  .toUtf8(),
-                              "text/html; charset=utf-8");
+        return HttpAnswer::ok(
+            QStringLiteral("<!doctype html><title>Demo payment</title>"
+                           "<p>Order %1 is being paid; the app sees it paid "
+                           "within %2 seconds.</p>")
+                .arg(trade)
+                .arg(std::chrono::duration_cast<std::chrono::seconds>(paymentWait).count())
+                .toUtf8(),
+            "text/html; charset=utf-8");
     });
 
     // Passport and guest paths.
-    p.on(QStringLiteral("GET /api/v1/guest/comm/config"), [](const PanelCall&) {
+    on(QStringLiteral("GET /api/v1/guest/comm/config"), [](const PanelCall&) {
         return FakePanel::success(Json{{"tos_url", "https://127.0.0.1/tos"},
                                        {"is_email_verify", 0},
                                        {"is_invite_force", 0},
@@ -527,16 +545,16 @@ void DemoPanel::routeAll() {
                                        {"logo", nullptr},
                                        {"is_recaptcha", 0}});
     });
-    p.on(QStringLiteral("POST /api/v1/passport/auth/login"), [this](const PanelCall& call) {
+    on(QStringLiteral("POST /api/v1/passport/auth/login"), [this](const PanelCall& call) {
         const Json body = bodyOf(call);
         const QString mail = text(body, "email");
         if (!m_accounts.contains(mail) || m_accounts.value(mail) != text(body, "password"))
             return FakePanel::failure(400, QStringLiteral("邮箱或密码错误"));
         m_signedIn = mail;
-        return FakePanel::success(
-            Json{{"token", s(demoToken)}, {"auth_data", s("Bearer " + demoToken)}, {"is_admin", 0}});
+        return FakePanel::success(Json{
+            {"token", s(demoToken)}, {"auth_data", s("Bearer " + demoToken)}, {"is_admin", 0}});
     });
-    p.on(QStringLiteral("POST /api/v1/passport/auth/register"), [this](const PanelCall& call) {
+    on(QStringLiteral("POST /api/v1/passport/auth/register"), [this](const PanelCall& call) {
         const Json body = bodyOf(call);
         const QString mail = text(body, "email");
         const QString secret = text(body, "password");
@@ -547,12 +565,12 @@ void DemoPanel::routeAll() {
         if (m_accounts.contains(mail))
             return FakePanel::failure(400, QStringLiteral("邮箱已在系统中存在"));
         m_accounts.insert(mail, secret);
-        return FakePanel::success(
-            Json{{"token", s(demoToken)}, {"auth_data", s("Bearer " + demoToken)}, {"is_admin", 0}});
+        return FakePanel::success(Json{
+            {"token", s(demoToken)}, {"auth_data", s("Bearer " + demoToken)}, {"is_admin", 0}});
     });
-    p.on(QStringLiteral("POST /api/v1/passport/comm/sendEmailVerify"),
-         [](const PanelCall&) { return FakePanel::success(true); });
-    p.on(QStringLiteral("POST /api/v1/passport/auth/forget"), [this](const PanelCall& call) {
+    on(QStringLiteral("POST /api/v1/passport/comm/sendEmailVerify"),
+       [](const PanelCall&) { return FakePanel::success(true); });
+    on(QStringLiteral("POST /api/v1/passport/auth/forget"), [this](const PanelCall& call) {
         const Json body = bodyOf(call);
         const QString mail = text(body, "email");
         if (!m_accounts.contains(mail))
@@ -564,11 +582,11 @@ void DemoPanel::routeAll() {
     });
 
     // The account.
-    p.on(QStringLiteral("GET /api/v1/user/info"), [this](const PanelCall&) {
+    on(QStringLiteral("GET /api/v1/user/info"), [this](const PanelCall&) {
         settleDuePayments();
         return FakePanel::success(userInfo());
     });
-    p.on(QStringLiteral("POST /api/v1/user/changePassword"), [this](const PanelCall& call) {
+    on(QStringLiteral("POST /api/v1/user/changePassword"), [this](const PanelCall& call) {
         const Json body = bodyOf(call);
         if (text(body, "old_password") != m_accounts.value(m_signedIn))
             return FakePanel::failure(400, QStringLiteral("旧密码有误"));
@@ -577,11 +595,11 @@ void DemoPanel::routeAll() {
         m_accounts.insert(m_signedIn, text(body, "new_password"));
         return FakePanel::success(true);
     });
-    p.on(QStringLiteral("GET /api/v1/user/getSubscribe"), [this](const PanelCall&) {
+    on(QStringLiteral("GET /api/v1/user/getSubscribe"), [this](const PanelCall&) {
         settleDuePayments();
         return FakePanel::success(subscription());
     });
-    p.on(QStringLiteral("GET /api/v1/user/stat/getTrafficLog"), [this](const PanelCall&) {
+    on(QStringLiteral("GET /api/v1/user/stat/getTrafficLog"), [this](const PanelCall&) {
         Json logs = Json::array();
         const qint64 today = now() / day * day;
         for (int n = 0; n < 14; ++n)
@@ -594,9 +612,9 @@ void DemoPanel::routeAll() {
     });
 
     // Plans, coupons, orders and payment.
-    p.on(QStringLiteral("GET /api/v1/user/plan/fetch"),
-         [this](const PanelCall&) { return FakePanel::success(plans()); });
-    p.on(QStringLiteral("POST /api/v1/user/coupon/check"), [](const PanelCall& call) {
+    on(QStringLiteral("GET /api/v1/user/plan/fetch"),
+       [this](const PanelCall&) { return FakePanel::success(plans()); });
+    on(QStringLiteral("POST /api/v1/user/coupon/check"), [](const PanelCall& call) {
         const Json body = bodyOf(call);
         const QString code = text(body, "code").trimmed().toUpper();
         const qint64 start = QDateTime::currentSecsSinceEpoch() - 30 * day;
@@ -630,7 +648,7 @@ void DemoPanel::routeAll() {
         }
         return FakePanel::failure(400, QStringLiteral("优惠券无效"));
     });
-    p.on(QStringLiteral("POST /api/v1/user/order/save"), [this](const PanelCall& call) {
+    on(QStringLiteral("POST /api/v1/user/order/save"), [this](const PanelCall& call) {
         settleDuePayments();
         const Json body = bodyOf(call);
         for (const Order& known : m_orders)
@@ -640,11 +658,12 @@ void DemoPanel::routeAll() {
         const int planId = int(number(body, "plan_id"));
         const QString period = text(body, "period");
         const Json* wanted = plan(planId);
-        const double price =
-            wanted && wanted->contains(s(period)) ? number(*wanted, period.toUtf8().constData(), -1)
-                                                  : -1;
+        const double price = wanted && wanted->contains(s(period))
+                                 ? number(*wanted, period.toUtf8().constData(), -1)
+                                 : -1;
         if (price <= 0)
-            return FakePanel::failure(400, QStringLiteral("该订阅周期无法进行购买，请选择其他周期"));
+            return FakePanel::failure(400,
+                                      QStringLiteral("该订阅周期无法进行购买，请选择其他周期"));
         qint64 total = qint64(price);
         const QString coupon = text(body, "coupon_code").trimmed().toUpper();
         if (coupon == u"DEMO10")
@@ -664,21 +683,21 @@ void DemoPanel::routeAll() {
         m_orders.prepend(placed);
         return FakePanel::success(s(placed.tradeNo));
     });
-    p.on(QStringLiteral("GET /api/v1/user/order/fetch"), [this](const PanelCall&) {
+    on(QStringLiteral("GET /api/v1/user/order/fetch"), [this](const PanelCall&) {
         settleDuePayments();
         Json list = Json::array();
         for (const Order& known : m_orders)
             list.push_back(orderJson(known));
         return FakePanel::success(list);
     });
-    p.on(QStringLiteral("GET /api/v1/user/order/detail"), [this](const PanelCall& call) {
+    on(QStringLiteral("GET /api/v1/user/order/detail"), [this](const PanelCall& call) {
         settleDuePayments();
         const Order* found = order(param(call, "trade_no"));
         if (!found)
             return FakePanel::failure(400, QStringLiteral("订单不存在或已支付"));
         return FakePanel::success(orderJson(*found));
     });
-    p.on(QStringLiteral("POST /api/v1/user/order/cancel"), [this](const PanelCall& call) {
+    on(QStringLiteral("POST /api/v1/user/order/cancel"), [this](const PanelCall& call) {
         settleDuePayments();
         Order* found = order(text(bodyOf(call), "trade_no"));
         if (!found)
@@ -689,24 +708,23 @@ void DemoPanel::routeAll() {
         found->paidAt = 0;
         return FakePanel::success(true);
     });
-    p.on(QStringLiteral("GET /api/v1/user/order/getPaymentMethod"), [](const PanelCall&) {
-        return FakePanel::success(Json::array(
-            {Json{{"id", 1},
-                  {"name", "Balance"},
-                  {"payment", "Balance"},
-                  {"icon", nullptr},
-                  {"handling_fee_fixed", nullptr},
-                  {"handling_fee_percent", nullptr},
-                  {"is_available", true}},
-             Json{{"id", 2},
-                  {"name", "Demo Pay"},
-                  {"payment", "DemoPay"},
-                  {"icon", nullptr},
-                  {"handling_fee_fixed", nullptr},
-                  {"handling_fee_percent", nullptr},
-                  {"is_available", true}}}));
+    on(QStringLiteral("GET /api/v1/user/order/getPaymentMethod"), [](const PanelCall&) {
+        return FakePanel::success(Json::array({Json{{"id", 1},
+                                                    {"name", "Balance"},
+                                                    {"payment", "Balance"},
+                                                    {"icon", nullptr},
+                                                    {"handling_fee_fixed", nullptr},
+                                                    {"handling_fee_percent", nullptr},
+                                                    {"is_available", true}},
+                                               Json{{"id", 2},
+                                                    {"name", "Demo Pay"},
+                                                    {"payment", "DemoPay"},
+                                                    {"icon", nullptr},
+                                                    {"handling_fee_fixed", nullptr},
+                                                    {"handling_fee_percent", nullptr},
+                                                    {"is_available", true}}}));
     });
-    p.on(QStringLiteral("POST /api/v1/user/order/checkout"), [this](const PanelCall& call) {
+    on(QStringLiteral("POST /api/v1/user/order/checkout"), [this](const PanelCall& call) {
         settleDuePayments();
         const Json body = bodyOf(call);
         Order* found = order(text(body, "trade_no"));
@@ -727,14 +745,14 @@ void DemoPanel::routeAll() {
             found->paidAt =
                 now() + std::chrono::duration_cast<std::chrono::seconds>(paymentWait).count();
         }
-        return FakePanel::success(
-            Json{{"type", 1},
-                 {"data", s(baseUrl().toString() + QStringLiteral("/demo/pay?trade_no=") +
-                            found->tradeNo)}});
+        return FakePanel::success(Json{
+            {"type", 1},
+            {"data",
+             s(baseUrl().toString() + QStringLiteral("/demo/pay?trade_no=") + found->tradeNo)}});
     });
 
     // Notices.
-    p.on(QStringLiteral("GET /api/v1/user/notice/fetch"), [this](const PanelCall&) {
+    on(QStringLiteral("GET /api/v1/user/notice/fetch"), [this](const PanelCall&) {
         const Json notices = Json::array(
             {Json{{"id", 2},
                   {"title", "Welcome to the Norvane demo"},
@@ -762,7 +780,7 @@ void DemoPanel::routeAll() {
     });
 
     // Tickets.
-    p.on(QStringLiteral("GET /api/v1/user/ticket/fetch"), [this](const PanelCall& call) {
+    on(QStringLiteral("GET /api/v1/user/ticket/fetch"), [this](const PanelCall& call) {
         const QString id = param(call, "id");
         if (!id.isEmpty()) {
             const Ticket* found = ticket(id.toInt());
@@ -775,7 +793,7 @@ void DemoPanel::routeAll() {
             list.push_back(ticketJson(*it, false));
         return FakePanel::success(list);
     });
-    p.on(QStringLiteral("POST /api/v1/user/ticket/save"), [this](const PanelCall& call) {
+    on(QStringLiteral("POST /api/v1/user/ticket/save"), [this](const PanelCall& call) {
         const Json body = bodyOf(call);
         const QString subject = text(body, "subject").trimmed();
         const QString message = text(body, "message").trimmed();
@@ -793,7 +811,7 @@ void DemoPanel::routeAll() {
         opened.replyStatus = 1;
         return FakePanel::success(ticketJson(opened, false));
     });
-    p.on(QStringLiteral("POST /api/v1/user/ticket/reply"), [this](const PanelCall& call) {
+    on(QStringLiteral("POST /api/v1/user/ticket/reply"), [this](const PanelCall& call) {
         const Json body = bodyOf(call);
         Ticket* found = ticket(int(number(body, "id")));
         const QString message = text(body, "message").trimmed();
@@ -804,15 +822,14 @@ void DemoPanel::routeAll() {
         if (message.isEmpty())
             return FakePanel::failure(400, QStringLiteral("消息不能为空"));
         found->messages << Message{++m_messageSerial, true, message, now()};
-        found->messages << Message{++m_messageSerial, false,
-                                   QStringLiteral("Noted: \"%1\". We will look into it.")
-                                       .arg(message.left(80)),
-                                   now()};
+        found->messages << Message{
+            ++m_messageSerial, false,
+            QStringLiteral("Noted: \"%1\". We will look into it.").arg(message.left(80)), now()};
         found->updatedAt = now();
         found->replyStatus = 1;
         return FakePanel::success(true);
     });
-    p.on(QStringLiteral("POST /api/v1/user/ticket/close"), [this](const PanelCall& call) {
+    on(QStringLiteral("POST /api/v1/user/ticket/close"), [this](const PanelCall& call) {
         Ticket* found = ticket(int(number(bodyOf(call), "id")));
         if (!found)
             return FakePanel::failure(400, QStringLiteral("工单不存在"));
@@ -822,33 +839,34 @@ void DemoPanel::routeAll() {
     });
 
     // Invitations and commission.
-    p.on(QStringLiteral("GET /api/v1/user/invite/fetch"),
-         [this](const PanelCall&) { return FakePanel::success(inviteInfo()); });
-    p.on(QStringLiteral("GET /api/v1/user/invite/save"), [this](const PanelCall&) {
+    on(QStringLiteral("GET /api/v1/user/invite/fetch"),
+       [this](const PanelCall&) { return FakePanel::success(inviteInfo()); });
+    on(QStringLiteral("GET /api/v1/user/invite/save"), [this](const PanelCall&) {
         if (m_inviteCodes.size() >= 5)
             return FakePanel::failure(400, QStringLiteral("已达到创建数量上限"));
-        m_inviteCodes.prepend(QStringLiteral("NVDEMO%1").arg(m_inviteCodes.size() + 1, 2, 10,
-                                                             QChar(u'0')));
+        m_inviteCodes.prepend(
+            QStringLiteral("NVDEMO%1").arg(m_inviteCodes.size() + 1, 2, 10, QChar(u'0')));
         return FakePanel::success(true);
     });
-    p.on(QStringLiteral("GET /api/v1/user/invite/details"), [this](const PanelCall& call) {
+    on(QStringLiteral("GET /api/v1/user/invite/details"), [this](const PanelCall& call) {
         const int page = std::max(1, param(call, "current").toInt());
         const int size = std::clamp(param(call, "page_size").toInt(), 1, 100);
         constexpr int records = 23;
         Json list = Json::array();
         for (int n = records - (page - 1) * size; n > 0 && n > records - page * size; --n)
-            list.push_back(Json{{"id", n},
-                                {"order_amount", 1000 + n * 100},
-                                {"trade_no", s(QStringLiteral("2025%1").arg(n, 12, 10, QChar(u'0')))},
-                                {"get_amount", 100 + n * 10},
-                                {"created_at", now() - (records - n + 1) * 3 * day}});
+            list.push_back(
+                Json{{"id", n},
+                     {"order_amount", 1000 + n * 100},
+                     {"trade_no", s(QStringLiteral("2025%1").arg(n, 12, 10, QChar(u'0')))},
+                     {"get_amount", 100 + n * 10},
+                     {"created_at", now() - (records - n + 1) * 3 * day}});
         HttpAnswer answer = FakePanel::success(list);
         Json whole = Json::parse(answer.body.toStdString());
         whole["total"] = records;
         answer.body = QByteArray::fromStdString(whole.dump());
         return answer;
     });
-    p.on(QStringLiteral("POST /api/v1/user/invite/transfer"), [this](const PanelCall& call) {
+    on(QStringLiteral("POST /api/v1/user/invite/transfer"), [this](const PanelCall& call) {
         const qint64 cents = std::llround(number(bodyOf(call), "amount") * 100);
         if (cents <= 0)
             return FakePanel::failure(400, QStringLiteral("金额必须大于0"));
@@ -858,7 +876,7 @@ void DemoPanel::routeAll() {
         m_balance += cents;
         return FakePanel::success(true);
     });
-    p.on(QStringLiteral("POST /api/v1/user/invite/withdraw"), [this](const PanelCall& call) {
+    on(QStringLiteral("POST /api/v1/user/invite/withdraw"), [this](const PanelCall& call) {
         const Json body = bodyOf(call);
         const QString method = text(body, "method");
         const QString account = text(body, "account").trimmed();

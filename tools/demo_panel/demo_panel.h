@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -22,6 +23,8 @@ struct DemoPanelOptions {
     quint16 port = 0;       // 0: any free port
     const test::TestCertificate* certificate = nullptr;
     foundation::Clock* clock = nullptr; // payment waits and the times in answers
+    // One line per answered request: method, path (no query, no body) and status.
+    std::function<void(const QString&)> log = {};
 
     // The values of a plain YAML panel configuration (its `xboard` section). Throws
     // std::runtime_error when one is missing.
@@ -81,6 +84,8 @@ private:
 
     [[nodiscard]] qint64 now() const;
     void routeAll();
+    void on(const QString& route, test::FakePanel::Handler handler);
+    void plain(const QString& path, test::ScriptedServer::Handler handler);
     [[nodiscard]] Json userInfo() const;
     [[nodiscard]] Json subscription() const;
     [[nodiscard]] Json plans() const;

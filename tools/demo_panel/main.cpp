@@ -50,8 +50,10 @@ TestCertificate certificateIn(const QString& dir) {
         identity.notAfterSeconds = 3600LL * 24 * 3600;
         const TestCertificate issued = authority.issue(identity);
         copyFile(issued.keyPath, key, QFile::ReadOwner | QFile::WriteOwner);
-        copyFile(issued.certificatePath, cert, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-        copyFile(authority.certificatePath(), ca, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        copyFile(issued.certificatePath, cert,
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        copyFile(authority.certificatePath(), ca,
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     }
     TestCertificate out;
     const auto chain = QSslCertificate::fromData(readAll(cert), QSsl::Pem);
@@ -74,7 +76,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("norvane-demo-panel"));
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("A panel for trying the client on one machine"));
+    parser.setApplicationDescription(
+        QStringLiteral("A panel for trying the client on one machine"));
     parser.addHelpOption();
     const QCommandLineOption config(QStringLiteral("config"),
                                     QStringLiteral("The plain YAML panel configuration."),
@@ -94,6 +97,10 @@ int main(int argc, char** argv) {
         auto options = norvane::demo::DemoPanelOptions::fromConfiguration(
             QString::fromUtf8(readAll(parser.value(config))));
         options.certificate = &certificate;
+        options.log = [](const QString& line) {
+            std::printf("%s\n", line.toUtf8().constData());
+            std::fflush(stdout);
+        };
         norvane::demo::DemoPanel panel(options);
 
         QTimer forget;

@@ -90,7 +90,9 @@ protected:
         auto racer = panel::DomainRacingService::create(std::move(racing));
 
         panel::PanelHttpEnvironment environment;
-        environment.storage = [this] { return panel::xboardStorage(prefs.provider(), prefs.cipher.get()); };
+        environment.storage = [this] {
+            return panel::xboardStorage(prefs.provider(), prefs.cipher.get());
+        };
         environment.networkConfig = [this] {
             return panel::loadNetworkConfig(config->networkConfigLoaders());
         };
@@ -137,10 +139,12 @@ protected:
         return QStringLiteral("(accepted)");
     }
     void signIn() {
-        const Json answer = post(QStringLiteral("/api/v1/passport/auth/login"),
-                                 Json{{"email", DemoPanel::email}, {"password", DemoPanel::password}});
+        const Json answer =
+            post(QStringLiteral("/api/v1/passport/auth/login"),
+                 Json{{"email", DemoPanel::email}, {"password", DemoPanel::password}});
         const auto tokens = run(registry->get<panel::TokenManagerProvider>()->get());
-        run(tokens->setToken(QString::fromStdString(answer["data"]["auth_data"].get<std::string>())));
+        run(tokens->setToken(
+            QString::fromStdString(answer["data"]["auth_data"].get<std::string>())));
     }
     QString download(const QUrl& url) {
         QNetworkAccessManager network;
@@ -185,7 +189,8 @@ TEST_F(DemoPanelTest, TheDemoAccountSignsInAndItsSubscriptionRunsOnTheStandinCor
     EXPECT_TRUE(info["data"]["uuid"].is_string());
 
     const Json subscription = get(QStringLiteral("/api/v1/user/getSubscribe"));
-    const QUrl link(QString::fromStdString(subscription["data"]["subscribe_url"].get<std::string>()));
+    const QUrl link(
+        QString::fromStdString(subscription["data"]["subscribe_url"].get<std::string>()));
     EXPECT_EQ(link.port(), demoPanel->baseUrl().port());
     const QString document = download(link);
     ASSERT_FALSE(document.isEmpty());
@@ -206,33 +211,44 @@ TEST_F(DemoPanelTest, TheDemoAccountSignsInAndItsSubscriptionRunsOnTheStandinCor
 TEST_F(DemoPanelTest, WhatTheUserDoesLastsForTheRun) {
     service = connect();
     signIn();
-    const auto balance = [this] { return get(QStringLiteral("/api/v1/user/info"))["data"]["balance"].get<qint64>(); };
+    const auto balance = [this] {
+        return get(QStringLiteral("/api/v1/user/info"))["data"]["balance"].get<qint64>();
+    };
     const auto status = [this](const std::string& trade) {
-        return get(QStringLiteral("/api/v1/user/order/detail?trade_no=") + QString::fromStdString(trade))["data"]["status"].get<int>();
+        return get(QStringLiteral("/api/v1/user/order/detail?trade_no=") +
+                   QString::fromStdString(trade))["data"]["status"]
+            .get<int>();
     };
     const qint64 start = balance();
 
     // The balance pays a plan it covers at once.
-    const std::string cheap = post(QStringLiteral("/api/v1/user/order/save"),
-                                   Json{{"plan_id", 1}, {"period", "month_price"}, {"coupon_code", nullptr}})["data"].get<std::string>();
+    const std::string cheap =
+        post(QStringLiteral("/api/v1/user/order/save"),
+             Json{{"plan_id", 1}, {"period", "month_price"}, {"coupon_code", nullptr}})["data"]
+            .get<std::string>();
     const Json orders = get(QStringLiteral("/api/v1/user/order/fetch"))["data"];
     ASSERT_FALSE(orders.empty());
     EXPECT_EQ(orders.front()["trade_no"], Json(cheap));
     EXPECT_EQ(orders.front()["status"], Json(0));
-    const Json paid = post(QStringLiteral("/api/v1/user/order/checkout"), Json{{"trade_no", cheap}, {"method", "1"}});
+    const Json paid = post(QStringLiteral("/api/v1/user/order/checkout"),
+                           Json{{"trade_no", cheap}, {"method", "1"}});
     EXPECT_EQ(paid["data"]["type"], Json(-1));
     EXPECT_EQ(status(cheap), 3);
     EXPECT_EQ(balance(), start - 1500);
 
     // A price above the balance needs the external method, which reports it paid after its wait.
-    const std::string dear = post(QStringLiteral("/api/v1/user/order/save"),
-                                  Json{{"plan_id", 3}, {"period", "year_price"}, {"coupon_code", "DEMO10"}})["data"].get<std::string>();
+    const std::string dear =
+        post(QStringLiteral("/api/v1/user/order/save"),
+             Json{{"plan_id", 3}, {"period", "year_price"}, {"coupon_code", "DEMO10"}})["data"]
+            .get<std::string>();
     EXPECT_EQ(refusal(QStringLiteral("/api/v1/user/order/save"),
                       Json{{"plan_id", 1}, {"period", "month_price"}, {"coupon_code", nullptr}}),
               QStringLiteral("您有未付款或开通中的订单，请稍后再试或将其取消"));
-    EXPECT_EQ(refusal(QStringLiteral("/api/v1/user/order/checkout"), Json{{"trade_no", dear}, {"method", "1"}}),
+    EXPECT_EQ(refusal(QStringLiteral("/api/v1/user/order/checkout"),
+                      Json{{"trade_no", dear}, {"method", "1"}}),
               QStringLiteral("余额不足，请选择其他支付方式"));
-    const Json external = post(QStringLiteral("/api/v1/user/order/checkout"), Json{{"trade_no", dear}, {"method", "2"}});
+    const Json external = post(QStringLiteral("/api/v1/user/order/checkout"),
+                               Json{{"trade_no", dear}, {"method", "2"}});
     EXPECT_EQ(external["data"]["type"], Json(1));
     EXPECT_EQ(status(dear), 0);
     clock.advance(DemoPanel::paymentWait);
@@ -241,17 +257,22 @@ TEST_F(DemoPanelTest, WhatTheUserDoesLastsForTheRun) {
     EXPECT_EQ(get(QStringLiteral("/api/v1/user/getSubscribe"))["data"]["plan_id"], Json(3));
 
     // A ticket, its reply, and no reply once it is closed.
-    const Json opened = post(QStringLiteral("/api/v1/user/ticket/save"),
-                             Json{{"subject", "在线客服支持"}, {"message", "Hello"}, {"level", 0}})["data"];
+    const Json opened =
+        post(QStringLiteral("/api/v1/user/ticket/save"),
+             Json{{"subject", "在线客服支持"}, {"message", "Hello"}, {"level", 0}})["data"];
     const int id = opened["id"].get<int>();
     EXPECT_EQ(get(QStringLiteral("/api/v1/user/ticket/fetch"))["data"].front()["id"], Json(id));
-    post(QStringLiteral("/api/v1/user/ticket/reply"), Json{{"id", id}, {"message", "Still there?"}});
-    const Json thread = get(QStringLiteral("/api/v1/user/ticket/fetch?id=%1").arg(id))["data"]["messages"];
+    post(QStringLiteral("/api/v1/user/ticket/reply"),
+         Json{{"id", id}, {"message", "Still there?"}});
+    const Json thread =
+        get(QStringLiteral("/api/v1/user/ticket/fetch?id=%1").arg(id))["data"]["messages"];
     bool replied = false;
     for (const Json& message : thread)
-        replied = replied || (message["is_me"] == Json(true) && message["message"] == Json("Still there?"));
+        replied = replied ||
+                  (message["is_me"] == Json(true) && message["message"] == Json("Still there?"));
     EXPECT_TRUE(replied);
     post(QStringLiteral("/api/v1/user/ticket/close"), Json{{"id", id}});
-    EXPECT_EQ(refusal(QStringLiteral("/api/v1/user/ticket/reply"), Json{{"id", id}, {"message", "again"}}),
+    EXPECT_EQ(refusal(QStringLiteral("/api/v1/user/ticket/reply"),
+                      Json{{"id", id}, {"message", "again"}}),
               QStringLiteral("工单已关闭，无法回复"));
 }
