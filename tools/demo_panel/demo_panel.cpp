@@ -614,10 +614,10 @@ void DemoPanel::routeAll() {
     // Plans, coupons, orders and payment.
     on(QStringLiteral("GET /api/v1/user/plan/fetch"),
        [this](const PanelCall&) { return FakePanel::success(plans()); });
-    on(QStringLiteral("POST /api/v1/user/coupon/check"), [](const PanelCall& call) {
+    on(QStringLiteral("POST /api/v1/user/coupon/check"), [this](const PanelCall& call) {
         const Json body = bodyOf(call);
         const QString code = text(body, "code").trimmed().toUpper();
-        const qint64 start = QDateTime::currentSecsSinceEpoch() - 30 * day;
+        const qint64 start = now() - 30 * day;
         Json coupon{{"id", 1},
                     {"name", ""},
                     {"code", s(code)},
