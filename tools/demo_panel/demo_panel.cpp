@@ -800,9 +800,6 @@ void DemoPanel::routeAll() {
         if (subject.isEmpty() || message.isEmpty())
             return FakePanel::validation(QStringLiteral("The given data was invalid."),
                                          Json{{"message", Json::array({"工单内容不能为空"})}});
-        for (const Ticket& known : m_tickets)
-            if (known.status == 0 && known.subject == subject)
-                return FakePanel::failure(400, QStringLiteral("存在未关闭的工单"));
         Ticket& opened = openTicket(subject, int(number(body, "level")), message);
         opened.messages << Message{++m_messageSerial, false,
                                    QStringLiteral("Thanks for writing to the demo support. Staff "
