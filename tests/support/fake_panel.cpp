@@ -44,7 +44,7 @@ FakePanel::FakePanel(FakePanelOptions options) : m_options(std::move(options)) {
     serverOptions.certificate =
         m_options.certificate ? m_options.certificate : &TestCa::shared().server();
     m_server = std::make_unique<ScriptedServer>(serverOptions);
-    m_server->listen();
+    m_server->listen(m_options.port);
     m_server->route(QStringLiteral("/*"),
                     [this](const HttpRequestRecord& request) { return answer(request); });
 }

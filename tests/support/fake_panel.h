@@ -36,6 +36,7 @@ struct FakePanelOptions {
     QString uuid = QStringLiteral("9b2f0c1e-user");
     foundation::Clock* clock = nullptr;           // answer delays
     const TestCertificate* certificate = nullptr; // null: TestCa::shared().server()
+    quint16 port = 0;                             // 0: any free port
 };
 
 // A panel on the scripted HTTPS server that speaks the wire as the client sends it: the path
