@@ -15,8 +15,8 @@ bool insideTag(const QString& html, qsizetype at) {
 
 void check(const panel::SanitizedHtml& out) {
     const QString lower = out.html.toLower();
-    for (const char* banned : {"<script", "<iframe", "<object", "<embed", "<form", "<style",
-                               "<svg", "<math", "javascript:", " on"}) {
+    for (const char* banned : {"<script", "<iframe", "<object", "<embed", "<form", "<style", "<svg",
+                               "<math", "javascript:", " on"}) {
         for (qsizetype at = lower.indexOf(QLatin1String(banned)); at >= 0;
              at = lower.indexOf(QLatin1String(banned), at + 1))
             if (insideTag(lower, at))

@@ -8,7 +8,8 @@ namespace norvane::panel {
 namespace {
 const QString supportPage = QStringLiteral("OnlineSupportPage");
 
-template <typename T> std::function<QCoro::Task<std::shared_ptr<T>>()>
+template <typename T>
+std::function<QCoro::Task<std::shared_ptr<T>>()>
 sourceOf(std::shared_ptr<ServiceRegistry> registry) {
     return [registry]() -> QCoro::Task<std::shared_ptr<T>> {
         auto provider = registry->get<PanelServiceProvider<T>>();

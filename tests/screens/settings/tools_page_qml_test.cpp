@@ -6,7 +6,12 @@
 #include "app/state/settings_providers.h"
 #include "shell/dialogs/back_guard.h"
 
+#include "shell/router/page_registry.h"
+
 #include <QCoro/QCoroTask>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace norvane;
@@ -94,6 +99,25 @@ TEST_F(ToolsQml, RowsFollowDeveloperModeLogsAndLanguage) {
 
     state->setLocale(QString());
     EXPECT_EQ(scope.read(app::appSettingProvider).locale, std::nullopt);
+}
+
+// The logs entry opens the logs page another screen folder registered, as the router would.
+TEST_F(ToolsQml, LogsEntryOpensTheRegisteredLogsPage) {
+    QTemporaryDir dir;
+    QFile stub(dir.filePath(QStringLiteral("LogsPage.qml")));
+    ASSERT_TRUE(stub.open(QIODevice::WriteOnly));
+    stub.write("import QtQuick\nItem { objectName: \"registeredLogsPage\" }\n");
+    stub.close();
+    shell::PageRegistry registry(
+        nullptr, {{QStringLiteral("LogsPage"), QUrl::fromLocalFile(stub.fileName())}});
+    shell::PageRegistry::setAppInstance(&registry);
+    const auto uninstall = qScopeGuard([] { shell::PageRegistry::setAppInstance(nullptr); });
+
+    ASSERT_TRUE(open());
+    setApp([](auto& props) { props.openLogs = true; });
+    ASSERT_TRUE(shown("tool_logs"));
+    click(overlayItem("tool_logs"));
+    EXPECT_TRUE(waitUntil([&] { return shown("registeredLogsPage"); }));
 }
 
 TEST_F(ToolsQml, RestartTellsOnlyOnceTheCoreIsBack) {

@@ -54,11 +54,14 @@ Rectangle {
                 Layout.fillWidth: true
                 spacing: 0
                 visible: notices.visible || usage.visible
-                Item {
+                // The notice strip comes from the support screens, by name.
+                Loader {
                     id: notices
+                    readonly property var registeredPages: PageRegistry.pages
                     objectName: "noticesSection"
                     Layout.fillWidth: true
-                    visible: false
+                    sourceComponent: notices.registeredPages.NoticeCarousel ?? null
+                    visible: notices.status === Loader.Ready && notices.implicitHeight > 0
                 }
                 Item {
                     id: usage

@@ -139,8 +139,8 @@ Flickable {
     // qmllint disable unqualified
     Component {
         id: logsPage
-        // The logs page is another screen folder's: made from the page registry's address.
-        Loader { source: page.registeredPages.LogsPage ?? "" }
+        // The logs page is another screen folder's: made from the page registry's component.
+        Loader { sourceComponent: page.registeredPages.LogsPage ?? null }
     }
     Component {
         id: themePage
