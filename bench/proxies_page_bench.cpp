@@ -159,8 +159,8 @@ void BM_ProxiesPageMemory(benchmark::State& state) {
     const QString dir = QCoreApplication::applicationDirPath();
     double page = -1, floor = -1;
     for (auto _ : state) {
-        page = settledRssMb(QCoreApplication::applicationFilePath(),
-                            {QStringLiteral("--hold-page")});
+        page =
+            settledRssMb(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold-page")});
         floor = settledRssMb(dir + QStringLiteral("/minimal_window"), {});
     }
     state.counters["rss_mb"] = page;

@@ -106,32 +106,31 @@ bool isInsideDirectory(const QString& directory, const QString& path) {
     return !target.isSymLink() || isInsideDirectory(realDir, target.canonicalFilePath());
 }
 
-ProvidersPageState::ProvidersPageState(foundation::ContainerScope& scope,
-                                       shell::SafeRunner& guard, Actions actions,
-                                       foundation::Clock* clock, QObject* parent)
+ProvidersPageState::ProvidersPageState(foundation::ContainerScope& scope, shell::SafeRunner& guard,
+                                       Actions actions, foundation::Clock* clock, QObject* parent)
     : PageState(scope, guard, parent), m_scope(scope), m_actions(std::move(actions)),
       m_clock(clock),
-      m_providers([](const Row& row) { return row.provider.name; },
-                  {{"name", [](const Row& row) { return QVariant(row.provider.name); }},
-                   {"section", [](const Row& row) { return QVariant(row.section); }},
-                   {"ago", [](const Row& row) { return QVariant(row.ago); }},
-                   {"count", [](const Row& row) { return QVariant(row.provider.count); }},
-                   {"subscription",
-                    [](const Row& row) {
-                        return QVariant(subscriptionLine(row.provider.subscriptionInfo));
-                    }},
-                   {"usedRatio",
-                    [](const Row& row) {
-                        const auto& info = row.provider.subscriptionInfo;
-                        if (!info || info->total == 0)
-                            return QVariant(0.0);
-                        return QVariant(std::clamp(
-                            double(info->upload + info->download) / double(info->total), 0.0,
-                            1.0));
-                    }},
-                   {"isHttp", [](const Row& row) { return QVariant(row.provider.vehicleType == u"HTTP"); }},
-                   {"isUpdating", [](const Row& row) { return QVariant(row.provider.isUpdating); }}},
-                  this) {
+      m_providers(
+          [](const Row& row) { return row.provider.name; },
+          {{"name", [](const Row& row) { return QVariant(row.provider.name); }},
+           {"section", [](const Row& row) { return QVariant(row.section); }},
+           {"ago", [](const Row& row) { return QVariant(row.ago); }},
+           {"count", [](const Row& row) { return QVariant(row.provider.count); }},
+           {"subscription",
+            [](const Row& row) {
+                return QVariant(subscriptionLine(row.provider.subscriptionInfo));
+            }},
+           {"usedRatio",
+            [](const Row& row) {
+                const auto& info = row.provider.subscriptionInfo;
+                if (!info || info->total == 0)
+                    return QVariant(0.0);
+                return QVariant(std::clamp(
+                    double(info->upload + info->download) / double(info->total), 0.0, 1.0));
+            }},
+           {"isHttp", [](const Row& row) { return QVariant(row.provider.vehicleType == u"HTTP"); }},
+           {"isUpdating", [](const Row& row) { return QVariant(row.provider.isUpdating); }}},
+          this) {
     feed(m_providers, app::providersProvider,
          [this](const app::SharedList<core::ExternalProvider>& next) { return rowsOf(next); });
 }
@@ -156,7 +155,8 @@ QList<ProvidersPageState::Row> ProvidersPageState::rowsOf(
 
 QCoro::Task<> ProvidersPageState::runUpdateAll() {
     const auto providers = m_scope.read(app::providersProvider);
-    const QList<core::ExternalProvider> list = providers ? *providers : QList<core::ExternalProvider>{};
+    const QList<core::ExternalProvider> list =
+        providers ? *providers : QList<core::ExternalProvider>{};
     auto lines = std::make_shared<QStringList>();
     foundation::ContainerScope& scope = m_scope;
     const Actions actions = m_actions;
@@ -289,8 +289,9 @@ void ProvidersPageState::updateAll() {
 }
 
 void ProvidersPageState::sync(const QString& name) {
-    launchStep(&ProvidersPageState::runSync, name,
-               {.title = QStringLiteral("updateProvider"), .failure = shell::FailureSurface::dialog});
+    launchStep(
+        &ProvidersPageState::runSync, name,
+        {.title = QStringLiteral("updateProvider"), .failure = shell::FailureSurface::dialog});
 }
 
 void ProvidersPageState::upload(const QString& name) {

@@ -26,10 +26,10 @@ struct CellInputs {
     explicit CellInputs(Watch& watch)
         : groups(watch(app::groupsProvider)), selected(watch(app::selectedMapProvider)),
           delays(watch(app::delayDataSourceProvider)),
-          appTestUrl(watch.select(app::appSettingProvider,
-                                  [](const foundation::AppSettingProps& props) {
-                                      return props.testUrl;
-                                  })) {
+          appTestUrl(
+              watch.select(app::appSettingProvider, [](const foundation::AppSettingProps& props) {
+                  return props.testUrl;
+              })) {
         if (groups)
             for (const core::Group& group : *groups)
                 byName.insert(group.name, &group);
@@ -39,8 +39,7 @@ struct CellInputs {
 };
 
 QList<ProxyCell> cellsOf(Watch& watch, const CellInputs& in, const core::Group& group) {
-    const QString chosen =
-        app::GroupBuilder::currentChoice(group, in.selected.value(group.name));
+    const QString chosen = app::GroupBuilder::currentChoice(group, in.selected.value(group.name));
     const QString* stored = in.selected.find(group.name);
     const bool marks =
         group.type == core::GroupType::URLTest || group.type == core::GroupType::Fallback;
@@ -52,9 +51,9 @@ QList<ProxyCell> cellsOf(Watch& watch, const CellInputs& in, const core::Group& 
         // Only a member that is a group walks on; a plain node is measured under its own name.
         const bool nested = in.isGroup(proxy.name);
         const app::SelectedProxyState state =
-            nested ? app::GroupBuilder::resolveRealSelectedProxy(*in.groups, in.selected,
-                                                                 proxy.name)
-                   : app::SelectedProxyState{proxy.name, true, std::nullopt};
+            nested
+                ? app::GroupBuilder::resolveRealSelectedProxy(*in.groups, in.selected, proxy.name)
+                : app::SelectedProxyState{proxy.name, true, std::nullopt};
         cell.delay = app::delayAt(in.delays.get(), state, askedUrl);
         if (nested && core::groupTypeNames().contains(proxy.type))
             cell.desc = watch(app::getProxyDescProvider(proxy));
@@ -84,8 +83,8 @@ QVariantMap ProxyCell::toMap() const {
             {QStringLiteral("testUrl"), testUrl.value_or(QString())},
             {QStringLiteral("selected"), selected},
             {QStringLiteral("marked"), marked},
-            {QStringLiteral("showsDot"), groupType == core::GroupType::URLTest ||
-                                             groupType == core::GroupType::Fallback}};
+            {QStringLiteral("showsDot"),
+             groupType == core::GroupType::URLTest || groupType == core::GroupType::Fallback}};
 }
 
 bool isSelectable(core::GroupType type) {
@@ -105,15 +104,16 @@ QString groupIcon(const foundation::OrderedMap<QString, QString>& iconMap,
 
 const ProviderFamily<DerivedProvider<QList<ProxyCell>>, QString> proxyCellsProvider{
     QStringLiteral("proxyCellsProvider"), [](const QString& name) {
-        return DerivedProvider<QList<ProxyCell>>{
-            {}, [name](Watch& watch) -> QList<ProxyCell> {
-                const ProxiesTabState tabs = watch(proxiesTabStateProvider);
-                const core::Group* group = named(tabs.groups, name);
-                if (!group)
-                    return {};
-                const CellInputs inputs(watch);
-                return cellsOf(watch, inputs, *group);
-            }};
+        return DerivedProvider<QList<ProxyCell>>{{}, [name](Watch& watch) -> QList<ProxyCell> {
+                                                     const ProxiesTabState tabs =
+                                                         watch(proxiesTabStateProvider);
+                                                     const core::Group* group =
+                                                         named(tabs.groups, name);
+                                                     if (!group)
+                                                         return {};
+                                                     const CellInputs inputs(watch);
+                                                     return cellsOf(watch, inputs, *group);
+                                                 }};
     }};
 
 const ProviderFamily<DerivedProvider<ProxiesListRows>, LineHeights> proxiesListRowsProvider{

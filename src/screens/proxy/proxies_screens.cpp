@@ -59,7 +59,9 @@ void ProxiesScreens::loadPreview(int nodes, int groups, bool list) {
     foundation::ContainerScope& scope = preview().scope;
     groups = std::max(groups, 1);
     const int perGroup = std::max(nodes / groups, 1);
-    static const QStringList regions{QStringLiteral("HK"), QStringLiteral("JP"), QStringLiteral("SG"), QStringLiteral("US"), QStringLiteral("DE")};
+    static const QStringList regions{QStringLiteral("HK"), QStringLiteral("JP"),
+                                     QStringLiteral("SG"), QStringLiteral("US"),
+                                     QStringLiteral("DE")};
     QList<core::Group> made;
     core::Profile profile;
     profile.id = QStringLiteral("preview");
@@ -74,7 +76,8 @@ void ProxiesScreens::loadPreview(int nodes, int groups, bool list) {
                                      .arg(regions[n % regions.size()])
                                      .arg(g + 1, 2, 10, QLatin1Char('0'))
                                      .arg(n + 1, 2, 10, QLatin1Char('0'));
-            group.all << core::Proxy{name, n % 4 == 3 ? QStringLiteral("Trojan") : QStringLiteral("Shadowsocks"), {}};
+            group.all << core::Proxy{
+                name, n % 4 == 3 ? QStringLiteral("Trojan") : QStringLiteral("Shadowsocks"), {}};
             // A spread of results: fast, slow, failed, running and untested.
             const int kind = n % 6;
             if (kind < 5)
@@ -100,10 +103,21 @@ void ProxiesScreens::loadPreview(int nodes, int groups, bool list) {
     style.type = list ? foundation::ProxiesType::list : foundation::ProxiesType::tab;
     scope.set(app::proxiesStyleSettingProvider, style);
     QList<core::ExternalProvider> providers;
-    core::ExternalProvider remote{QStringLiteral("remote-nodes"), QStringLiteral("Proxy"), {}, 120,
+    core::ExternalProvider remote{QStringLiteral("remote-nodes"),
+                                  QStringLiteral("Proxy"),
+                                  {},
+                                  120,
                                   core::SubscriptionInfo{1LL << 30, 3LL << 30, 50LL << 30, 0},
-                                  false, QStringLiteral("HTTP"), QDateTime::currentDateTime().addSecs(-300)};
-    core::ExternalProvider rules{QStringLiteral("ad-rules"), QStringLiteral("Rule"), {}, 3400, {}, false, QStringLiteral("File"),
+                                  false,
+                                  QStringLiteral("HTTP"),
+                                  QDateTime::currentDateTime().addSecs(-300)};
+    core::ExternalProvider rules{QStringLiteral("ad-rules"),
+                                 QStringLiteral("Rule"),
+                                 {},
+                                 3400,
+                                 {},
+                                 false,
+                                 QStringLiteral("File"),
                                  QDateTime::currentDateTime().addDays(-2)};
     providers << remote << rules;
     scope.set(app::providersProvider,

@@ -31,9 +31,8 @@ double scrollOffsetFor(const std::optional<QString>& selected, const QList<core:
                        int columns, double cardHeight) {
     qsizetype index = 0;
     if (selected) {
-        const auto found = std::find_if(nodes.cbegin(), nodes.cend(), [&](const core::Proxy& p) {
-            return p.name == *selected;
-        });
+        const auto found = std::find_if(nodes.cbegin(), nodes.cend(),
+                                        [&](const core::Proxy& p) { return p.name == *selected; });
         if (found != nodes.cend())
             index = found - nodes.cbegin();
     }
@@ -53,8 +52,8 @@ std::optional<double> revealTarget(double headerTop, double headerHeight, double
     return std::clamp(target, 0.0, std::max(maxExtent, 0.0));
 }
 
-ProxiesListPlan planList(const QList<core::Group>& groups, const QList<bool>& unfolded,
-                         int columns, double headerHeight, double cardHeight) {
+ProxiesListPlan planList(const QList<core::Group>& groups, const QList<bool>& unfolded, int columns,
+                         double headerHeight, double cardHeight) {
     using Kind = ProxiesListItem::Kind;
     columns = std::max(columns, 1);
     ProxiesListPlan plan;
@@ -71,7 +70,8 @@ ProxiesListPlan planList(const QList<core::Group>& groups, const QList<bool>& un
         if (!unfolded.value(g))
             continue;
         for (qsizetype first = 0; first < group.all.size(); first += columns) {
-            const QString row = group.name + QStringLiteral("\x1frow") + QString::number(first / columns);
+            const QString row =
+                group.name + QStringLiteral("\x1frow") + QString::number(first / columns);
             add({Kind::row, row, group.name, cardHeight, first,
                  std::min<qsizetype>(columns, group.all.size() - first)});
             add({Kind::gap, row + QStringLiteral("\x1fgap"), group.name, ProxyCardLayout::gap});

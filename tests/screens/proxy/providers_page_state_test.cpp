@@ -4,6 +4,7 @@
 #include "app/state/state_fixture.h"
 #include "foundation/async/completer.h"
 #include "screens/proxy/shown_failures.h"
+#include "shell/qml_fixture.h"
 #include "support/print_qt.h"
 #include "support/task_driver.h"
 
@@ -37,11 +38,13 @@ QByteArray contentOf(const QString& path) {
 class ProvidersPageStateTest : public StateTest {
 protected:
     void setProviders(QList<ExternalProvider> list) {
-        scope.set(app::providersProvider, app::SharedList<ExternalProvider>(
-                                              std::make_shared<const QList<ExternalProvider>>(
-                                                  std::move(list))));
+        scope.set(app::providersProvider,
+                  app::SharedList<ExternalProvider>(
+                      std::make_shared<const QList<ExternalProvider>>(std::move(list))));
     }
-    [[nodiscard]] QList<ExternalProvider> providers() { return *scope.read(app::providersProvider); }
+    [[nodiscard]] QList<ExternalProvider> providers() {
+        return *scope.read(app::providersProvider);
+    }
 
     ProvidersPageState& make() {
         ProvidersPageState::Actions actions;
@@ -70,12 +73,8 @@ protected:
             sideLoaded << name + u':' + content;
             co_return answers.value(name);
         };
-        actions.pickFile = [this]() -> QCoro::Task<std::optional<QByteArray>> {
-            co_return picked;
-        };
-        actions.providersDirectory = [this]() -> QCoro::Task<QString> {
-            co_return providersDir;
-        };
+        actions.pickFile = [this]() -> QCoro::Task<std::optional<QByteArray>> { co_return picked; };
+        actions.providersDirectory = [this]() -> QCoro::Task<QString> { co_return providersDir; };
         actions.updateGroupsDebounced = [this] { ++groupRefreshes; };
         actions.showTip = [this](const QString& text) { tips << text; };
         state = std::make_unique<ProvidersPageState>(scope, guard, std::move(actions));
@@ -100,7 +99,8 @@ protected:
 // each, and every row gets the core's fresh record.
 TEST_F(ProvidersPageStateTest, RefreshAllCollectsTheFailuresInOneTip) {
     setProviders({provider(u"a"_s, u"Proxy"_s, u"HTTP"_s), provider(u"b"_s, u"Rule"_s, u"File"_s),
-                  provider(u"c"_s, u"Other"_s, u"HTTP"_s), provider(u"d"_s, u"Proxy"_s, u"HTTP"_s)});
+                  provider(u"c"_s, u"Other"_s, u"HTTP"_s),
+                  provider(u"d"_s, u"Proxy"_s, u"HTTP"_s)});
     answers.insert(u"b"_s, u"file broken"_s);
     answers.insert(u"d"_s, u"timeout"_s);
     ProvidersPageState& page = make();
@@ -123,8 +123,8 @@ TEST_F(ProvidersPageStateTest, RefreshAllCollectsTheFailuresInOneTip) {
 
 // Sync works for HTTP providers only; a failure is raised after the row is reloaded.
 TEST_F(ProvidersPageStateTest, SyncReloadsTheRowWhateverTheOutcome) {
-    setProviders({provider(u"web"_s, u"Proxy"_s, u"HTTP"_s),
-                  provider(u"local"_s, u"Proxy"_s, u"File"_s)});
+    setProviders(
+        {provider(u"web"_s, u"Proxy"_s, u"HTTP"_s), provider(u"local"_s, u"Proxy"_s, u"File"_s)});
     answers.insert(u"web"_s, u"404"_s);
     ProvidersPageState& page = make();
     await(page.runSync(u"local"_s));
@@ -179,8 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UploadCase{"accepted", QByteArray("proxies: []\n"), "p/set.yaml", "", false, true,
                    "proxies: []\n"},
-        UploadCase{"rejected by the core", QByteArray("garbage"), "p/set.yaml", "yaml: bad",
-                   true, true, "old bytes"},
+        UploadCase{"rejected by the core", QByteArray("garbage"), "p/set.yaml", "yaml: bad", true,
+                   true, "old bytes"},
         UploadCase{"not UTF-8", QByteArray("\xff\xfe bad"), "p/set.yaml", "", true, false,
                    "old bytes"},
         UploadCase{"outside the directory", QByteArray("proxies: []\n"), "../elsewhere.yaml", "",
@@ -193,6 +193,54 @@ INSTANTIATE_TEST_SUITE_P(
         name.remove(u'-');
         return name.toStdString();
     });
+
+// As a user sees it: proxy providers, then rule providers, each with Upload; Sync only for HTTP
+// ones and a busy ring in its place while one updates; the title bar's refresh runs them all.
+TEST_F(ProvidersPageStateTest, ThePageListsTheProvidersWithTheirActions) {
+    ExternalProvider updating = provider(u"busy"_s, u"Proxy"_s, u"HTTP"_s);
+    updating.isUpdating = true;
+    setProviders({provider(u"rules"_s, u"Rule"_s, u"File"_s),
+                  provider(u"web"_s, u"Proxy"_s, u"HTTP"_s), updating});
+    answers.insert(u"web"_s, u"404"_s);
+    QmlFixture qml;
+    QQuickItem* root = qml.load(R"(
+        import Norvane.Screens.Proxy
+        Item {
+            id: root
+            property ProvidersPageState pageState: null
+            Loader {
+                anchors.fill: parent
+                active: root.pageState !== null
+                sourceComponent: ProvidersPage { state: root.pageState }
+            }
+        }
+    )",
+                                {420, 800});
+    ASSERT_TRUE(root);
+    root->setProperty("pageState", QVariant::fromValue<QObject*>(&make()));
+    qml.settle();
+
+    struct Shown {
+        const char* card;
+        bool sync;
+        bool busy;
+    };
+    for (const Shown& c :
+         {Shown{"web", true, false}, Shown{"busy", false, true}, Shown{"rules", false, false}}) {
+        QQuickItem* card = qml.item(u"providerCard:"_s + QString::fromLatin1(c.card));
+        ASSERT_TRUE(card) << c.card;
+        EXPECT_TRUE(QmlFixture::findItem(card, u"uploadButton"_s)->isVisible()) << c.card;
+        EXPECT_EQ(QmlFixture::findItem(card, u"syncButton"_s)->isVisible(), c.sync) << c.card;
+        EXPECT_EQ(QmlFixture::findItem(card, u"syncBusy"_s)->isVisible(), c.busy) << c.card;
+    }
+    // The proxy section comes first.
+    EXPECT_LT(qml.item(u"providerCard:web"_s)->y(), qml.item(u"providerCard:rules"_s)->y());
+
+    qml.click(qml.item(u"updateAllButton"_s));
+    EXPECT_TRUE(waitUntil([&] { return !tips.isEmpty(); }));
+    EXPECT_EQ(tips, QStringList{u"web: 404 \n"_s});
+    qml.unload();
+}
 
 TEST(ProviderTexts, TimeAgoCountsWholeUnits) {
     const QDateTime now = QDateTime::fromSecsSinceEpoch(1'700'000'000);

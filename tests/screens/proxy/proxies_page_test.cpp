@@ -7,8 +7,9 @@
 #include "app/state/state_fixture.h"
 #include "app/state/state_operations.h"
 #include "core/profile_providers.h"
-#include "shell/qml_fixture.h"
+#include "foundation/async/completer.h"
 #include "screens/proxy/shown_failures.h"
+#include "shell/qml_fixture.h"
 #include "support/print_qt.h"
 
 #include <QAbstractItemModelTester>
@@ -85,6 +86,13 @@ protected:
             tested << proxy.name;
         };
         actions.showMessage = [this](const QString& text) { messages << text; };
+        actions.testProxiesDelay = [this](QList<core::Proxy> nodes,
+                                          std::optional<QString>) -> QCoro::Task<> {
+            for (const core::Proxy& proxy : nodes)
+                tested << proxy.name;
+            auto waiting = pendingTest;
+            co_await waiting;
+        };
         state = std::make_unique<ProxiesPageState>(scope, guard, std::move(actions), &clock);
         return *state;
     }
@@ -115,6 +123,7 @@ protected:
     QStringList changes;
     QStringList tested;
     QStringList messages;
+    foundation::Completer<void> pendingTest;
     // The page goes before its state.
     std::unique_ptr<ProxiesPageState> state;
     QmlFixture qml;
@@ -155,9 +164,9 @@ TEST_F(ProxiesPageTest, TappingACardSelectsWhereTheGroupTakesAChoice) {
 // The delay area by value: the test button, the running ring, and the measured value in the
 // delay colour; a tap tests the node unless its test is running.
 TEST_F(ProxiesPageTest, TheDelayAreaShowsEachStateAndTests) {
-    setGroups({groupOf("S", GroupType::Selector,
-                       {node("fast"), node("slow"), node("failed"), node("running"),
-                        node("untested")})});
+    setGroups(
+        {groupOf("S", GroupType::Selector,
+                 {node("fast"), node("slow"), node("failed"), node("running"), node("untested")})});
     setProfile({"S"});
     setDelays({{u"fast"_s, 599}, {u"slow"_s, 600}, {u"failed"_s, -1}, {u"running"_s, 0}});
     ASSERT_TRUE(show());
@@ -167,9 +176,9 @@ TEST_F(ProxiesPageTest, TheDelayAreaShowsEachStateAndTests) {
         const char* text;
         QColor color;
     };
-    for (const Shown& c : {Shown{"fast", "599 ms", QColor(0xFF4CAF50)},
-                           Shown{"slow", "600 ms", QColor(0xFFC57F0A)},
-                           Shown{"failed", "Timeout", QColor(0xFFF44336)}}) {
+    for (const Shown& c :
+         {Shown{"fast", "599 ms", QColor(0xFF4CAF50)}, Shown{"slow", "600 ms", QColor(0xFFC57F0A)},
+          Shown{"failed", "Timeout", QColor(0xFFF44336)}}) {
         QQuickItem* text = inCard(QString::fromLatin1(c.card), "delayText");
         ASSERT_TRUE(text) << c.card;
         EXPECT_TRUE(text->isVisible()) << c.card;
@@ -222,7 +231,8 @@ TEST_F(ProxiesPageTest, OneDelayResultChangesOneRow) {
 
         // The tab shows the first group; the list shows them all.
         const bool list = type == foundation::ProxiesType::list;
-        setDelays({{u"n3-1"_s, list ? 480 : 120}, {u"n0-7"_s, list ? std::nullopt : std::optional(95)}});
+        setDelays(
+            {{u"n3-1"_s, list ? 480 : 120}, {u"n0-7"_s, list ? std::nullopt : std::optional(95)}});
         ASSERT_EQ(changed.size(), 1) << static_cast<int>(type);
         EXPECT_EQ(reset.size() + inserted.size() + removed.size(), 0);
         EXPECT_EQ(model->rowCount(), rows);
@@ -232,6 +242,25 @@ TEST_F(ProxiesPageTest, OneDelayResultChangesOneRow) {
         EXPECT_EQ(key, list ? u"G3\x1frow0"_s : u"G0.n0-7"_s);
         state.reset();
     }
+}
+
+// The floating button tests each node of the current groups once, and a press while that test
+// runs starts nothing.
+TEST_F(ProxiesPageTest, TheDelayTestButtonRunsOneTestAtATime) {
+    setGroups({groupOf("A", GroupType::Selector, {node("x"), node("y")}),
+               groupOf("B", GroupType::URLTest, {node("y"), node("z")})});
+    ProxiesPageState& page = make();
+    page.testAllDelays();
+    page.testAllDelays();
+    qml.settle();
+    EXPECT_EQ(tested, (QStringList{u"x"_s, u"y"_s, u"z"_s}));
+    EXPECT_TRUE(page.testingAll());
+
+    pendingTest.complete();
+    qml.settle();
+    EXPECT_FALSE(page.testingAll());
+    page.testAllDelays();
+    EXPECT_EQ(tested.size(), 6);
 }
 
 struct MenuCase {
@@ -271,7 +300,7 @@ TEST_F(ProxiesPageTest, TheTabAdjustButtonScrollsToTheSelectedRow) {
     clock.flush(); // the tab reports its group
     const double card = page.cardHeight();
     EXPECT_EQ(page.locateInTab(0), -1);
-    EXPECT_EQ(page.locateInTab(2000), 8);  // the first row: -8 + 16
+    EXPECT_EQ(page.locateInTab(2000), 8); // the first row: -8 + 16
     EXPECT_EQ(page.locateInTab(5), 5);
     foundation::OrderedMap<QString, QString> selected;
     selected.insert(u"S"_s, u"n9"_s);
@@ -303,7 +332,8 @@ TEST_F(ProxiesPageTest, ViewOptionsStoreOneFieldAndKeepTheRest) {
     ASSERT_TRUE(qml.load(R"(
         import Norvane.Screens.Proxy
         ProxiesStyleSheet { property ProxiesPageState pageState: null; state: pageState }
-    )", {400, 900}));
+    )",
+                         {400, 900}));
     make();
     qml.item(u"proxiesStyleSheet"_s)
         ->setProperty("pageState", QVariant::fromValue<QObject*>(state.get()));

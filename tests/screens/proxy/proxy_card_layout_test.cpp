@@ -16,8 +16,8 @@ using Kind = screens::ProxiesListItem::Kind;
 namespace {
 
 // Round numbers so that the sums read at a glance.
-const screens::LineHeights lines{.titleMedium = 22, .bodyMedium = 20, .bodySmall = 16,
-                                 .labelSmall = 14};
+const screens::LineHeights lines{
+    .titleMedium = 22, .bodyMedium = 20, .bodySmall = 16, .labelSmall = 14};
 
 TEST(ProxyCardLayout, HeightsFollowTheTextLines) {
     // base = 2 x 20 + 16 + 16 + 8 + 4 = 84
@@ -37,8 +37,8 @@ struct OffsetCase {
 class ScrollOffsetFor : public ::testing::TestWithParam<OffsetCase> {};
 
 TEST_P(ScrollOffsetFor, PlacesTheSelectedRow) {
-    const QList<core::Proxy> nodes{node("a"), node("b"), node("c"), node("d"), node("e"),
-                                   node("f"), node("g")};
+    const QList<core::Proxy> nodes{node("a"), node("b"), node("c"), node("d"),
+                                   node("e"), node("f"), node("g")};
     const OffsetCase& c = GetParam();
     const std::optional<QString> selected =
         c.selected ? std::optional<QString>(QString::fromLatin1(c.selected)) : std::nullopt;
@@ -47,11 +47,11 @@ TEST_P(ScrollOffsetFor, PlacesTheSelectedRow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScrollOffsetFor,
-    ::testing::Values(OffsetCase{"a", 2, 60, -8},        // the first row
-                      OffsetCase{"b", 2, 60, -8},        // still the first row
+    ::testing::Values(OffsetCase{"a", 2, 60, -8},         // the first row
+                      OffsetCase{"b", 2, 60, -8},         // still the first row
                       OffsetCase{"f", 2, 60, 2 * 60 + 8}, // index 5: the third row, 128
                       OffsetCase{"g", 3, 50, 2 * 50 + 8}, // index 6 of 3 columns
-                      OffsetCase{"zz", 2, 60, -8},       // no such node: index 0
+                      OffsetCase{"zz", 2, 60, -8},        // no such node: index 0
                       OffsetCase{nullptr, 2, 60, -8}));
 
 struct RevealCase {
@@ -76,8 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RevealTarget,
     ::testing::Values(RevealCase{"wholly visible", 100, 0, 2000, -1},
                       RevealCase{"wholly above: its top", 100, 500, 2000, 100},
-                      RevealCase{"wholly below: bottom 24 above the viewport's end", 1000, 0,
-                                 2000, 1000 + 60 - 400 + 24},
+                      RevealCase{"wholly below: bottom 24 above the viewport's end", 1000, 0, 2000,
+                                 1000 + 60 - 400 + 24},
                       RevealCase{"cut at the top, mostly above", 480, 500, 2000, 480},
                       RevealCase{"cut at the bottom", 380, 0, 2000, 380 + 60 - 400 + 24},
                       RevealCase{"clamped to the extent", 1900, 0, 1500, 1500}));

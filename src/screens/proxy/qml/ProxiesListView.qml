@@ -35,7 +35,10 @@ Item {
     Timer {
         id: afterFold
         interval: 0
-        onTriggered: tracker.scrollOffset = view.scrollOffset()
+        onTriggered: {
+            tracker.scrollOffset = view.scrollOffset();
+            tracker.recompute();
+        }
     }
 
     NumberAnimation {
