@@ -4,8 +4,13 @@
 #include "app/state/global_state_holder.h"
 #include "app/state/settings_providers.h"
 #include "core/profile_providers.h"
+#include "shell/dialogs/dialog_route.h"
 #include "shell/dialogs/dialogs.h"
+
 #include "shell/router/page_registry.h"
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
 
 namespace norvane::screens {
 
@@ -53,6 +58,21 @@ ProvidersPageState* ProxiesScreens::providers() {
         if (auto* state = qobject_cast<ProvidersPageState*>(registry->state(providersPage())))
             return state;
     return &preview().providers;
+}
+
+void ProxiesScreens::open(QQuickItem* context, bool delayTestButton) {
+    QQmlEngine* engine = context ? qmlEngine(context) : nullptr;
+    if (!engine)
+        return;
+    auto* page = new QQmlComponent(
+        engine, QUrl(QStringLiteral("qrc:/Norvane/Screens/Proxy/qml/ProxiesPage.qml")));
+    shell::DialogRoute* route = shell::Dialogs::instance().openPage(
+        page,
+        {{QStringLiteral("state"), QVariant::fromValue<QObject*>(proxies())},
+         {QStringLiteral("delayTestButton"), delayTestButton}},
+        {{QStringLiteral("context"), QVariant::fromValue<QObject*>(context)}});
+    // The component lasts as long as the route that shows it.
+    page->setParent(route ? static_cast<QObject*>(route) : engine);
 }
 
 void ProxiesScreens::loadPreview(int nodes, int groups, bool list) {

@@ -4,6 +4,7 @@
 #include "screens/proxy/proxies_page_state.h"
 
 #include <QObject>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 
@@ -34,6 +35,10 @@ public:
 
     [[nodiscard]] ProxiesPageState* proxies();
     [[nodiscard]] ProvidersPageState* providers();
+
+    // Pushes the proxies page over the view of `context` (the home node selector's switch),
+    // with the floating delay test when asked.
+    Q_INVOKABLE void open(QQuickItem* context, bool delayTestButton);
 
     // The preview's content: `nodes` nodes spread over `groups` groups, some measured, and two
     // providers; `list` chooses the list layout with every group unfolded.

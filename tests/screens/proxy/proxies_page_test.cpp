@@ -9,6 +9,7 @@
 #include "core/profile_providers.h"
 #include "foundation/async/completer.h"
 #include "screens/proxy/shown_failures.h"
+#include "shell/dialogs/dialog_fixture.h"
 #include "shell/qml_fixture.h"
 #include "support/print_qt.h"
 
@@ -349,6 +350,32 @@ TEST_F(ProxiesPageTest, ViewOptionsStoreOneFieldAndKeepTheRest) {
     EXPECT_FALSE(qml.item(u"styleSection:iconStyle"_s)->isVisible());
     EXPECT_EQ(scope.read(app::proxiesStyleSettingProvider).iconStyle,
               foundation::ProxiesIconStyle::standard);
+}
+
+} // namespace
+
+namespace {
+
+class ProxiesOpen : public DialogQml {};
+
+// The home node selector's switch: the page comes over the view with its floating delay test.
+TEST_F(ProxiesOpen, TheSwitchPushesThePageWithTheDelayTest) {
+    layout.setViewSize(900, 700);
+    QQuickItem* root = qml.load(R"(
+        import Norvane.Screens.Proxy
+        Item {
+            id: root
+            Component.onCompleted: Dialogs.attach(root)
+            function openProxies() { ProxiesScreens.open(root, true) }
+        }
+    )",
+                                {900, 700});
+    ASSERT_TRUE(root);
+    QMetaObject::invokeMethod(root, "openProxies");
+    ASSERT_TRUE(opened());
+    ASSERT_TRUE(waitUntil([&] { return overlayItem("page:proxies") != nullptr; }));
+    EXPECT_TRUE(overlayItem("delayTestButton")->isVisible());
+    EXPECT_EQ(overlayItem("frameTitle")->property("text").toString(), u"Proxies"_s);
 }
 
 } // namespace
