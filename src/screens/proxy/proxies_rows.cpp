@@ -47,7 +47,12 @@ QList<ProxyCell> cellsOf(Watch& watch, const CellInputs& in, const core::Group& 
     QList<ProxyCell> cells;
     cells.reserve(group.all.size());
     for (const core::Proxy& proxy : group.all) {
-        ProxyCell cell{group.name, group.type, group.testUrl, proxy, proxy.type};
+        ProxyCell cell;
+        cell.group = group.name;
+        cell.groupType = group.type;
+        cell.testUrl = group.testUrl;
+        cell.proxy = proxy;
+        cell.desc = proxy.type;
         // Only a member that is a group walks on; a plain node is measured under its own name.
         const bool nested = in.isGroup(proxy.name);
         const app::SelectedProxyState state =
@@ -144,7 +149,9 @@ const ProviderFamily<DerivedProvider<ProxiesListRows>, LineHeights> proxiesListR
                                             : QList<ProxyCell>{};
                     }
                     const core::Group& group = list.groups[g];
-                    ProxiesListRow row{item, group.type};
+                    ProxiesListRow row;
+                    row.item = item;
+                    row.groupType = group.type;
                     if (item.kind == Kind::header) {
                         const QString chosen = app::GroupBuilder::currentChoice(
                             group, inputs.selected.value(group.name));
