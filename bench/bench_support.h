@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QString>
 #include <benchmark/benchmark.h>
 #include <optional>
 
@@ -25,6 +27,17 @@ inline void runToEnd(QCoro::Task<> task) {
         co_return true;
     };
     (void)runToEnd(done(std::move(task)));
+}
+
+// The resident memory of a running process, from /proc; -1 when it cannot be read.
+inline double rssMbOf(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
 }
 
 // The tasks the benchmarks start resume through the event loop of `app`.

@@ -27,15 +27,7 @@ struct Figures {
     double rssMb = -1;
 };
 
-double rssMbOf(qint64 pid) {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return -1;
-}
+using norvane::bench::rssMbOf;
 
 Figures measure(const QString& program, const QString& coreScenario = {}) {
     QTemporaryDir home;

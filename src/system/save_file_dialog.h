@@ -15,6 +15,11 @@ public:
     // The chosen path; none when the user cancels.
     virtual QCoro::Task<std::optional<QString>> chooseSavePath(QString suggestedName,
                                                                QString startFolder) = 0;
+    // The open-file counterpart: one existing file of any type; none when the user cancels.
+    virtual QCoro::Task<std::optional<QString>> chooseOpenPath(QString startFolder) {
+        Q_UNUSED(startFolder);
+        co_return std::nullopt;
+    }
 
     // The platform's dialog (QFileDialog).
     [[nodiscard]] static SaveFileDialog& system();

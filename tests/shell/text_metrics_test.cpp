@@ -72,6 +72,13 @@ TEST(StickyHeader, TrackerPublishesAfterTheFirstFrame) {
     tracker.setScrollOffset(450);
     EXPECT_EQ(published.count(), 1);
     EXPECT_EQ(tracker.offset(), 14);
+
+    // A fold moves the headers below: the position follows once it is asked for.
+    tracker.setGroupOffsets({0, 800, 1300});
+    EXPECT_EQ(published.count(), 1);
+    tracker.recompute();
+    EXPECT_EQ(published.count(), 2);
+    EXPECT_EQ(tracker.offset(), 0);
 }
 
 TEST(StickyHeader, TrackerGoneBeforeTheFrameIsSafe) {

@@ -21,6 +21,7 @@
 #include "app/state/global_state_holder.h"
 #include "app/state/panel_states.h"
 #include "app/state/settings_providers.h"
+#include "app/state/state_operations.h"
 #include "app/state/watched_providers.h"
 #include "core/core_config_generator.h"
 #include "core/core_controller.h"
@@ -46,6 +47,7 @@
 #include "panel/support/support_parts.h"
 #include "screens/proxy/home_page_state.h"
 #include "screens/proxy/logs_pages.h"
+#include "screens/proxy/proxies_screens.h"
 #include "screens/settings/settings_screens.h"
 #include "shell/dialogs/dialogs.h"
 #include "shell/router/app_shell.h"
@@ -55,9 +57,11 @@
 #include "system/connectivity_manager.h"
 #include "system/launch_at_startup.h"
 #include "system/link_source.h"
+#include "system/save_file_dialog.h"
 #include "system/window_service.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QQuickWindow>
 #include <QSysInfo>
 #include <boost/describe/enum_to_string.hpp>
@@ -173,6 +177,8 @@ struct ReadyParts::Parts {
     std::unique_ptr<screens::settings::SettingsGroupsState> settings;
     std::unique_ptr<screens::HomePageState> home;
     std::unique_ptr<screens::settings::ToolsPageState> tools;
+    std::unique_ptr<screens::ProxiesPageState> proxies;
+    std::unique_ptr<screens::ProvidersPageState> providers;
     std::shared_ptr<AppCoreEventListener> eventListener;
     std::shared_ptr<DelayTestRunner> delayTests;
     std::shared_ptr<AutoLatencyService> autoLatency;
@@ -209,6 +215,7 @@ struct ReadyParts::Parts {
     void ensureBuilt();
     void fillLatencyCalls(GlobalListenerCalls& calls);
     void buildTools();
+    void buildProxiesPages();
 };
 
 // The tools page and the pages it opens, over the controller, the start-up dialogs and the
@@ -264,6 +271,80 @@ void ReadyParts::Parts::buildTools() {
                                              screens::settings::shellPrompts(), std::move(actions));
     if (inputs.pages)
         inputs.pages->setState(screens::settings::SettingsScreens::toolsPage(), tools.get());
+}
+
+// The proxies page and its providers sheet; the delay tests are made later and read when used.
+void ReadyParts::Parts::buildProxiesPages() {
+    const std::weak_ptr<AppController> weak = controller;
+    proxies = std::make_unique<screens::ProxiesPageState>(
+        scope(), controller->guard(),
+        screens::ProxiesPageState::Actions{
+            .updateCurrentGroupName =
+                [this](const QString& name) { updateCurrentGroupName(scope(), name); },
+            .testProxiesDelay = [this](QList<core::Proxy> nodes,
+                                       std::optional<QString> url) -> QCoro::Task<> {
+                if (const auto tests = delayTests) {
+                    auto testing = tests->testProxiesDelay(std::move(nodes), std::move(url));
+                    co_await testing;
+                }
+            },
+            .changeProxyDebounced =
+                [weak](const QString& group, const QString& name) {
+                    if (const auto c = weak.lock())
+                        c->changeProxyDebounced(group, name);
+                },
+            .testProxyDelay =
+                [this](const core::Proxy& proxy, const std::optional<QString>& url) {
+                    if (const auto tests = delayTests)
+                        foundation::runDetached(tests->testProxyDelay(proxy, url),
+                                                QStringLiteral("DelayTestRunner.testProxyDelay"));
+                },
+            .showMessage = {}},
+        nullptr);
+    core::CoreController& core = inputs.core;
+    providers = std::make_unique<screens::ProvidersPageState>(
+        scope(), controller->guard(),
+        screens::ProvidersPageState::Actions{
+            .updateExternalProvider =
+                [&core](QString name) { return core.updateExternalProvider(std::move(name)); },
+            .sideLoadExternalProvider =
+                [&core](QString name, QString content) {
+                    return core.sideLoadExternalProvider(std::move(name), std::move(content));
+                },
+            .requestExternalProvider =
+                [&core](QString name) { return core.requestExternalProvider(std::move(name)); },
+            .pickFile = []() -> QCoro::Task<std::optional<QByteArray>> {
+                auto locating = foundation::AppPath::instance().downloadsDirPath();
+                const QString start = co_await locating;
+                auto choosing = system::SaveFileDialog::system().chooseOpenPath(start);
+                const std::optional<QString> path = co_await choosing;
+                if (!path)
+                    co_return std::nullopt;
+                QFile file(*path);
+                if (!file.open(QIODevice::ReadOnly))
+                    throw foundation::AppError(QStringLiteral("PROVIDER_FILE_UNREADABLE"),
+                                               file.errorString());
+                co_return file.readAll();
+            },
+            .providersDirectory = [store = store] { return store->providersDirectory(); },
+            .writeFile = {},
+            .updateGroupsDebounced =
+                [weak] {
+                    if (const auto c = weak.lock())
+                        c->updateGroupsDebounced();
+                },
+            .showTip =
+                [](const QString& lines) {
+                    shell::Dialogs::instance().showTipDialog(
+                        lines, {{QStringLiteral("title"), l10n::AppTexts::current()
+                                                              ? l10n::AppTexts::current()->tip()
+                                                              : QStringLiteral("tip")}});
+                }},
+        nullptr);
+    if (inputs.pages) {
+        inputs.pages->setState(screens::ProxiesScreens::proxiesPage(), proxies.get());
+        inputs.pages->setState(screens::ProxiesScreens::providersPage(), providers.get());
+    }
 }
 
 // The automatic delay tests, unless a plug-in brought its own.
@@ -357,6 +438,7 @@ void ReadyParts::Parts::build() {
         inputs.pages->setState(screens::settings::SettingsScreens::page(), settings.get());
         inputs.pages->setState(QStringLiteral("HomePage"), home.get());
     }
+    buildProxiesPages();
     // Each opening of the logs page gets a state of its own over the app's log buffer.
     screens::LogsPages::setAppFactory([this] {
         screens::LogsPageState::Options options;
@@ -590,6 +672,8 @@ ReadyParts::~ReadyParts() {
         m->inputs.pages->removeState(screens::settings::SettingsScreens::page());
         m->inputs.pages->removeState(QStringLiteral("HomePage"));
         m->inputs.pages->removeState(screens::settings::SettingsScreens::toolsPage());
+        m->inputs.pages->removeState(screens::ProxiesScreens::proxiesPage());
+        m->inputs.pages->removeState(screens::ProxiesScreens::providersPage());
     }
     m->support.reset();
     screens::LogsPages::setAppFactory({});

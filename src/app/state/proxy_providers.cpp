@@ -88,24 +88,28 @@ const ProviderFamily<DerivedProvider<QString>, core::Proxy> getProxyDescProvider
             }};
     }};
 
+std::optional<int> delayAt(const DelayMap* map, const SelectedProxyState& state,
+                           const QString& askedUrl) {
+    if (!map)
+        return std::nullopt;
+    const QString& url = state.testUrl && !state.testUrl->isEmpty() ? *state.testUrl : askedUrl;
+    const auto* byName = map->find(url);
+    if (!byName)
+        return std::nullopt;
+    const auto* delay = byName->find(state.proxyName);
+    return delay ? *delay : std::nullopt;
+}
+
 const ProviderFamily<DerivedProvider<std::optional<int>>, DelayQuery> getDelayProvider{
     QStringLiteral("getDelayProvider"), [](const DelayQuery& query) {
         return DerivedProvider<std::optional<int>>{
             {}, [query](Watch& watch) -> std::optional<int> {
                 const SelectedProxyState state = watch(realSelectedProxyStateProvider(query.name));
-                const QString url = state.testUrl && !state.testUrl->isEmpty()
-                                        ? *state.testUrl
-                                        : watch(getRealTestUrlProvider(query.testUrl));
+                const QString asked = watch(getRealTestUrlProvider(query.testUrl));
                 // Read whole: the URL and name change between evaluations, and a selection
                 // keeps the lambda it was made with.
                 const std::shared_ptr<const DelayMap> map = watch(delayDataSourceProvider);
-                if (!map)
-                    return std::nullopt;
-                const auto* byName = map->find(url);
-                if (!byName)
-                    return std::nullopt;
-                const auto* delay = byName->find(state.proxyName);
-                return delay ? *delay : std::nullopt;
+                return delayAt(map.get(), state, asked);
             }};
     }};
 

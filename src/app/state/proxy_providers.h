@@ -39,6 +39,8 @@ BOOST_DESCRIBE_STRUCT(DelayQuery, (), (name, testUrl))
 
 // The delay of what a name ends at, under the last passed group's test URL, else the asked (or
 // the app's) one; none when not measured.
+[[nodiscard]] std::optional<int> delayAt(const DelayMap* map, const SelectedProxyState& state,
+                                         const QString& askedUrl);
 extern const ProviderFamily<DerivedProvider<std::optional<int>>, DelayQuery> getDelayProvider;
 
 } // namespace norvane::app

@@ -2,6 +2,7 @@
 
 #include "core/payload/proxy_records.h"
 #include "foundation/async/clock.h"
+#include "screens/proxy/proxies_rows.h"
 #include "screens/proxy/proxies_view_state.h"
 #include "shell/models/keyed_list_model.h"
 #include "shell/state/page_state.h"
@@ -9,6 +10,7 @@
 #include <QObject>
 #include <QSet>
 #include <QStringList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <optional>
@@ -28,7 +30,7 @@ struct ProxiesGroupRow {
 // The proxies page's state: the search text, the groups of the list layout, the card style and
 // column count, the tab bar kept in step with the current profile's current group, and the
 // group delay tests.
-class ProxiesPageState final : public shell::PageState {
+class ProxiesPageState final : public norvane::shell::PageState {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("built by the app's root and handed to the page")
@@ -41,6 +43,26 @@ class ProxiesPageState final : public shell::PageState {
     Q_PROPERTY(int currentTab READ currentTab NOTIFY currentTabChanged BINDABLE bindableCurrentTab)
     Q_PROPERTY(QStringList testingGroups READ testingGroups NOTIFY testingGroupsChanged BINDABLE
                    bindableTestingGroups)
+    Q_PROPERTY(
+        bool isTabLayout READ isTabLayout NOTIFY isTabLayoutChanged BINDABLE bindableIsTabLayout)
+    Q_PROPERTY(bool hasProviders READ hasProviders NOTIFY hasProvidersChanged BINDABLE
+                   bindableHasProviders)
+    // The theme's text scale, written by the page; the heights below follow it.
+    Q_PROPERTY(qreal textScale READ textScale WRITE setTextScale NOTIFY metricsChanged)
+    Q_PROPERTY(qreal cardHeight READ cardHeight NOTIFY metricsChanged)
+    Q_PROPERTY(qreal headerHeight READ headerHeight NOTIFY metricsChanged)
+    Q_PROPERTY(qreal bodyMediumHeight READ bodyMediumHeight NOTIFY metricsChanged)
+    Q_PROPERTY(qreal bodySmallHeight READ bodySmallHeight NOTIFY metricsChanged)
+    Q_PROPERTY(qreal labelSmallHeight READ labelSmallHeight NOTIFY metricsChanged)
+    // The list layout's items (header, gap, row) and the offset of each group's header.
+    Q_PROPERTY(norvane::shell::RowListModel* listRows READ listRows CONSTANT)
+    Q_PROPERTY(QList<qreal> headerOffsets READ headerOffsets NOTIFY headerOffsetsChanged)
+    // The cards of the current tab's group.
+    Q_PROPERTY(norvane::shell::RowListModel* tabCells READ tabCells CONSTANT)
+    Q_PROPERTY(bool testingAll READ testingAll NOTIFY testingAllChanged)
+    // The view options by field name ("type", "sortType", "layout", "cardType", "iconStyle"):
+    // the member name stored.
+    Q_PROPERTY(QVariantMap style READ style NOTIFY styleChanged)
 
 public:
     enum class CardType { Expand, Shrink, Min };
@@ -50,6 +72,12 @@ public:
     struct Actions {
         std::function<void(const QString&)> updateCurrentGroupName;
         std::function<QCoro::Task<>(QList<core::Proxy>, std::optional<QString>)> testProxiesDelay;
+        // A group's new choice for the core; the root debounces it.
+        std::function<void(const QString&, const QString&)> changeProxyDebounced;
+        // One node's test, not waited for.
+        std::function<void(const core::Proxy&, const std::optional<QString>&)> testProxyDelay;
+        // The transient message; none: the app's message layer.
+        std::function<void(const QString&)> showMessage;
     };
 
     ProxiesPageState(foundation::ContainerScope& scope, shell::SafeRunner& guard, Actions actions,
@@ -78,6 +106,51 @@ public:
     // group's test runs does nothing.
     Q_INVOKABLE void testGroupDelay(const QString& groupName);
 
+    [[nodiscard]] bool isTabLayout() const { return m_isTabLayout.value(); }
+    [[nodiscard]] QBindable<bool> bindableIsTabLayout() { return &m_isTabLayout; }
+    [[nodiscard]] bool hasProviders() const { return m_hasProviders.value(); }
+    [[nodiscard]] QBindable<bool> bindableHasProviders() { return &m_hasProviders; }
+    [[nodiscard]] qreal textScale() const { return m_textScale; }
+    void setTextScale(qreal scale);
+    [[nodiscard]] const LineHeights& lineHeights() const { return m_lines; }
+    [[nodiscard]] qreal cardHeight() const;
+    [[nodiscard]] qreal headerHeight() const { return ProxyCardLayout::headerHeight(m_lines); }
+    [[nodiscard]] qreal bodyMediumHeight() const { return m_lines.bodyMedium; }
+    [[nodiscard]] qreal bodySmallHeight() const { return m_lines.bodySmall; }
+    [[nodiscard]] qreal labelSmallHeight() const { return m_lines.labelSmall; }
+    [[nodiscard]] shell::RowListModel* listRows() { return &m_listRows; }
+    [[nodiscard]] QList<qreal> headerOffsets() const { return m_headerOffsets; }
+    [[nodiscard]] shell::RowListModel* tabCells() { return &m_tabCells; }
+    [[nodiscard]] bool testingAll() const { return m_testingAll; }
+    [[nodiscard]] QVariantMap style() const;
+
+    // A tap on a card: Selector, URLTest and Fallback groups store the choice (a second tap on
+    // the stored node of a URLTest or Fallback group clears it) and ask the core for it; other
+    // groups only say they cannot be selected.
+    Q_INVOKABLE void selectProxy(const QString& groupName, const QString& proxyName);
+    // A tap on a card's delay.
+    Q_INVOKABLE void testProxy(const QString& groupName, const QString& proxyName);
+    // The floating button: every distinct node of the current groups under the app's test
+    // URL; a press while it runs does nothing.
+    Q_INVOKABLE void testAllDelays();
+    // Folds or unfolds a group of the list layout in the current profile.
+    Q_INVOKABLE void toggleFold(const QString& groupName);
+    // Where the list moves so the group's header is seen before folding; -1: it stays.
+    Q_INVOKABLE [[nodiscard]] qreal revealTarget(const QString& groupName, qreal scrollTop,
+                                                 qreal viewportHeight, qreal maxExtent) const;
+    // The list offset that puts the group's selected row under the pinned header, clamped.
+    Q_INVOKABLE [[nodiscard]] qreal locateInList(const QString& groupName, qreal maxExtent) const;
+    // The current tab's grid offset of its selected row; -1 when the grid cannot scroll.
+    Q_INVOKABLE [[nodiscard]] qreal locateInTab(qreal maxExtent) const;
+    // The pinned header's group: the index-th header of the list (beyond the last: the first),
+    // as {group, subtitle, icon, unfolded}; empty without groups.
+    Q_INVOKABLE [[nodiscard]] QVariantMap headerRow(int index) const;
+    // The menu's entries in order: "settings", then "providers" while there are providers, then
+    // "iconConfiguration" in the list layout.
+    Q_INVOKABLE [[nodiscard]] QStringList menuItems() const;
+    // A view option: the field's member by name; an unknown name changes nothing.
+    Q_INVOKABLE void setStyleOption(const QString& field, const QString& member);
+
 Q_SIGNALS:
     void queryChanged();
     void columnsChanged();
@@ -85,6 +158,12 @@ Q_SIGNALS:
     void tabNamesChanged();
     void currentTabChanged();
     void testingGroupsChanged();
+    void isTabLayoutChanged();
+    void hasProvidersChanged();
+    void metricsChanged();
+    void headerOffsetsChanged();
+    void testingAllChanged();
+    void styleChanged();
 
 private:
     [[nodiscard]] foundation::Clock& clock() const;
@@ -92,12 +171,28 @@ private:
                 const ProxiesTabControllerState& next);
     void report(int index);
     void setTesting(const QString& group, bool testing);
+    void feedLayout();
+    void feedTab();
+    [[nodiscard]] std::optional<core::Group> groupNamed(const QString& name) const;
+    void message(const QString& text) const;
 
     foundation::ContainerScope& m_scope;
     Actions m_actions;
     foundation::Clock* m_clock;
     shell::KeyedListModel<ProxiesGroupRow> m_groups;
     foundation::Subscription m_tabs;
+    shell::KeyedListModel<ProxiesListRow> m_listRows;
+    shell::KeyedListModel<ProxyCell> m_tabCells;
+    foundation::Subscription m_layoutFeed;
+    foundation::Subscription m_tabFeed;
+    foundation::Subscription m_layoutWatch;
+    foundation::Subscription m_styleWatch;
+    QString m_fedTab;
+    qreal m_textScale = 1.0;
+    LineHeights m_lines;
+    QList<qreal> m_headerOffsets;
+    QList<ProxiesListRow> m_headerRows;
+    bool m_testingAll = false;
     foundation::TimerHandle m_report;
     Q_OBJECT_BINDABLE_PROPERTY(ProxiesPageState, QString, m_query, &ProxiesPageState::queryChanged)
     Q_OBJECT_BINDABLE_PROPERTY(ProxiesPageState, int, m_columns, &ProxiesPageState::columnsChanged)
@@ -109,6 +204,10 @@ private:
                                          &ProxiesPageState::currentTabChanged)
     Q_OBJECT_BINDABLE_PROPERTY(ProxiesPageState, QStringList, m_testingGroups,
                                &ProxiesPageState::testingGroupsChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(ProxiesPageState, bool, m_isTabLayout,
+                               &ProxiesPageState::isTabLayoutChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(ProxiesPageState, bool, m_hasProviders,
+                               &ProxiesPageState::hasProvidersChanged)
 };
 
 } // namespace norvane::screens

@@ -42,6 +42,9 @@ public:
     void setGroupOffsets(const QList<qreal>& offsets);
     [[nodiscard]] qreal listItemHeight() const { return m_listItemHeight; }
     void setListItemHeight(qreal height);
+    // Publishes for the inputs as they are now: after the frame that follows a fold, whose new
+    // offsets alone publish nothing.
+    Q_INVOKABLE void recompute() { publish(); }
 
     [[nodiscard]] bool hasPosition() const { return m_position.has_value(); }
     [[nodiscard]] std::optional<StickyHeaderPosition> position() const { return m_position; }

@@ -262,6 +262,23 @@ TEST_F(AppControllerTest, selectingAProxyClosesConnectionsOnlyWhenTheSettingSays
         driveUntil([&] { return (*scope.read(groupsProvider))[1].now == QStringLiteral("jp"); }));
 }
 
+// Three taps on nodes within 600 ms: the core hears only of the last one.
+TEST_F(AppControllerTest, quickSelectionsReachTheCoreOnce) {
+    auto& c = connected();
+    for (const char* node : {"hk", "sg", "jp"}) {
+        c.changeProxyDebounced(QStringLiteral("Main"), QString::fromLatin1(node));
+        clock.advance(200ms);
+    }
+    ASSERT_TRUE(driveUntil([&] { return received("changeProxy") == 1; }));
+    ASSERT_TRUE(
+        driveUntil([&] { return (*scope.read(groupsProvider))[1].now == QStringLiteral("jp"); }));
+    clock.advance(1s);
+    QTest::qWait(50);
+    // One request, for the last node.
+    EXPECT_EQ(received("changeProxy"), 1);
+    EXPECT_EQ(received("changeProxy", R"("{\"group-name\":\"Main\",\"proxy-name\":\"jp\"}")"), 1);
+}
+
 TEST_F(AppControllerTest, aFailedCoreStartEndsDisconnectedAndIsReported) {
     auto& c = controllerFor(QStringLiteral("no-connect"));
     LogCapture log;

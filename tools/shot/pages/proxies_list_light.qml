@@ -1,0 +1,4 @@
+import QtQuick
+
+// ./dev shot tools/shot/pages/proxies_list_light.qml OUT.png 900x700
+ProxiesShot { dark: false; list: true }

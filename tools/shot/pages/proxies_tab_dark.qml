@@ -1,0 +1,4 @@
+import QtQuick
+
+// ./dev shot tools/shot/pages/proxies_tab_dark.qml OUT.png 900x700
+ProxiesShot { dark: true; list: false }
