@@ -84,8 +84,16 @@ Item {
                          onSelected: () => Dialogs.showSheet(Qt.createComponent("ProvidersPage.qml"),
                                                       { state: ProxiesScreens.providers },
                                                       { context: page }) },
+            // The settings screens' page, by name, over the state the root registered for
+            // the tools page.
             iconConfiguration: { label: texts.iconConfiguration, icon: "style",
-                                 onSelected: () => {} }
+                                 onSelected: () => {
+                                     const tools = PageRegistry.states.ToolsPage ?? null;
+                                     const editor = PageRegistry.pages.IconConfigurationPage ?? null;
+                                     if (tools && editor)
+                                         Dialogs.openPage(editor, { state: tools.iconConfiguration },
+                                                          { context: page });
+                                 } }
         };
         return page.state.menuItems().map(name => all[name]);
     }
