@@ -8,12 +8,15 @@
 #include "core/profile_providers.h"
 #include "foundation/async/completer.h"
 #include "foundation/async/debouncer.h"
+#include "shell/dialogs/dialogs.h"
 #include "shell/qml_fixture.h"
+#include "shell/router/page_registry.h"
 
 #include "support/log_capture.h"
 #include "support/print_qt.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 
 using namespace norvane;
 using namespace norvane::test;
@@ -672,4 +675,23 @@ TEST_F(HomePageTest, SwitcherTestsTheMembersOfEveryGroup) {
     ASSERT_TRUE(item(u"nodeSwitcher"_s)->isVisible());
     click(u"switcherTest"_s);
     EXPECT_EQ(tested, (QStringList{u"HK-01"_s, u"JP-01"_s, u"JP-01"_s, u"US-01"_s}));
+}
+
+// In the app, the switch pushes the proxies page (its state registered by the root) with the
+// delay test, instead of the switcher over the dashboard.
+TEST_F(HomePageTest, SwitchPushesTheRegisteredProxiesPage) {
+    withProfile(true);
+    setGroups(scope, {group(u"Proxy"_s, {u"HK-01"_s, u"JP-01"_s})});
+    QObject registered;
+    shell::PageRegistry registry(nullptr);
+    registry.setState(u"ProxiesPage"_s, &registered);
+    shell::PageRegistry::setAppInstance(&registry);
+    const auto uninstall = qScopeGuard([] { shell::PageRegistry::setAppInstance(nullptr); });
+    const int routesBefore = shell::Dialogs::instance().openRoutes();
+    ASSERT_TRUE(show());
+    click(u"switchNode"_s);
+    EXPECT_FALSE(item(u"nodeSwitcher"_s)->isVisible());
+    EXPECT_FALSE(m_state->switcherOpen());
+    ASSERT_EQ(shell::Dialogs::instance().openRoutes(), routesBefore + 1);
+    shell::Dialogs::instance().routes().constLast()->dismiss();
 }

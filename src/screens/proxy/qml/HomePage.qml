@@ -103,6 +103,19 @@ Rectangle {
         }
     }
 
+    // The switch pushes the proxies page with its delay test when the app registered its
+    // state; without one (previews, shots) the switcher over the page lists the groups.
+    readonly property var registeredStates: PageRegistry.states
+    Connections {
+        target: page.state
+        function onSwitcherOpenChanged() {
+            if (page.state.switcherOpen && (page.registeredStates.ProxiesPage ?? null)) {
+                page.state.closeNodeSwitcher()
+                ProxiesScreens.open(page, true)
+            }
+        }
+    }
+
     NodeSwitcher {
         anchors.fill: parent
         visible: page.state.switcherOpen
