@@ -46,7 +46,17 @@ void registerCommerceServices(ServiceRegistry& registry, foundation::ContainerSc
         return PlanListController::create({*containers, readerOf<CatalogRepository>(services)});
     });
     registry.registerLazy<PaymentController>([services, containers] {
-        return PaymentController::create({*containers, readerOf<OrdersRepository>(services)});
+        return PaymentController::create({*containers, readerOf<OrdersRepository>(services),
+                                          nullptr, [services]() -> QCoro::Task<> {
+                                              if (!services->isRegistered<AfterPaymentRefresh>())
+                                                  co_return;
+                                              const auto refresh =
+                                                  services->get<AfterPaymentRefresh>();
+                                              if (!refresh->run)
+                                                  co_return;
+                                              auto running = refresh->run();
+                                              co_await std::move(running);
+                                          }});
     });
 }
 
