@@ -35,8 +35,8 @@ void PaymentWaitingManager::show(std::function<void()> onClose,
                                       const PaymentWaitState& next) { react(shown, next); });
     if (m_options.foreground)
         overlay->stopForeground = m_options.foreground([this] {
-            m_log.info(QStringLiteral(
-                "[PaymentWaiting] 应用回到前台，请求 Controller 立即重查支付状态"));
+            m_log.info(
+                QStringLiteral("[PaymentWaiting] 应用回到前台，请求 Controller 立即重查支付状态"));
             if (auto controller = m_options.controller())
                 controller->recheckIfWaiting();
         });

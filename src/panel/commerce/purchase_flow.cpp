@@ -82,8 +82,7 @@ QCoro::Task<> PurchaseFlow::purchase(PurchaseRequest request) {
     }
     try {
         m_log.info(QStringLiteral("[购买] 开始购买流程，套餐ID: ") +
-                   QString::number(request.planId) + QStringLiteral(", 周期: ") +
-                   *request.period);
+                   QString::number(request.planId) + QStringLiteral(", 周期: ") + *request.period);
         if (m_mounted) {
             showOverlay(std::nullopt);
             m_options.overlay.updateStep(PaymentStep::cancelingOrders);
@@ -115,8 +114,8 @@ QCoro::Task<> PurchaseFlow::purchase(PurchaseRequest request) {
         }
         m_log.info(QStringLiteral("[购买] 支付方式列表:"));
         for (const DomainPaymentMethod& method : methods)
-            m_log.info(QStringLiteral("  - ") + method.name + QStringLiteral(" (id: ") +
-                       method.id + u')');
+            m_log.info(QStringLiteral("  - ") + method.name + QStringLiteral(" (id: ") + method.id +
+                       u')');
 
         std::optional<DomainPaymentMethod> method;
         if (amounts.toPay > 0) {

@@ -44,8 +44,8 @@ public:
         });
         panel.on(QStringLiteral("GET ") + base + QStringLiteral("detail"),
                  [this](const PanelCall& call) {
-                     const QString tradeNo = QString::fromStdString(
-                         call.params.value("trade_no", std::string()));
+                     const QString tradeNo =
+                         QString::fromStdString(call.params.value("trade_no", std::string()));
                      if (!status.contains(tradeNo))
                          return FakePanel::failure(400, QStringLiteral("订单不存在"));
                      QList<int>& script = detailScript[tradeNo];
@@ -59,8 +59,8 @@ public:
                  });
         panel.on(QStringLiteral("POST ") + base + QStringLiteral("cancel"),
                  [this](const PanelCall& call) {
-                     const QString tradeNo = QString::fromStdString(
-                         call.body->value("trade_no", std::string()));
+                     const QString tradeNo =
+                         QString::fromStdString(call.body->value("trade_no", std::string()));
                      if (failingCancels.contains(tradeNo))
                          return FakePanel::failure(500, QStringLiteral("稍后再试"));
                      if (status.value(tradeNo, -1) != 0)

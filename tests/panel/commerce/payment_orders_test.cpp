@@ -64,8 +64,8 @@ TEST_F(PaymentOrdersTest, TheSweepCancelsOnlyAbandonedOrdersStillPending) {
     EXPECT_TRUE(book.cancelled.isEmpty());
 
     book.failingCancels.clear();
-    book.add(QStringLiteral("F1"), 0);                   // made on the panel's web site
-    book.detailScript[QStringLiteral("N3")] = {3};       // paid just before the sweep
+    book.add(QStringLiteral("F1"), 0);             // made on the panel's web site
+    book.detailScript[QStringLiteral("N3")] = {3}; // paid just before the sweep
     EXPECT_EQ(await(payment->cancelPendingOrders()), 1);
     EXPECT_EQ(book.cancelled, QStringList{QStringLiteral("N2")});
     EXPECT_EQ(book.status.value(QStringLiteral("N1")), 1);

@@ -31,7 +31,8 @@ class PurchaseFlowTest : public PaymentTest {
 protected:
     void SetUp() override {
         startPayment(Json::array({Json{{"id", 7}, {"name", "Alipay"}}}));
-        ASSERT_TRUE(waitUntil([&] { return !scope.read(availablePaymentMethodsProvider).isEmpty(); }));
+        ASSERT_TRUE(
+            waitUntil([&] { return !scope.read(availablePaymentMethodsProvider).isEmpty(); }));
         overlay = std::make_unique<PaymentWaitingManager>(PaymentWaitingManager::Options{
             scope, [this] { return payment; },
             [this](std::function<void()> resumed) {
@@ -42,18 +43,17 @@ protected:
             if (overlay && overlay->shown() && (steps.isEmpty() || steps.last() != overlay->step()))
                 steps.append(overlay->step());
         };
-        flow = PurchaseFlow::create(
-            {scope, payment, *overlay, clipboard, opener, &clock,
-             [this](const QString& text) { errors.append(text); },
-             [this](const QString& text) { successes.append(text); },
-             [this](QList<DomainPaymentMethod> offered) -> QCoro::Task<
-                                                             std::optional<DomainPaymentMethod>> {
-                 ++dialogs;
-                 if (dialogChoice < 0)
-                     co_return std::nullopt;
-                 co_return DomainPaymentMethod(offered.at(dialogChoice));
-             },
-             [this] { ++plansShown; }, [this] { ++pageClosed; }});
+        flow = PurchaseFlow::create({scope, payment, *overlay, clipboard, opener, &clock,
+                                     [this](const QString& text) { errors.append(text); },
+                                     [this](const QString& text) { successes.append(text); },
+                                     [this](QList<DomainPaymentMethod> offered)
+                                         -> QCoro::Task<std::optional<DomainPaymentMethod>> {
+                                         ++dialogs;
+                                         if (dialogChoice < 0)
+                                             co_return std::nullopt;
+                                         co_return DomainPaymentMethod(offered.at(dialogChoice));
+                                     },
+                                     [this] { ++plansShown; }, [this] { ++pageClosed; }});
     }
     void TearDown() override {
         flow.reset();
@@ -66,8 +66,8 @@ protected:
     }
     void buy(PurchaseRequest request) { drive(flow->purchase(std::move(request))); }
     static PurchaseRequest request(qint64 price = 3000, std::optional<qint64> balance = {}) {
-        return PurchaseRequest{3, QStringLiteral("month_price"), std::nullopt, std::nullopt,
-                               price, balance};
+        return PurchaseRequest{
+            3, QStringLiteral("month_price"), std::nullopt, std::nullopt, price, balance};
     }
 
     FakeClipboard clipboard;
@@ -98,8 +98,8 @@ TEST(PurchaseAmounts, CouponAndBalanceComeOffThePrice) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(PurchaseAmounts::of({3, QStringLiteral("month_price"), std::nullopt, c.coupon,
-                                       3000, c.balance}),
+        EXPECT_EQ(PurchaseAmounts::of(
+                      {3, QStringLiteral("month_price"), std::nullopt, c.coupon, 3000, c.balance}),
                   c.expected);
     }
 }
@@ -110,13 +110,13 @@ TEST_F(PurchaseFlowTest, APaymentPageIsOpenedAndPolledUntilPaid) {
     buy(request());
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
     EXPECT_EQ(book.status.value(QStringLiteral("OLD")), 1);
-    EXPECT_EQ(clipboard.written, QStringList{QStringLiteral("https://pay.example/o/N1?sig=s3cr3t")});
+    EXPECT_EQ(clipboard.written,
+              QStringList{QStringLiteral("https://pay.example/o/N1?sig=s3cr3t")});
     ASSERT_EQ(opener.opened.size(), 1);
     EXPECT_EQ(opener.opened.first().host(), QStringLiteral("pay.example"));
     EXPECT_EQ(steps, (QList<PaymentStep>{PaymentStep::cancelingOrders, PaymentStep::createOrder,
                                          PaymentStep::cancelingOrders, PaymentStep::loadingPayment,
-                                         PaymentStep::verifyPayment,
-                                         PaymentStep::waitingPayment}));
+                                         PaymentStep::verifyPayment, PaymentStep::waitingPayment}));
     EXPECT_EQ(overlay->tradeNo(), QStringLiteral("N1"));
     EXPECT_TRUE(payment->polling());
 
