@@ -21,8 +21,8 @@ class CouponEntryTest : public CommerceTest {
 protected:
     void SetUp() override {
         f.panel.on(QStringLiteral("GET /api/v1/user/plan/fetch"),
-                   FakePanel::success(Json::array(
-                       {planJson(1, {{"month_price", 3000}, {"year_price", 30000}})})));
+                   FakePanel::success(
+                       Json::array({planJson(1, {{"month_price", 3000}, {"year_price", 30000}})})));
         f.panel.on(couponRoute, FakePanel::success(Json{{"type", 2}, {"value", 15}}));
         entry = CouponEntry::create(
             [this](QString code, QString period) {
@@ -31,7 +31,9 @@ protected:
             },
             QStringLiteral("month_price"));
     }
-    qsizetype checks() { return f.panel.callsTo(QStringLiteral("/api/v1/user/coupon/check")).size(); }
+    qsizetype checks() {
+        return f.panel.callsTo(QStringLiteral("/api/v1/user/coupon/check")).size();
+    }
     const CouponEntry::State& state() { return entry->state(); }
 
     std::shared_ptr<CouponEntry> entry;
@@ -84,8 +86,8 @@ TEST_F(CouponEntryTest, TheReductionBelongsToThePeriodItWasQuotedFor) {
         // back to the yearly period for the next case
         f.panel.on(couponRoute, FakePanel::success(Json{{"type", 2}, {"value", 15}}));
         f.panel.on(QStringLiteral("GET /api/v1/user/plan/fetch"),
-                   FakePanel::success(Json::array(
-                       {planJson(1, {{"month_price", 3000}, {"year_price", 30000}})})));
+                   FakePanel::success(
+                       Json::array({planJson(1, {{"month_price", 3000}, {"year_price", 30000}})})));
         await(entry->selectPeriod(QStringLiteral("year_price")));
     }
 }
@@ -113,9 +115,9 @@ TEST_F(CouponEntryTest, OnlyTheLatestAnswerCounts) {
     f.panel.on(couponRoute, FakePanel::success(Json{{"type", 1}, {"value", 500}}));
     TaskProbe<void> latest(entry->apply(QStringLiteral("NEW")));
     ASSERT_TRUE(waitUntil([&] { return stale.done() && latest.done(); }));
-    EXPECT_EQ(entry->appliedFor(QStringLiteral("month_price")),
-              (CouponEntry::Applied{QStringLiteral("NEW"), QStringLiteral("month_price"), 500,
-                                    2500}));
+    EXPECT_EQ(
+        entry->appliedFor(QStringLiteral("month_price")),
+        (CouponEntry::Applied{QStringLiteral("NEW"), QStringLiteral("month_price"), 500, 2500}));
 
     // Blanks only, or no period: nothing is asked of the panel.
     const qsizetype before = checks();
