@@ -24,21 +24,29 @@ StepLook lookOf(PaymentStep step) {
     case PaymentStep::cancelingOrders:
         return {"", "清理旧订单", "", "正在清理之前的待支付订单...", "clear_all", "grey"};
     case PaymentStep::createOrder:
-        return {"xboardCreatingOrder", "", "xboardCreatingOrderPleaseWait", "", "receipt",
-                "orange"};
+        return {
+            "xboardCreatingOrder", "", "xboardCreatingOrderPleaseWait", "", "receipt", "orange"};
     case PaymentStep::loadingPayment:
-        return {"xboardLoadingPaymentPage", "", "xboardPreparingPaymentPage", "", "payment",
-                "blue"};
+        return {
+            "xboardLoadingPaymentPage", "", "xboardPreparingPaymentPage", "", "payment", "blue"};
     case PaymentStep::verifyPayment:
-        return {"xboardPaymentMethodVerified", "", "xboardPaymentMethodVerifiedPreparing", "",
-                "verified_user", "green"};
+        return {"xboardPaymentMethodVerified",
+                "",
+                "xboardPaymentMethodVerifiedPreparing",
+                "",
+                "verified_user",
+                "green"};
     case PaymentStep::waitingPayment:
-        return {"xboardWaitingPaymentCompletion", "", "",
-                "支付页面已打开，支付链接已复制到剪贴板。如果没有自动跳转，请手动粘贴到浏览器打开。",
-                "schedule", "purple"};
+        return {
+            "xboardWaitingPaymentCompletion",
+            "",
+            "",
+            "支付页面已打开，支付链接已复制到剪贴板。如果没有自动跳转，请手动粘贴到浏览器打开。",
+            "schedule",
+            "purple"};
     case PaymentStep::paymentSuccess:
-        return {"xboardPaymentSuccess", "", "xboardCongratulationsSubscriptionActivated", "",
-                "check_circle", "green"};
+        return {"xboardPaymentSuccess", "",     "xboardCongratulationsSubscriptionActivated", "",
+                "check_circle",         "green"};
     }
     return lookOf(PaymentStep::cancelingOrders);
 }

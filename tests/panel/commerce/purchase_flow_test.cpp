@@ -1,10 +1,12 @@
 #include "panel/commerce/payment_controller.h"
+#include "panel/commerce/payment_overlay_view.h"
 #include "panel/commerce/payment_waiting.h"
 #include "panel/commerce/purchase_flow.h"
 
 #include "commerce_test_support.h"
 #include "order_book.h"
 
+#include "shell/qml_fixture.h"
 #include "support/fake_clipboard.h"
 #include "support/fake_url_opener.h"
 #include "support/print_qt.h"
@@ -137,6 +139,35 @@ TEST_F(PurchaseFlowTest, APaymentPageIsOpenedAndPolledUntilPaid) {
     ASSERT_TRUE(waitUntil([&] { return refreshes == 2; }));
     EXPECT_FALSE(payment->polling());
     EXPECT_EQ(pageClosed, 0);
+}
+
+TEST_F(PurchaseFlowTest, TheOverlayAsTheUserSeesIt) {
+    PaymentOverlayView view(*overlay);
+    CommerceScreens::setAppOverlay(&view);
+    QmlFixture qml;
+    ASSERT_TRUE(qml.load("import Norvane.Panel.Commerce\nPaymentWaitingOverlay {}"));
+    QQuickItem* shown = qml.item(QStringLiteral("paymentWaitingOverlay"));
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(shown->isVisible());
+
+    book.checkoutAnswer = paymentPage("https://pay.example/o/1");
+    buy(request());
+    qml.settle();
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(qml.item(QStringLiteral("overlayTitle"))->property("text").toString(),
+              QStringLiteral("Waiting for payment completion"));
+    EXPECT_TRUE(qml.item(QStringLiteral("overlayMessage"))
+                    ->property("text")
+                    .toString()
+                    .startsWith(u"支付页面已打开"));
+    EXPECT_FALSE(qml.item(QStringLiteral("confirm"))->isVisible());
+    ASSERT_TRUE(payment->polling());
+
+    qml.click(qml.item(QStringLiteral("handleLater")));
+    EXPECT_FALSE(shown->isVisible());
+    EXPECT_FALSE(payment->polling());
+    EXPECT_EQ(pageClosed, 1);
+    CommerceScreens::setAppOverlay(nullptr);
 }
 
 TEST_F(PurchaseFlowTest, HandleLaterStopsTheWait) {

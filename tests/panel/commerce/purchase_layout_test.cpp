@@ -10,8 +10,8 @@ TEST(PurchaseLayout, TheWindowWidthPicksTheLayout) {
         PlansLayout plans;
         int periodColumns;
     } cases[] = {
-        {360, {false, 1}, 2},  {600, {false, 1}, 2}, {601, {false, 1}, 3},
-        {768, {false, 1}, 3},  {769, {true, 2}, 3},  {1200, {true, 2}, 3},
+        {360, {false, 1}, 2}, {600, {false, 1}, 2}, {601, {false, 1}, 3},
+        {768, {false, 1}, 3}, {769, {true, 2}, 3},  {1200, {true, 2}, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
