@@ -2,9 +2,14 @@
 
 #include "panel/commerce/order_api.h"
 #include "panel/commerce/payment_controller.h"
+#include "panel/commerce/payment_overlay_view.h"
+#include "panel/commerce/payment_waiting.h"
 #include "panel/commerce/plan_api.h"
 #include "panel/commerce/plan_list_controller.h"
 #include "panel/net/panel_http_providers.h"
+
+#include <QGuiApplication>
+#include <QPointer>
 
 namespace norvane::panel {
 
@@ -25,6 +30,19 @@ std::shared_ptr<PlanService> planService(std::shared_ptr<XBoardHttpService> http
 std::shared_ptr<OrderService> orderService(const std::shared_ptr<XBoardHttpService>& http) {
     return std::make_shared<OrderService>(std::make_shared<OrderApi>(http),
                                           std::make_shared<CouponApi>(http));
+}
+
+// Each return of the app to the foreground (Qt's active state), while registered.
+std::function<void()> onForeground(std::function<void()> resumed) {
+    if (!qGuiApp)
+        return [] {};
+    auto* context = new QObject(qGuiApp);
+    QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, context,
+                     [resumed = std::move(resumed)](Qt::ApplicationState state) {
+                         if (state == Qt::ApplicationActive)
+                             resumed();
+                     });
+    return [guard = QPointer<QObject>(context)] { delete guard.data(); };
 }
 
 } // namespace
@@ -57,6 +75,15 @@ void registerCommerceServices(ServiceRegistry& registry, foundation::ContainerSc
                                               auto running = refresh->run();
                                               co_await std::move(running);
                                           }});
+    });
+    registry.registerLazy<PaymentWaitingManager>([services, containers] {
+        return std::make_shared<PaymentWaitingManager>(PaymentWaitingManager::Options{
+            *containers, [services] { return services->get<PaymentController>(); }, onForeground});
+    });
+    registry.registerLazy<PaymentOverlayView>([services] {
+        auto view = std::make_shared<PaymentOverlayView>(services->get<PaymentWaitingManager>());
+        CommerceScreens::setAppOverlay(view.get());
+        return view;
     });
 }
 

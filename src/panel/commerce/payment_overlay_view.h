@@ -31,6 +31,12 @@ class PaymentOverlayView final : public QObject {
 
 public:
     explicit PaymentOverlayView(PaymentWaitingManager& manager, QObject* parent = nullptr);
+    // Keeps the manager for as long as the view lasts.
+    explicit PaymentOverlayView(std::shared_ptr<PaymentWaitingManager> manager,
+                                QObject* parent = nullptr)
+        : PaymentOverlayView(*manager, parent) {
+        m_keep = std::move(manager);
+    }
     ~PaymentOverlayView() override;
 
     [[nodiscard]] bool shown() const { return m_manager.shown(); }
@@ -54,6 +60,7 @@ Q_SIGNALS:
 
 private:
     PaymentWaitingManager& m_manager;
+    std::shared_ptr<PaymentWaitingManager> m_keep;
 };
 
 // Where the overlay finds its view: the one the app's root built, else a preview whose step
