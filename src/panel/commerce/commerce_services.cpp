@@ -2,9 +2,14 @@
 
 #include "panel/commerce/order_api.h"
 #include "panel/commerce/payment_controller.h"
+#include "panel/commerce/payment_overlay_view.h"
+#include "panel/commerce/payment_waiting.h"
 #include "panel/commerce/plan_api.h"
 #include "panel/commerce/plan_list_controller.h"
 #include "panel/net/panel_http_providers.h"
+
+#include <QGuiApplication>
+#include <QPointer>
 
 namespace norvane::panel {
 
@@ -27,6 +32,19 @@ std::shared_ptr<OrderService> orderService(const std::shared_ptr<XBoardHttpServi
                                           std::make_shared<CouponApi>(http));
 }
 
+// Each return of the app to the foreground (Qt's active state), while registered.
+std::function<void()> onForeground(std::function<void()> resumed) {
+    if (!qGuiApp)
+        return [] {};
+    auto* context = new QObject(qGuiApp);
+    QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, context,
+                     [resumed = std::move(resumed)](Qt::ApplicationState state) {
+                         if (state == Qt::ApplicationActive)
+                             resumed();
+                     });
+    return [guard = QPointer<QObject>(context)] { delete guard.data(); };
+}
+
 } // namespace
 
 void registerCommerceServices(ServiceRegistry& registry, foundation::ContainerScope& scope) {
@@ -46,7 +64,26 @@ void registerCommerceServices(ServiceRegistry& registry, foundation::ContainerSc
         return PlanListController::create({*containers, readerOf<CatalogRepository>(services)});
     });
     registry.registerLazy<PaymentController>([services, containers] {
-        return PaymentController::create({*containers, readerOf<OrdersRepository>(services)});
+        return PaymentController::create({*containers, readerOf<OrdersRepository>(services),
+                                          nullptr, [services]() -> QCoro::Task<> {
+                                              if (!services->isRegistered<AfterPaymentRefresh>())
+                                                  co_return;
+                                              const auto refresh =
+                                                  services->get<AfterPaymentRefresh>();
+                                              if (!refresh->run)
+                                                  co_return;
+                                              auto running = refresh->run();
+                                              co_await std::move(running);
+                                          }});
+    });
+    registry.registerLazy<PaymentWaitingManager>([services, containers] {
+        return std::make_shared<PaymentWaitingManager>(PaymentWaitingManager::Options{
+            *containers, [services] { return services->get<PaymentController>(); }, onForeground});
+    });
+    registry.registerLazy<PaymentOverlayView>([services] {
+        auto view = std::make_shared<PaymentOverlayView>(services->get<PaymentWaitingManager>());
+        CommerceScreens::setAppOverlay(view.get());
+        return view;
     });
 }
 

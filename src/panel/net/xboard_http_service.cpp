@@ -45,11 +45,16 @@ Json PanelAnswerCodec::decode(const QString& body, const HttpConfig& config) {
 Json PanelAnswerCodec::normalise(const Json& decoded) {
     if (decoded.is_object() && decoded.contains("status")) {
         const Json status = decoded["status"];
-        return Json{{"success", status.is_string() && status.get<std::string>() == "success"},
-                    {"status", status},
-                    {"message", valueOr(decoded, "message")},
-                    {"data", valueOr(decoded, "data")},
-                    {"total", valueOr(decoded, "total")}};
+        Json normalised{{"success", status.is_string() && status.get<std::string>() == "success"},
+                        {"status", status},
+                        {"message", valueOr(decoded, "message")},
+                        {"data", valueOr(decoded, "data")},
+                        {"total", valueOr(decoded, "total")}};
+        // Keys beside the envelope's own (a checkout's `type`) stay with the answer.
+        for (const auto& [key, value] : decoded.items())
+            if (!normalised.contains(key))
+                normalised[key] = value;
+        return normalised;
     }
     if (decoded.is_object() && decoded.contains("success"))
         return decoded;

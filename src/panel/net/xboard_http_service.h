@@ -32,8 +32,8 @@ struct HttpConfig {
 struct PanelAnswerCodec {
     // JSON when the text is (or, without the prefix, becomes) a JSON document; else the text.
     [[nodiscard]] static Json decode(const QString& body, const HttpConfig& config);
-    // {success, status, message, data, total} from an envelope with `status`; an object with
-    // `success` unchanged; anything else {success: true, data: value}.
+    // {success, status, message, data, total} and every other key from an envelope with
+    // `status`; an object with `success` unchanged; anything else {success: true, data: value}.
     [[nodiscard]] static Json normalise(const Json& decoded);
     // The readable message of a failed answer.
     [[nodiscard]] static QString failureMessage(int status, const Json& decoded);

@@ -252,6 +252,23 @@ TEST_F(OrderApiTest, AFailureEnvelopeFailsAStateChangingCallWhateverTheStatus) {
     EXPECT_EQ(await(repository->checkout(QStringLiteral("7"), QStringLiteral("T100"))).kind,
               PaymentAction::Kind::paid);
     EXPECT_EQ(*callsTo("checkout").last().body, (Json{{"trade_no", "T100"}, {"method", "7"}}));
+
+    // The panel's usual checkout answer puts its type beside the envelope's data.
+    const struct {
+        const char* body;
+        PaymentAction::Kind kind;
+    } topLevel[] = {
+        {R"({"status":"success","type":-1,"data":true})", PaymentAction::Kind::paid},
+        {R"({"status":"success","type":1,"data":"https://pay.example/o/1"})",
+         PaymentAction::Kind::openUrl},
+        {R"({"status":"success","type":0,"data":"qr-content"})", PaymentAction::Kind::textPayment},
+    };
+    for (const auto& c : topLevel) {
+        SCOPED_TRACE(c.body);
+        f.panel.on(route("POST", "checkout"), HttpAnswer::json(c.body));
+        EXPECT_EQ(await(repository->checkout(QStringLiteral("7"), QStringLiteral("T100"))).kind,
+                  c.kind);
+    }
 }
 
 TEST_F(OrderApiTest, OrderListsAndDetails) {
