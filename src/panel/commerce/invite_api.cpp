@@ -84,8 +84,8 @@ QList<CommissionDetail> StatApi::commissionEntries(const Json& answer) {
     } else {
         return {};
     }
-    const auto read = answers::listData<CommissionDetail>(Json{{"data", list}},
-                                                          &CommissionDetail::fromJson);
+    const auto read =
+        answers::listData<CommissionDetail>(Json{{"data", list}}, &CommissionDetail::fromJson);
     return read.value_or(QList<CommissionDetail>{});
 }
 
@@ -170,8 +170,7 @@ QCoro::Task<bool> InviteService::transferCommission(qint64 cents) {
     co_return answer.success;
 }
 
-QCoro::Task<bool> InviteService::withdrawCommission(QString method, Json extra,
-                                                    qint64 cents) {
+QCoro::Task<bool> InviteService::withdrawCommission(QString method, Json extra, qint64 cents) {
     auto api = m_api;
     auto posting = api->withdrawCommission(std::move(method), std::move(extra), cents);
     const ApiResponse<bool> answer = co_await std::move(posting);

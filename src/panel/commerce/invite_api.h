@@ -31,8 +31,7 @@ public:
     [[nodiscard]] QCoro::Task<ApiResponse<QList<CommissionDetail>>>
     fetchCommissionDetails(int page);
     [[nodiscard]] QCoro::Task<ApiResponse<bool>> transferCommission(qint64 cents);
-    [[nodiscard]] QCoro::Task<ApiResponse<bool>> withdrawCommission(QString method,
-                                                                    Json extra,
+    [[nodiscard]] QCoro::Task<ApiResponse<bool>> withdrawCommission(QString method, Json extra,
                                                                     qint64 cents);
 
     // The entries of a commission page's data: a list, or an object whose own data is a
@@ -54,8 +53,7 @@ public:
     [[nodiscard]] QCoro::Task<QString> generateInviteCode();
     [[nodiscard]] QCoro::Task<QList<CommissionDetailModel>> getCommissionDetails(int page);
     [[nodiscard]] QCoro::Task<bool> transferCommission(qint64 cents);
-    [[nodiscard]] QCoro::Task<bool> withdrawCommission(QString method, Json extra,
-                                                       qint64 cents);
+    [[nodiscard]] QCoro::Task<bool> withdrawCommission(QString method, Json extra, qint64 cents);
 
 private:
     std::shared_ptr<StatApi> m_api;

@@ -7,8 +7,10 @@
 namespace norvane::panel {
 
 const foundation::ValueProvider<InviteState> inviteProvider{
-    QStringLiteral("inviteProvider"), [](foundation::ContainerScope&) { return InviteState{}; },
-    {}, true};
+    QStringLiteral("inviteProvider"),
+    [](foundation::ContainerScope&) { return InviteState{}; },
+    {},
+    true};
 
 QString maskedAccount(const QString& account) {
     if (account.size() <= 4)
@@ -97,7 +99,8 @@ QCoro::Task<> InviteController::loadCommissionHistory(bool append, int page) {
             s.hasMore = records.size() >= InviteState::pageSize;
             s.isLoadingCommission = false;
         });
-        m_log.info(QStringLiteral("佣金历史加载成功: 第%1页，%2 条记录").arg(page).arg(records.size()));
+        m_log.info(
+            QStringLiteral("佣金历史加载成功: 第%1页，%2 条记录").arg(page).arg(records.size()));
     } catch (...) {
         m_log.info(QStringLiteral("加载佣金历史失败: ") +
                    foundation::describeError(std::current_exception()));

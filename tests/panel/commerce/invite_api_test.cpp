@@ -28,7 +28,8 @@ protected:
                    FakePanel::success(Json{{"balance", balance}, {"email", "user@example.com"}}));
     }
     template <typename T> BackendFailure failureOf(QCoro::Task<T> task) {
-        const auto failure = caught<BackendFailure>(thrownBy([&] { (void)await(std::move(task)); }));
+        const auto failure =
+            caught<BackendFailure>(thrownBy([&] { (void)await(std::move(task)); }));
         EXPECT_TRUE(failure.has_value());
         return failure.value_or(BackendFailure::malformed());
     }
@@ -67,22 +68,23 @@ TEST_F(InviteApiTest, StatPositionsFillTheOverview) {
 }
 
 TEST(InviteRecords, ReadWriteBackAndNameTheirFields) {
-    const InviteInfo info =
-        InviteInfo::fromJson(infoJson(Json::array({codeJson("AB12"), codeJson("CD34")}),
-                                      Json::array({3, 5000.7})));
+    const InviteInfo info = InviteInfo::fromJson(
+        infoJson(Json::array({codeJson("AB12"), codeJson("CD34")}), Json::array({3, 5000.7})));
     EXPECT_EQ(info.stat, (QList<qint64>{3, 5000}));
     EXPECT_EQ(InviteInfo::fromJson(info.toJson()), info);
     EXPECT_EQ(qHash(InviteInfo::fromJson(info.toJson())), qHash(info));
     EXPECT_EQ(info.codes[0].toJson(), codeJson("AB12"));
-    EXPECT_TRUE(info.codes[0].toString().startsWith(QStringLiteral("InviteCode(userId: 7, code: AB12")))
+    EXPECT_TRUE(
+        info.codes[0].toString().startsWith(QStringLiteral("InviteCode(userId: 7, code: AB12")))
         << info.codes[0].toString().toStdString();
     const InviteInfoModel model = InviteInfoModel::from(info);
-    EXPECT_TRUE(model.toString().startsWith(QStringLiteral("InviteInfoModel(codes: [InviteCodeModel(")))
+    EXPECT_TRUE(
+        model.toString().startsWith(QStringLiteral("InviteInfoModel(codes: [InviteCodeModel(")))
         << model.toString().toStdString();
     const CommissionDetail detail = CommissionDetail::fromJson(detailJson(4, 250));
     EXPECT_EQ(CommissionDetail::fromJson(detail.toJson()), detail);
-    EXPECT_TRUE(CommissionDetailModel::from(detail).toString().startsWith(
-        QStringLiteral("CommissionDetailModel(id: 4, orderAmount: 3000, tradeNo: T4, getAmount: 250")));
+    EXPECT_TRUE(CommissionDetailModel::from(detail).toString().startsWith(QStringLiteral(
+        "CommissionDetailModel(id: 4, orderAmount: 3000, tradeNo: T4, getAmount: 250")));
 
     // Every key is required, of its own kind.
     for (const Json& bad : {codeJson("X", {{"status", 1}}), codeJson("X", {{"code", 5}}),
@@ -90,14 +92,16 @@ TEST(InviteRecords, ReadWriteBackAndNameTheirFields) {
         SCOPED_TRACE(bad.dump());
         EXPECT_THROW((void)InviteCode::fromJson(bad), foundation::DecodeError);
     }
-    EXPECT_THROW((void)InviteInfo::fromJson(Json{{"codes", Json::array()}}), foundation::DecodeError);
+    EXPECT_THROW((void)InviteInfo::fromJson(Json{{"codes", Json::array()}}),
+                 foundation::DecodeError);
 }
 
 TEST_F(InviteApiTest, AnUnreadableFetchFailsWithItsPrefix) {
     f.panel.on(inviteRoute("GET", "fetch"),
-               FakePanel::success(infoJson(Json::array({codeJson("AB12", {{"status", 1}})}),
-                                           Json::array())));
-    const auto error = caught<PanelApiException>(thrownBy([&] { (void)await(api->fetchInviteInfo()); }));
+               FakePanel::success(
+                   infoJson(Json::array({codeJson("AB12", {{"status", 1}})}), Json::array())));
+    const auto error =
+        caught<PanelApiException>(thrownBy([&] { (void)await(api->fetchInviteInfo()); }));
     ASSERT_TRUE(error);
     EXPECT_TRUE(error->message().startsWith(QStringLiteral("Fetch invite codes failed: ")))
         << error->message().toStdString();
@@ -114,20 +118,23 @@ TEST_F(InviteApiTest, ARejectedTokenOnTheFetchIsUnauthenticated) {
 
 TEST_F(InviteApiTest, CodeGenerationSavesThenReadsTheFirstCode) {
     f.panel.on(inviteRoute("GET", "save"), FakePanel::success(false));
-    const auto refused = caught<PanelApiException>(thrownBy([&] { (void)await(api->saveInviteCode()); }));
+    const auto refused =
+        caught<PanelApiException>(thrownBy([&] { (void)await(api->saveInviteCode()); }));
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->message(), QStringLiteral("Generate invite code failed"));
     EXPECT_TRUE(callsTo("fetch").isEmpty());
 
     f.panel.on(inviteRoute("GET", "save"), FakePanel::success(true));
-    f.panel.on(inviteRoute("GET", "fetch"), FakePanel::success(infoJson(Json::array(), Json::array())));
-    const auto none = caught<PanelApiException>(thrownBy([&] { (void)await(api->saveInviteCode()); }));
+    f.panel.on(inviteRoute("GET", "fetch"),
+               FakePanel::success(infoJson(Json::array(), Json::array())));
+    const auto none =
+        caught<PanelApiException>(thrownBy([&] { (void)await(api->saveInviteCode()); }));
     ASSERT_TRUE(none);
     EXPECT_EQ(none->message(), QStringLiteral("No invite code found after generation"));
 
     f.panel.on(inviteRoute("GET", "fetch"),
-               FakePanel::success(infoJson(Json::array({codeJson("NEW1"), codeJson("OLD2")}),
-                                           Json::array())));
+               FakePanel::success(
+                   infoJson(Json::array({codeJson("NEW1"), codeJson("OLD2")}), Json::array())));
     EXPECT_EQ(await(invites->generateInviteCode()), QStringLiteral("NEW1"));
 }
 
@@ -175,7 +182,8 @@ TEST_F(InviteApiTest, TransferSendsYuanWrittenFromCents) {
         EXPECT_EQ(body, (Json{{"amount", c.yuan}}));
     }
     f.panel.clearCalls();
-    EXPECT_EQ(failureOf(invites->transferToBalance(Money::cny(0))).field(), QStringLiteral("amount"));
+    EXPECT_EQ(failureOf(invites->transferToBalance(Money::cny(0))).field(),
+              QStringLiteral("amount"));
     EXPECT_TRUE(callsTo("transfer").isEmpty());
 }
 
@@ -186,7 +194,8 @@ TEST_F(InviteApiTest, AFailureEnvelopeOnAMoneyCallIsAFailure) {
         const char* expectedPrefix;
     };
     const Case cases[] = {
-        {FakePanel::failure(200, QStringLiteral("佣金不足")), "Transfer commission failed: 佣金不足"},
+        {FakePanel::failure(200, QStringLiteral("佣金不足")),
+         "Transfer commission failed: 佣金不足"},
         {FakePanel::failure(400, QStringLiteral("佣金不足")), nullptr},
     };
     for (const Case& c : cases) {
@@ -197,10 +206,10 @@ TEST_F(InviteApiTest, AFailureEnvelopeOnAMoneyCallIsAFailure) {
         if (c.expectedPrefix) {
             EXPECT_EQ(transfer.serviceMessage(), QString::fromUtf8(c.expectedPrefix));
         }
-        EXPECT_EQ(failureOf(invites->withdraw(QStringLiteral("me@pay.example"),
-                                              QStringLiteral("支付宝")))
-                      .kind(),
-                  BackendFailure::Kind::service);
+        EXPECT_EQ(
+            failureOf(invites->withdraw(QStringLiteral("me@pay.example"), QStringLiteral("支付宝")))
+                .kind(),
+            BackendFailure::Kind::service);
     }
 }
 
@@ -215,8 +224,7 @@ TEST_F(InviteApiTest, WithdrawalTakesTheAvailableCommissionOfAFreshStat) {
     // Nothing left since the page loaded: nothing is asked for.
     f.panel.clearCalls();
     answerInfo(Json::array({0, 9000, 0, 10}));
-    EXPECT_EQ(failureOf(invites->withdraw(QStringLiteral("me@pay.example"),
-                                          QStringLiteral("USDT")))
+    EXPECT_EQ(failureOf(invites->withdraw(QStringLiteral("me@pay.example"), QStringLiteral("USDT")))
                   .field(),
               QStringLiteral("amount"));
     EXPECT_EQ(callsTo("fetch").size(), 1);

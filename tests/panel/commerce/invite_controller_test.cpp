@@ -71,8 +71,8 @@ TEST_F(InviteControllerTest, HistoryPagesAppendUntilAShortPage) {
         bool hasMore;
     };
     const Step steps[] = {
-        {10, false, 10, 1, true}, {10, true, 20, 2, true}, {0, true, 20, 3, false},
-        {10, true, 20, 3, false}, // no more pages: nothing is asked for
+        {10, false, 10, 1, true}, {10, true, 20, 2, true},
+        {0, true, 20, 3, false},  {10, true, 20, 3, false}, // no more pages: nothing is asked for
         {3, false, 3, 1, false},
     };
     for (const Step& s : steps) {
@@ -134,10 +134,12 @@ TEST_F(InviteControllerTest, ATransferReloadsTheOverviewAndAFailureShowsAsOne) {
     EXPECT_EQ(state().overview->availableCommission, Money::cny(5000));
     EXPECT_FALSE(state().isLoading);
 
-    f.panel.on(inviteRoute("POST", "transfer"), FakePanel::failure(200, QStringLiteral("余额不足")));
+    f.panel.on(inviteRoute("POST", "transfer"),
+               FakePanel::failure(200, QStringLiteral("余额不足")));
     EXPECT_FALSE(await(controller->transferToBalance(Money::cny(100))));
     ASSERT_TRUE(state().error);
-    EXPECT_TRUE(state().error->contains(QStringLiteral("余额不足"))) << state().error->toStdString();
+    EXPECT_TRUE(state().error->contains(QStringLiteral("余额不足")))
+        << state().error->toStdString();
     EXPECT_FALSE(state().isLoading);
 }
 
@@ -147,20 +149,25 @@ TEST_F(InviteControllerTest, AWithdrawalNeedsAvailableCommissionAndMasksTheAccou
     f.panel.on(inviteRoute("GET", "details"), FakePanel::success(detailsPage(1)));
 
     // No overview, then one with nothing available: refused without a request.
-    EXPECT_FALSE(await(controller->withdraw(QStringLiteral("me@pay.example"), QStringLiteral("USDT"))));
+    EXPECT_FALSE(
+        await(controller->withdraw(QStringLiteral("me@pay.example"), QStringLiteral("USDT"))));
     EXPECT_EQ(state().error, QStringLiteral("可提现金额不足"));
     answerStat(Json::array({0, 100, 0, 0, 0}));
     await(controller->loadInviteInfo());
-    EXPECT_FALSE(await(controller->withdraw(QStringLiteral("me@pay.example"), QStringLiteral("USDT"))));
+    EXPECT_FALSE(
+        await(controller->withdraw(QStringLiteral("me@pay.example"), QStringLiteral("USDT"))));
     EXPECT_EQ(callCount("withdraw"), 0);
 
     answerStat(Json::array({0, 100, 0, 0, 700}));
     await(controller->loadInviteInfo());
-    EXPECT_TRUE(await(controller->withdraw(QStringLiteral("me@pay.example"), QStringLiteral("USDT"))));
+    EXPECT_TRUE(
+        await(controller->withdraw(QStringLiteral("me@pay.example"), QStringLiteral("USDT"))));
     EXPECT_EQ(callCount("withdraw"), 1);
     EXPECT_EQ(state().commissionRecords.size(), 1);
     EXPECT_FALSE(state().isLoading);
-    EXPECT_TRUE(log.lines.filter(QStringLiteral("[invite_provider] 提现佣金: 方式=USDT, 账号=me***le")).size() > 0)
+    EXPECT_TRUE(
+        log.lines.filter(QStringLiteral("[invite_provider] 提现佣金: 方式=USDT, 账号=me***le"))
+            .size() > 0)
         << log.lines.join(u'\n').toStdString();
     for (const QString& line : log.lines)
         EXPECT_FALSE(line.contains(QStringLiteral("me@pay"))) << line.toStdString();

@@ -15,8 +15,12 @@ inline QString inviteRoute(const char* method, const char* call) {
 }
 
 inline Json codeJson(const char* code, Json more = {}) {
-    Json c{{"user_id", 7},  {"code", code},          {"pv", 3},
-           {"status", false}, {"created_at", 1700000000}, {"updated_at", 1700000100}};
+    Json c{{"user_id", 7},
+           {"code", code},
+           {"pv", 3},
+           {"status", false},
+           {"created_at", 1700000000},
+           {"updated_at", 1700000100}};
     if (more.is_object())
         c.update(more);
     return c;
