@@ -7,6 +7,7 @@
 #include "support/print_qt.h"
 
 #include <QProcess>
+#include <QQmlContext>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -115,8 +116,8 @@ TEST_F(InvitePageStateTest, TheFirstVisitGeneratesACodeOnlyWhenThereIsNone) {
         page.start();
         page.start();
         ASSERT_TRUE(waitUntil([&] {
-            return page.inviteLink().endsWith(QString::fromLatin1(c.code)) && !page.isGenerating() &&
-                   !page.isLoading();
+            return page.inviteLink().endsWith(QString::fromLatin1(c.code)) &&
+                   !page.isGenerating() && !page.isLoading();
         })) << page.inviteLink().toStdString();
         EXPECT_EQ(f.panel.callsTo(invitePath + "save").size(), c.saves);
         // Generation reads the list back, then the overview reloads.
@@ -124,25 +125,33 @@ TEST_F(InvitePageStateTest, TheFirstVisitGeneratesACodeOnlyWhenThereIsNone) {
     }
 }
 
-TEST(InviteQrCode, TheDrawnCodeScansToTheRegistrationLink) {
+TEST_F(InvitePageStateTest, ThePageShowsAQrCodeThatScansToTheRegistrationLink) {
     const QString zbarimg = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
     ASSERT_FALSE(zbarimg.isEmpty()) << "zbar-tools is not installed";
-    const QString link = inviteLink(QStringLiteral("panel.example"), QStringLiteral("AB12"));
+    f.panel.on(inviteRoute("GET", "fetch"),
+               FakePanel::success(infoJson(Json::array({codeJson("AB12")}),
+                                           Json::array({3, 5000, 1200, 10, 800}))));
+    f.panel.on(inviteRoute("GET", "details"), FakePanel::success(Json::array()));
+    f.panel.on(QStringLiteral("GET /api/v1/user/info"), FakePanel::success(Json{{"balance", 0}}));
+    InvitePageState page(scope, guard, {controller, {}, {}, QStringLiteral("panel.example")});
     QmlFixture ui;
-    QQuickItem* root = ui.load("import Norvane.Panel.Commerce\n"
-                               "Rectangle { color: \"white\"\n"
-                               "  InviteQrCode { objectName: \"qr\"; x: 20; y: 20; width: 200;"
-                               " height: 200; text: \"" +
-                                   link.toUtf8() + "\" } }",
-                               {240, 240});
-    ASSERT_TRUE(root);
-    ASSERT_TRUE(ui.item(QStringLiteral("qr")));
+    ui.engine().rootContext()->setContextProperty(QStringLiteral("inviteState"), &page);
+    ASSERT_TRUE(
+        ui.load("import Norvane.Panel.Commerce\nInvitePage { state: inviteState }", {480, 900}));
+    ASSERT_TRUE(waitUntil([&] { return !page.inviteLink().isEmpty() && !page.isLoading(); }));
+    ui.settle();
+    QQuickItem* qr = ui.item(QStringLiteral("inviteQr"));
+    ASSERT_TRUE(qr && qr->isVisible());
+
     QTemporaryDir dir;
-    const QString shot = dir.filePath(QStringLiteral("qr.png"));
+    const QString shot = dir.filePath(QStringLiteral("invite.png"));
     ASSERT_TRUE(ui.window().grabWindow().save(shot));
     QProcess scan;
     scan.start(zbarimg, {QStringLiteral("--raw"), QStringLiteral("-q"), shot});
     ASSERT_TRUE(scan.waitForFinished(20000));
-    EXPECT_EQ(QString::fromUtf8(scan.readAllStandardOutput()).trimmed(), link);
+    EXPECT_EQ(QString::fromUtf8(scan.readAllStandardOutput()).trimmed(),
+              QStringLiteral("https://panel.example/auth/registration?code=AB12"));
+    EXPECT_EQ(page.rateText(), QStringLiteral("10.0%"));
     EXPECT_TRUE(qrImage(QString()).isNull());
+    ui.unload();
 }
