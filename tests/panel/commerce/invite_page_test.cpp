@@ -125,6 +125,30 @@ TEST_F(InvitePageStateTest, TheFirstVisitGeneratesACodeOnlyWhenThereIsNone) {
     }
 }
 
+TEST_F(InvitePageStateTest, ScrollingNearTheEndLoadsTheNextPageOnce) {
+    Json page1 = Json::array();
+    for (int id = 1; id <= 10; ++id)
+        page1.push_back(detailJson(id, 100));
+    f.panel.on(inviteRoute("GET", "details"),
+               QList<HttpAnswer>{FakePanel::success(page1),
+                                 FakePanel::success(Json::array({detailJson(11, 100)}))});
+    await(controller->loadFirstCommissionPage());
+    InvitePageState page(scope, guard, {controller, {}, {}, QStringLiteral("panel.example")});
+    f.panel.clearCalls();
+    page.listScrolled(799, 1000); // more than 200 from the end
+    EXPECT_FALSE(page.isLoadingCommission());
+    page.listScrolled(800, 1000);
+    EXPECT_TRUE(page.isLoadingCommission());
+    page.listScrolled(1000, 1000); // while that page loads
+    ASSERT_TRUE(waitUntil([&] { return !page.isLoadingCommission(); }));
+    EXPECT_EQ(f.panel.callsTo(invitePath + "details").size(), 1);
+    EXPECT_EQ(page.records().size(), 11);
+    // The short page was the last: nothing more is asked for.
+    page.listScrolled(1000, 1000);
+    EXPECT_FALSE(page.isLoadingCommission());
+    EXPECT_EQ(f.panel.callsTo(invitePath + "details").size(), 1);
+}
+
 TEST_F(InvitePageStateTest, ThePageShowsAQrCodeThatScansToTheRegistrationLink) {
     const QString zbarimg = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
     ASSERT_FALSE(zbarimg.isEmpty()) << "zbar-tools is not installed";
