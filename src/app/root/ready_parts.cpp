@@ -38,6 +38,8 @@
 #include "foundation/process/command_runner.h"
 #include "l10n/app_texts.h"
 #include "panel/account/user_auth_controller.h"
+#include "panel/commerce/invite_controller.h"
+#include "panel/commerce/invite_page_state.h"
 #include "panel/net/config_file_loader.h"
 #include "panel/net/initialization_page_state.h"
 #include "panel/net/service_registry.h"
@@ -54,6 +56,7 @@
 #include "shell/router/page_registry.h"
 #include "shell/toast/global_toast.h"
 #include "shell/util/shell_utils.h"
+#include "system/clipboard.h"
 #include "system/connectivity_manager.h"
 #include "system/launch_at_startup.h"
 #include "system/link_source.h"
@@ -197,6 +200,7 @@ struct ReadyParts::Parts {
     std::unique_ptr<panel::InitializationPageState> initializationPage;
     // The notices and the support chat over the panel services.
     std::unique_ptr<panel::SupportParts> support;
+    std::unique_ptr<panel::InvitePageState> invitePage;
     std::shared_ptr<UpdateChecker> updates;
     std::shared_ptr<StartupDialogs> dialogs;
     std::shared_ptr<RootAppWork> rootWork;
@@ -515,6 +519,21 @@ void ReadyParts::Parts::build() {
     panel::PanelScreens::setAppInstance(initializationPage.get());
     support = std::make_unique<panel::SupportParts>(scope(), controller->guard(), panelRegistry,
                                                     inputs.pages.data());
+    // The invite page, over the controller the panel start-up registered.
+    if (std::dynamic_pointer_cast<PanelAppStartup>(panel)) {
+        panel::InvitePageState::Actions invite;
+        invite.controller = panelRegistry->get<panel::InviteController>();
+        invite.website = []() -> QCoro::Task<QString> {
+            panel::ConfigFileLoader loader;
+            auto reading = loader.website();
+            co_return co_await std::move(reading);
+        };
+        invite.copyText = [](const QString& text) { system::Clipboard::system().setText(text); };
+        invitePage = std::make_unique<panel::InvitePageState>(scope(), controller->guard(),
+                                                              std::move(invite));
+        if (inputs.pages)
+            inputs.pages->setState(QStringLiteral("InvitePage"), invitePage.get());
+    }
     updates = plugins.updateChecker ? plugins.updateChecker(scope())
                                     : updateCheckerFor(scope(), state, panelConfig);
     dialogs =

@@ -1,5 +1,7 @@
 #include "panel/commerce/commerce_services.h"
 
+#include "panel/commerce/invite_api.h"
+#include "panel/commerce/invite_controller.h"
 #include "panel/commerce/order_api.h"
 #include "panel/commerce/payment_controller.h"
 #include "panel/commerce/payment_overlay_view.h"
@@ -62,6 +64,13 @@ void registerCommerceServices(ServiceRegistry& registry, foundation::ContainerSc
     foundation::ContainerScope* containers = &scope;
     registry.registerLazy<PlanListController>([services, containers] {
         return PlanListController::create({*containers, readerOf<CatalogRepository>(services)});
+    });
+    registerPanelService<InviteRepository>(registry, [](std::shared_ptr<XBoardHttpService> http) {
+        return std::make_shared<InviteRepository>(
+            std::make_shared<InviteService>(std::make_shared<StatApi>(http)), userBalance(http));
+    });
+    registry.registerLazy<InviteController>([services, containers] {
+        return InviteController::create({*containers, readerOf<InviteRepository>(services)});
     });
     registry.registerLazy<PaymentController>([services, containers] {
         return PaymentController::create({*containers, readerOf<OrdersRepository>(services),

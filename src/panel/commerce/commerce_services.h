@@ -6,7 +6,7 @@
 namespace norvane::panel {
 
 // Registers the plan, order and coupon services over the shared panel HTTP service, and the
-// plan list and payment controllers, each made at its first read and kept for the run.
+// plan list, payment and invite controllers, each made at its first read and kept for the run.
 void registerCommerceServices(ServiceRegistry& registry, foundation::ContainerScope& scope);
 
 } // namespace norvane::panel
