@@ -31,7 +31,9 @@ std::optional<QString> optionalText(const Json& json, const char* key) {
     return QString::fromStdString(found->get<std::string>());
 }
 
-QString text(const Json& json, const char* key) { return optionalText(json, key).value_or(""); }
+QString text(const Json& json, const char* key) {
+    return optionalText(json, key).value_or("");
+}
 
 QString elementText(const Json& value) {
     if (value.is_string())
@@ -47,7 +49,9 @@ QString shown(const std::optional<QString>& value) {
     return value ? *value : QStringLiteral("null");
 }
 
-QString shown(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+QString shown(bool value) {
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
 
 } // namespace
 
@@ -105,9 +109,8 @@ QString ConfigData::toString() const {
            QStringLiteral(", isEmailVerify: ") + shown(isEmailVerify) +
            QStringLiteral(", isInviteForce: ") + shown(isInviteForce) +
            QStringLiteral(", emailWhitelistSuffix: [") + emailWhitelistSuffix.join(u", ") +
-           QStringLiteral("], isCaptcha: ") + shown(isCaptcha) +
-           QStringLiteral(", captchaType: ") + captchaType +
-           QStringLiteral(", recaptchaSiteKey: ") + shown(recaptchaSiteKey) +
+           QStringLiteral("], isCaptcha: ") + shown(isCaptcha) + QStringLiteral(", captchaType: ") +
+           captchaType + QStringLiteral(", recaptchaSiteKey: ") + shown(recaptchaSiteKey) +
            QStringLiteral(", recaptchaV3SiteKey: ") + shown(recaptchaV3SiteKey) +
            QStringLiteral(", recaptchaV3ScoreThreshold: ") +
            QString::number(recaptchaV3ScoreThreshold) + QStringLiteral(", turnstileSiteKey: ") +
@@ -126,8 +129,8 @@ QCoro::Task<PublicConfig> PublicConfigRepository::fetch() {
             throw foundation::FormatError(QStringLiteral("the answer holds no data object"));
         co_return ConfigData::fromJson(*data);
     } catch (...) {
-        std::rethrow_exception(PanelApiException::wrap(std::current_exception(),
-                                                       QStringLiteral("获取配置失败: ")));
+        std::rethrow_exception(
+            PanelApiException::wrap(std::current_exception(), QStringLiteral("获取配置失败: ")));
     }
 }
 

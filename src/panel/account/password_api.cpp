@@ -8,7 +8,8 @@ namespace {
 
 // A refused answer fails with the panel's message.
 void requireSuccess(const Json& answer) {
-    const auto response = ApiResponse<Json>::fromJson(answer, [](const Json& data) { return data; });
+    const auto response =
+        ApiResponse<Json>::fromJson(answer, [](const Json& data) { return data; });
     if (!response.success)
         throw BackendFailure::service(std::nullopt, response.message);
 }
@@ -38,8 +39,9 @@ QCoro::Task<Json> PasswordApi::post(QString path, Json body, QString prefix) {
 }
 
 QCoro::Task<VerificationCodeResponse> PasswordApi::sendEmailCode(QString email) {
-    auto posting = post(QStringLiteral("/api/v1/passport/comm/sendEmailVerify"),
-                        Json{{"email", email.toStdString()}}, QStringLiteral("发送邮箱验证码失败: "));
+    auto posting =
+        post(QStringLiteral("/api/v1/passport/comm/sendEmailVerify"),
+             Json{{"email", email.toStdString()}}, QStringLiteral("发送邮箱验证码失败: "));
     const Json answer = co_await std::move(posting);
     VerificationCodeResponse out;
     const auto data = answer.find("data");

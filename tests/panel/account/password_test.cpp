@@ -42,7 +42,8 @@ TEST(PasswordTest, TheCodeRequestSucceedsOnlyWhenTheAnswerSaysTrue) {
         EXPECT_EQ(await(f.account->sendEmailCode(QStringLiteral("a@b.cd"))), c.ok) << c.name;
         EXPECT_FALSE(f.state().loading) << c.name;
         EXPECT_EQ(f.state().error.value_or(QString()), c.error) << c.name;
-        const auto calls = f.http.panel.callsTo(QStringLiteral("/api/v1/passport/comm/sendEmailVerify"));
+        const auto calls =
+            f.http.panel.callsTo(QStringLiteral("/api/v1/passport/comm/sendEmailVerify"));
         ASSERT_EQ(calls.size(), 1) << c.name;
         EXPECT_EQ(calls[0].body->value("email", ""), "a@b.cd") << c.name;
     }
@@ -115,9 +116,8 @@ TEST(GuestConfigTest, FlagsReadOnlyTrueOneAndTrueTexts) {
         FakePanel::Json value;
         bool flag;
     } cases[] = {
-        {true, true},   {1, true},     {"1", true},  {"TRUE", true}, {"true", true},
-        {false, false}, {0, false},    {2, false},   {"yes", false}, {"2", false},
-        {nullptr, false}, {"", false},
+        {true, true}, {1, true},  {"1", true},    {"TRUE", true}, {"true", true},   {false, false},
+        {0, false},   {2, false}, {"yes", false}, {"2", false},   {nullptr, false}, {"", false},
     };
     for (const auto& c : cases) {
         const auto config = ConfigData::fromJson({{"is_invite_force", c.value}});
@@ -133,7 +133,8 @@ TEST(GuestConfigTest, TheWhitelistIsWrittenBackAsItCame) {
         FakePanel::Json written;
     } cases[] = {
         {0, {}, 0},
-        {FakePanel::Json::array({"a.com", "b.org"}), {"a.com", "b.org"},
+        {FakePanel::Json::array({"a.com", "b.org"}),
+         {"a.com", "b.org"},
          FakePanel::Json::array({"a.com", "b.org"})},
         {"junk", {}, 0},
     };
@@ -154,8 +155,7 @@ TEST(GuestConfigTest, APolicyComesFromThePanelAndNoneWhenTheFetchFails) {
         HttpAnswer answer;
         std::optional<RegistrationPolicy> policy;
     } cases[] = {
-        {"verify and force",
-         FakePanel::success({{"is_email_verify", 1}, {"is_invite_force", "1"}}),
+        {"verify and force", FakePanel::success({{"is_email_verify", 1}, {"is_invite_force", "1"}}),
          RegistrationPolicy{true, true}},
         {"neither", FakePanel::success({{"is_email_verify", 0}}), RegistrationPolicy{}},
         {"server error", FakePanel::failure(500, QStringLiteral("boom")), std::nullopt},
