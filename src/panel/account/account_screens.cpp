@@ -2,6 +2,8 @@
 
 #include "foundation/errors/app_error.h"
 #include "panel/net/config_file_loader.h"
+#include "shell/dialogs/dialogs.h"
+#include "shell/router/page_registry.h"
 
 namespace norvane::panel {
 
@@ -50,6 +52,46 @@ LoginPageState::Actions loginPageActions(std::weak_ptr<UserAuthController> accou
         },
         .ensureInitialized = std::move(ensureInitialized),
     };
+}
+
+struct AccountScreens::Preview {
+    foundation::ContainerScope scope;
+    shell::LoadingFlag loading{{}};
+    shell::DialogsFailureSurface surface;
+    shell::SafeRunner guard{loading, surface};
+    bool ready = [this] {
+        scope.set(app::initializationStatusProvider, app::InitializationStatus::readyGuest);
+        return true;
+    }();
+    LoginPageState login{
+        scope, guard,
+        LoginPageState::Actions{
+            .login = [](QString, QString, bool) -> QCoro::Task<bool> { co_return false; },
+            .loadSaved = []() -> QCoro::Task<SavedLogin> {
+                co_return SavedLogin{QStringLiteral("demo@example.com"), std::nullopt, false};
+            },
+            .identity = {},
+            .ensureInitialized = {}}};
+};
+
+AccountScreens::AccountScreens(QObject* parent) : QObject(parent) {}
+
+AccountScreens::~AccountScreens() = default;
+
+AccountScreens* AccountScreens::create(QQmlEngine*, QJSEngine*) {
+    // The engine owns it; the root's states stay the root's.
+    return new AccountScreens(nullptr);
+}
+
+LoginPageState* AccountScreens::login() {
+    shell::PageRegistry* registry = shell::PageRegistry::appInstance();
+    if (auto* state =
+            registry ? qobject_cast<LoginPageState*>(registry->state(QStringLiteral("LoginPage")))
+                     : nullptr)
+        return state;
+    if (!m_preview)
+        m_preview = std::make_unique<Preview>();
+    return &m_preview->login;
 }
 
 } // namespace norvane::panel

@@ -30,36 +30,39 @@ void LoginPageState::fill(const SavedLogin& saved) {
 void LoginPageState::reload() {
     if (!m_actions.loadSaved)
         return;
-    launch<SavedLogin>(m_actions.loadSaved,
-                       {.title = QStringLiteral("loadSavedLogin"), .failure = shell::FailureSurface::none},
-                       [this](const shell::SafeRunResult<SavedLogin>& result) {
-                           if (result)
-                               fill(*result);
-                       });
+    launch<SavedLogin>(
+        m_actions.loadSaved,
+        {.title = QStringLiteral("loadSavedLogin"), .failure = shell::FailureSurface::none},
+        [this](const shell::SafeRunResult<SavedLogin>& result) {
+            if (result)
+                fill(*result);
+        });
 }
 
 void LoginPageState::ensureInitialized() {
     if (m_actions.ensureInitialized)
-        launch<void>(m_actions.ensureInitialized,
-                     {.title = QStringLiteral("ensureInitialized"), .failure = shell::FailureSurface::none});
+        launch<void>(m_actions.ensureInitialized, {.title = QStringLiteral("ensureInitialized"),
+                                                   .failure = shell::FailureSurface::none});
 }
 
 void LoginPageState::start() {
     reload();
     if (m_actions.identity)
-        launch<PanelIdentity>(m_actions.identity,
-                              {.title = QStringLiteral("panelIdentity"), .failure = shell::FailureSurface::none},
-                              [this](const shell::SafeRunResult<PanelIdentity>& result) {
-                                  if (result) {
-                                      m_identity = *result;
-                                      Q_EMIT identityChanged();
-                                  }
-                              });
+        launch<PanelIdentity>(
+            m_actions.identity,
+            {.title = QStringLiteral("panelIdentity"), .failure = shell::FailureSurface::none},
+            [this](const shell::SafeRunResult<PanelIdentity>& result) {
+                if (result) {
+                    m_identity = *result;
+                    Q_EMIT identityChanged();
+                }
+            });
     ensureInitialized();
 }
 
 void LoginPageState::signIn() {
-    m_emailError = m_email.isEmpty() || !m_email.contains(u'@') ? QStringLiteral("xboardEmail") : QString();
+    m_emailError =
+        m_email.isEmpty() || !m_email.contains(u'@') ? QStringLiteral("xboardEmail") : QString();
     m_passwordError = m_password.isEmpty() ? QStringLiteral("xboardPassword") : QString();
     Q_EMIT errorsChanged();
     if (!m_emailError.isEmpty() || !m_passwordError.isEmpty() || !canSignIn())

@@ -101,11 +101,9 @@ private:
     QString m_emailError;
     QString m_passwordError;
     PanelIdentity m_identity;
-    Q_OBJECT_BINDABLE_PROPERTY(LoginPageState, bool, m_signingIn,
-                               &LoginPageState::signingInChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(LoginPageState, bool, m_signingIn, &LoginPageState::signingInChanged)
     Q_OBJECT_BINDABLE_PROPERTY(LoginPageState, QString, m_status, &LoginPageState::statusChanged)
-    Q_OBJECT_BINDABLE_PROPERTY(LoginPageState, bool, m_canSignIn,
-                               &LoginPageState::canSignInChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(LoginPageState, bool, m_canSignIn, &LoginPageState::canSignInChanged)
     QString m_error;
 };
 

@@ -174,8 +174,10 @@ TEST_F(LoginPageTest, TheFieldsAreCheckedBeforeAnyRequestAndSentAsTyped) {
         type("email", c.email);
         type("password", c.password);
         click("login");
-        EXPECT_EQ(item("email")->property("errorText").toString(), c.emailError) << c.email.toStdString();
-        EXPECT_EQ(item("password")->property("errorText").toString(), c.passwordError) << c.email.toStdString();
+        EXPECT_EQ(item("email")->property("errorText").toString(), c.emailError)
+            << c.email.toStdString();
+        EXPECT_EQ(item("password")->property("errorText").toString(), c.passwordError)
+            << c.email.toStdString();
         const bool sent = c.emailError.isEmpty() && c.passwordError.isEmpty();
         ASSERT_EQ(logins.size(), sent ? 1u : 0u) << c.email.toStdString();
         if (sent) {

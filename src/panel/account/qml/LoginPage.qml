@@ -25,7 +25,8 @@ Rectangle {
     Component.onCompleted: page.state.start()
 
     Connections {
-        target: page.state
+        // The module of the state's base is not one qmllint follows here.
+        target: page.state // qmllint disable type
         function onFormChanged() {
             emailField.text = page.state.email;
             passwordField.text = page.state.password;
