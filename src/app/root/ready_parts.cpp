@@ -37,6 +37,7 @@
 #include "foundation/prefs/key_value_store.h"
 #include "foundation/process/command_runner.h"
 #include "l10n/app_texts.h"
+#include "panel/account/account_screens.h"
 #include "panel/account/user_auth_controller.h"
 #include "panel/commerce/invite_controller.h"
 #include "panel/commerce/invite_page_state.h"
@@ -201,6 +202,8 @@ struct ReadyParts::Parts {
     // The notices and the support chat over the panel services.
     std::unique_ptr<panel::SupportParts> support;
     std::unique_ptr<panel::InvitePageState> invitePage;
+    // The sign-in screen's state.
+    std::unique_ptr<panel::LoginPageState> loginPage;
     std::shared_ptr<UpdateChecker> updates;
     std::shared_ptr<StartupDialogs> dialogs;
     std::shared_ptr<RootAppWork> rootWork;
@@ -262,7 +265,15 @@ void ReadyParts::Parts::buildTools() {
         return deleteProfileFiles(weak, std::move(ids));
     };
     actions.about.dataReset.signOut =
-        inputs.plugins.signOut ? inputs.plugins.signOut : [this]() -> QCoro::Task<> {
+        inputs.plugins.signOut ? inputs.plugins.signOut
+        : account
+            ? std::function<QCoro::Task<>()>([weak = std::weak_ptr(account)]() -> QCoro::Task<> {
+                  if (const auto owner = weak.lock()) {
+                      auto signingOut = owner->logout();
+                      co_await std::move(signingOut);
+                  }
+              })
+            : [this]() -> QCoro::Task<> {
         // Least form: the token went with the store; the sign-in state follows.
         scope().update(xboardAuthStateProvider, [](PanelSignInState signIn) {
             signIn.authenticated = false;
@@ -534,6 +545,17 @@ void ReadyParts::Parts::build() {
         if (inputs.pages)
             inputs.pages->setState(QStringLiteral("InvitePage"), invitePage.get());
     }
+    loginPage = std::make_unique<panel::LoginPageState>(
+        scope(), controller->guard(),
+        panel::loginPageActions(account,
+                                [weak = std::weak_ptr<PanelStartup>(panel)]() -> QCoro::Task<> {
+                                    if (const auto startup = weak.lock()) {
+                                        auto running = startup->ensureInitialized();
+                                        co_await std::move(running);
+                                    }
+                                }));
+    if (inputs.pages)
+        inputs.pages->setState(QStringLiteral("LoginPage"), loginPage.get());
     updates = plugins.updateChecker ? plugins.updateChecker(scope())
                                     : updateCheckerFor(scope(), state, panelConfig);
     dialogs =
@@ -693,6 +715,7 @@ ReadyParts::~ReadyParts() {
         m->inputs.pages->removeState(screens::settings::SettingsScreens::toolsPage());
         m->inputs.pages->removeState(screens::ProxiesScreens::proxiesPage());
         m->inputs.pages->removeState(screens::ProxiesScreens::providersPage());
+        m->inputs.pages->removeState(QStringLiteral("LoginPage"));
     }
     m->support.reset();
     screens::LogsPages::setAppFactory({});

@@ -4,6 +4,7 @@
 #include "core/profile_store.h"
 #include "foundation/async/task_util.h"
 #include "foundation/errors/app_error.h"
+#include "panel/account/password_api.h"
 #include "panel/net/panel_http_providers.h"
 #include "panel/net/panel_initialization.h"
 #include "panel/subscription/subscription_api.h"
@@ -272,6 +273,77 @@ QCoro::Task<bool> UserAuthController::registerAccount(QString email, QString pas
         return state;
     });
     co_return !failed;
+}
+
+struct UserAuthController::PasswordStep {
+    QString start;
+    QString done; // empty: no line
+    QString failedPrefix;
+    QString fallback;
+    std::function<QCoro::Task<>(PasswordApi&)> run;
+};
+
+QCoro::Task<bool> UserAuthController::runPasswordStep(PasswordStep step) {
+    auto self = shared_from_this();
+    updateState([](PanelSignInState state) {
+        state.loading = true;
+        state.error.reset();
+        return state;
+    });
+    m_log.info(step.start);
+    std::optional<QString> failed;
+    try {
+        auto getting = m_services.registry->get<XBoardHttpServiceProvider>()->get();
+        auto http = co_await std::move(getting);
+        PasswordApi api(std::move(http));
+        auto running = step.run(api);
+        co_await std::move(running);
+    } catch (...) {
+        const BackendFailure failure = BackendFailure::fromError(std::current_exception());
+        m_log.info(step.failedPrefix + failure.typeName());
+        failed = failureText(failure, step.fallback);
+    }
+    if (!failed && !step.done.isEmpty())
+        m_log.info(step.done);
+    updateState([&failed](PanelSignInState state) {
+        state.loading = false;
+        state.error = failed;
+        return state;
+    });
+    co_return !failed;
+}
+
+QCoro::Task<bool> UserAuthController::sendEmailCode(QString email) {
+    return runPasswordStep({QStringLiteral("发送验证码"),
+                            {},
+                            QStringLiteral("发送验证码出错: "),
+                            QStringLiteral("验证码发送失败"),
+                            [email](PasswordApi& api) -> QCoro::Task<> {
+                                auto sending = api.sendEmailCode(email);
+                                co_await std::move(sending);
+                            }});
+}
+
+QCoro::Task<bool> UserAuthController::resetPasswordWithCode(QString email, QString newPassword,
+                                                            QString emailCode) {
+    return runPasswordStep({QStringLiteral("重置密码"), QStringLiteral("密码重置成功"),
+                            QStringLiteral("重置密码出错: "), QStringLiteral("密码重置失败"),
+                            [email, newPassword, emailCode](PasswordApi& api) -> QCoro::Task<> {
+                                auto resetting = api.resetWithCode(email, newPassword, emailCode);
+                                co_await std::move(resetting);
+                            }});
+}
+
+QCoro::Task<bool> UserAuthController::changePasswordWithOld(QString oldPassword,
+                                                            QString newPassword) {
+    return runPasswordStep({QStringLiteral("修改密码（旧密码方式）"),
+                            {},
+                            QStringLiteral("修改密码出错: "),
+                            QStringLiteral("修改密码失败"),
+                            [oldPassword, newPassword](PasswordApi& api) -> QCoro::Task<> {
+                                auto changing = api.changeWithOld(oldPassword, newPassword);
+                                co_await std::move(changing);
+                            }});
 }
 
 QCoro::Task<> UserAuthController::quickAuthCheck() {

@@ -71,6 +71,12 @@ public:
     [[nodiscard]] QCoro::Task<bool> registerAccount(QString email, QString password,
                                                     std::optional<QString> inviteCode,
                                                     std::optional<QString> emailCode);
+    // The password operations; each sets the state's loading flag while it runs and, on failure,
+    // its error text (the panel's message, else a fixed text).
+    [[nodiscard]] QCoro::Task<bool> sendEmailCode(QString email);
+    [[nodiscard]] QCoro::Task<bool> resetPasswordWithCode(QString email, QString newPassword,
+                                                          QString emailCode);
+    [[nodiscard]] QCoro::Task<bool> changePasswordWithOld(QString oldPassword, QString newPassword);
     // The start-up check: a stored token signs the user in at once, then the panel is asked in
     // the background whether it still accepts it.
     [[nodiscard]] QCoro::Task<> quickAuthCheck();
@@ -108,6 +114,8 @@ private:
     }
     template <typename F> void updateState(F change);
     [[nodiscard]] QCoro::Task<UserModel> fetchUser();
+    struct PasswordStep;
+    [[nodiscard]] QCoro::Task<bool> runPasswordStep(PasswordStep step);
     [[nodiscard]] QCoro::Task<DomainSubscription> fetchSubscription();
     [[nodiscard]] QCoro::Task<bool> signOut(QString reason);
     [[nodiscard]] QCoro::Task<bool> signOutCleanup();

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "panel/account/login_page_state.h"
+#include "panel/account/user_auth_controller.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+#include <memory>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace norvane::panel {
+
+// The sign-in screen's actions over the account and the panel configuration's `app` section;
+// `ensureInitialized` runs the panel initialisation when it has not run.
+[[nodiscard]] LoginPageState::Actions
+loginPageActions(std::weak_ptr<UserAuthController> account,
+                 std::function<QCoro::Task<>()> ensureInitialized);
+
+// Where QML finds the account screens' states: those the app's root registered in the page
+// registry, else previews over a ready panel of their own (shots).
+class AccountScreens final : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_DISABLE_COPY_MOVE(AccountScreens)
+    Q_PROPERTY(norvane::panel::LoginPageState* login READ login CONSTANT)
+
+public:
+    explicit AccountScreens(QObject* parent = nullptr);
+    ~AccountScreens() override;
+
+    static AccountScreens* create(QQmlEngine* engine, QJSEngine* js);
+    [[nodiscard]] LoginPageState* login();
+
+private:
+    struct Preview;
+    std::unique_ptr<Preview> m_preview;
+};
+
+} // namespace norvane::panel
