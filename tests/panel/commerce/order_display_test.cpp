@@ -17,7 +17,9 @@ TEST(OrderDisplay, AmountsAndPeriodsAsThePagesShowThem) {
         std::optional<QString> raw;
         OrderLabel expected;
     } periods[] = {
-        {BillingPeriod::year, QStringLiteral("year_price"), {QStringLiteral("xboardPeriodYear"), {}}},
+        {BillingPeriod::year,
+         QStringLiteral("year_price"),
+         {QStringLiteral("xboardPeriodYear"), {}}},
         {BillingPeriod::trafficReset, {}, {QStringLiteral("xboardPeriodResetFlow"), {}}},
         {{}, QStringLiteral("weekly_price"), {{}, QStringLiteral("weekly_price")}},
         {{}, {}, {QStringLiteral("unknown"), {}}},
