@@ -45,6 +45,7 @@
 #include "panel/subscription/profile_import_service.h"
 #include "panel/subscription/subscription_api.h"
 #include "panel/subscription/subscription_downloader.h"
+#include "panel/subscription/subscription_status_checker.h"
 #include "panel/support/support_parts.h"
 #include "screens/proxy/home_page_state.h"
 #include "screens/proxy/logs_pages.h"
@@ -199,6 +200,7 @@ struct ReadyParts::Parts {
     std::shared_ptr<StartupDialogs> dialogs;
     std::shared_ptr<RootAppWork> rootWork;
     std::unique_ptr<GlobalListener> globalListener;
+    foundation::TimerHandle subscriptionCheckTimer;
     std::vector<foundation::Subscription> shellInputs;
     QMetaObject::Connection readyWatch;
     QMetaObject::Connection firstFrame;
@@ -411,6 +413,8 @@ void ReadyParts::Parts::build() {
         return panel::SubscriptionDownloader::saveProfileContent(*validator, profiles,
                                                                  std::move(profile), text);
     };
+    // A build that pins the panel's authority (the demo panel) also serves the document from it.
+    download.trust = panel::EndpointTrust::standard();
     auto downloader = std::make_shared<panel::SubscriptionDownloader>(std::move(download));
     auto linkUi =
         std::make_shared<ShellProfileLinkUi>(controller, inputs.shell, inputs.primaryColor);
@@ -530,6 +534,18 @@ void ReadyParts::Parts::build() {
     if (!listenerCalls.showRelogin)
         listenerCalls.showRelogin = [this] {
             foundation::runDetached(showRelogin(scope(), account), QStringLiteral("ReloginDialog"));
+        };
+    if (!listenerCalls.checkSubscriptionStatus)
+        listenerCalls.checkSubscriptionStatus = [this] {
+            panel::checkSubscriptionStatus(scope(), foundation::Clock::current().now());
+        };
+    if (!listenerCalls.checkSubscriptionAfterStartup)
+        listenerCalls.checkSubscriptionAfterStartup = [this] {
+            // The listener drops its own timers when disposed; this one only reads the scope.
+            subscriptionCheckTimer =
+                foundation::Clock::current().singleShot(std::chrono::seconds(3), [this] {
+                    panel::checkSubscriptionStatus(scope(), foundation::Clock::current().now());
+                });
         };
     globalListener = std::make_unique<GlobalListener>(scope(), listenerCalls);
 }

@@ -2,8 +2,8 @@
 
 #include "core/profile_providers.h"
 #include "core/profile_store.h"
-#include "foundation/log/tagged_logger.h"
 #include "foundation/async/task_util.h"
+#include "foundation/log/tagged_logger.h"
 #include "panel/net/panel_errors.h"
 #include "panel/net/panel_http_providers.h"
 #include "panel/net/service_registry.h"
@@ -151,13 +151,13 @@ QCoro::Task<ImportResult> ProfileImportService::refreshSubscription(bool forceRe
     report(SubscriptionImportStatus::downloading, QStringLiteral("开始导入订阅"));
     auto importing = importSubscription();
     ImportResult result = co_await std::move(importing);
-    scope().set(app::subscriptionImportStateProvider,
-                app::SubscriptionImportState{
-                    false,
-                    result.success ? QStringLiteral("导入成功")
-                                   : result.errorMessage.value_or(QStringLiteral("导入失败")),
-                    result.success ? SubscriptionImportStatus::success
-                                   : SubscriptionImportStatus::failed});
+    scope().set(
+        app::subscriptionImportStateProvider,
+        app::SubscriptionImportState{
+            false,
+            result.success ? QStringLiteral("导入成功")
+                           : result.errorMessage.value_or(QStringLiteral("导入失败")),
+            result.success ? SubscriptionImportStatus::success : SubscriptionImportStatus::failed});
     m_running.reset();
     auto finished = done;
     finished.complete(result);
@@ -317,7 +317,8 @@ QCoro::Task<> ProfileImportService::rollbackReplacement(QString newId,
         auto removing = m_options.store->removeProfile(newId);
         co_await std::move(removing);
         scope().set(core::currentProfileIdProvider, previousId);
-        log().info(QStringLiteral("↩️ 已回滚失败的订阅替换，恢复到之前的可用配置"));
+        log().info(QStringLiteral(
+            "↩️ 已回滚失败的订阅替换，恢复到之前的可用配置"));
     } catch (...) {
         log().warning(QStringLiteral("⚠️ 回滚失败的订阅替换时出错: ") +
                       failureTypeName(std::current_exception()));
@@ -352,7 +353,8 @@ void ProfileImportService::reselectCurrentProfile(const QString& deletedId) {
             return;
         const auto profiles = scope().read(core::profilesProvider);
         if (!profiles->isEmpty()) {
-            scope().set(core::currentProfileIdProvider, std::optional<QString>(profiles->first().id));
+            scope().set(core::currentProfileIdProvider,
+                        std::optional<QString>(profiles->first().id));
             return;
         }
         scope().set(core::currentProfileIdProvider, std::optional<QString>());

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/state/panel_states.h"
 #include "core/profile.h"
 #include "foundation/async/clock.h"
 #include "foundation/async/completer.h"
 #include "foundation/errors/app_error.h"
-#include "app/state/panel_states.h"
 #include "foundation/state/container_scope.h"
 #include "panel/subscription/subscription_records.h"
 
@@ -36,8 +36,10 @@ class ServiceRegistry;
 subscriptionContentLoader(std::shared_ptr<SubscriptionDownloader> downloader);
 
 // The registered repository's document and usage, for the import.
-[[nodiscard]] QCoro::Task<QString> fetchSubscriptionContent(std::shared_ptr<ServiceRegistry> registry);
-[[nodiscard]] QCoro::Task<SubscriptionUsage> fetchSubscriptionUsage(std::shared_ptr<ServiceRegistry> registry);
+[[nodiscard]] QCoro::Task<QString>
+fetchSubscriptionContent(std::shared_ptr<ServiceRegistry> registry);
+[[nodiscard]] QCoro::Task<SubscriptionUsage>
+fetchSubscriptionUsage(std::shared_ptr<ServiceRegistry> registry);
 
 enum class ImportErrorType { fetchFailed, contentInvalid, applyFailed };
 
@@ -104,7 +106,7 @@ private:
         std::exception_ptr error;
     };
     QCoro::Task<ApplyOutcome> applyImported(core::Profile profile,
-                                                  core::OrderedMap<QString, QString> selections);
+                                            core::OrderedMap<QString, QString> selections);
     QCoro::Task<> rollbackReplacement(QString newId, std::optional<QString> previousId);
     QCoro::Task<> cleanupOldSubscriptionProfiles(QString newId);
     void reselectCurrentProfile(const QString& deletedId);

@@ -16,10 +16,10 @@ namespace {
 
 using namespace norvane::test;
 
-const QString documentYaml = QStringLiteral(
-    "proxies:\n  - {name: a, type: socks5, server: 127.0.0.1, port: 1}\n"
-    "proxy-groups:\n  - {name: Proxy, type: select, proxies: [a]}\n"
-    "rules:\n  - MATCH,Proxy\n");
+const QString documentYaml =
+    QStringLiteral("proxies:\n  - {name: a, type: socks5, server: 127.0.0.1, port: 1}\n"
+                   "proxy-groups:\n  - {name: Proxy, type: select, proxies: [a]}\n"
+                   "rules:\n  - MATCH,Proxy\n");
 
 core::Profile earlier(const QString& id, core::OrderedMap<QString, QString> selections = {}) {
     core::Profile profile = core::Profile::normal();
@@ -41,8 +41,8 @@ protected:
     std::shared_ptr<ProfileImportService> service() {
         ProfileImportService::Options o;
         o.scope = &w->scope;
-        o.store = std::shared_ptr<core::ProfileStore>(std::shared_ptr<core::ProfileStore>(),
-                                                      &w->store);
+        o.store =
+            std::shared_ptr<core::ProfileStore>(std::shared_ptr<core::ProfileStore>(), &w->store);
         o.fetchContent = [this]() -> QCoro::Task<QString> {
             ++fetches;
             if (gate) {
@@ -130,10 +130,11 @@ TEST_F(ProfileImportTest, AnImportEndsWithOneCurrentProfileOrLeavesTheListAsItWa
         SCOPED_TRACE(c.name);
         w.reset();
         w = std::make_unique<ProfileWorld>();
-        givenProfiles({earlier(QStringLiteral("local"), {{QStringLiteral("Proxy"), QStringLiteral("a")},
-                                                         {QStringLiteral("Auto"), QStringLiteral("b")}}),
-                       earlier(QStringLiteral("other"))},
-                      QStringLiteral("local"));
+        givenProfiles(
+            {earlier(QStringLiteral("local"), {{QStringLiteral("Proxy"), QStringLiteral("a")},
+                                               {QStringLiteral("Auto"), QStringLiteral("b")}}),
+             earlier(QStringLiteral("other"))},
+            QStringLiteral("local"));
         content = c.content;
         applyFails = c.applyFails;
         usage = c.usageFails ? std::nullopt
