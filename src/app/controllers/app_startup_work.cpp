@@ -150,8 +150,15 @@ QCoro::Task<> AppStartupWork::autoStartProxy() {
 }
 
 QCoro::Task<QList<core::Profile>> AppStartupWork::checkAutoUpdateProfiles() {
+    auto self = shared_from_this();
     const core::ProfileList profiles = m_services.scope.read(profilesProvider);
-    co_return profiles ? dueProfiles(*profiles, clock().now()) : QList<core::Profile>{};
+    QList<core::Profile> due =
+        profiles ? dueProfiles(*profiles, clock().now()) : QList<core::Profile>{};
+    if (!due.isEmpty() && m_services.updateDueProfiles) {
+        auto updating = m_services.updateDueProfiles(due);
+        co_await std::move(updating);
+    }
+    co_return due;
 }
 
 } // namespace norvane::app

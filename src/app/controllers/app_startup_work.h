@@ -43,6 +43,8 @@ struct StartupServices {
     // The removal of profile and provider files no profile owns; it goes through the core, so
     // it starts once the core is connected, and is not waited for.
     std::function<QCoro::Task<>()> cleanUpStore;
+    // Downloads the due profiles again; left empty, they are only found.
+    std::function<QCoro::Task<>(QList<core::Profile> due)> updateDueProfiles;
     foundation::Clock* clock = nullptr;
 };
 

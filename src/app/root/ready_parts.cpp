@@ -46,7 +46,10 @@
 #include "panel/net/service_registry.h"
 #include "panel/net/update_source.h"
 #include "panel/net/xboard_config.h"
+#include "panel/subscription/profile_import_service.h"
+#include "panel/subscription/subscription_api.h"
 #include "panel/subscription/subscription_downloader.h"
+#include "panel/subscription/subscription_status_checker.h"
 #include "panel/support/support_parts.h"
 #include "screens/proxy/home_page_state.h"
 #include "screens/proxy/logs_pages.h"
@@ -196,6 +199,8 @@ struct ReadyParts::Parts {
     std::shared_ptr<panel::XBoardConfig> panelConfig;
     // The signed-in user's account, which the account screens and the panel start-up use.
     std::shared_ptr<panel::UserAuthController> account;
+    // Turns the panel subscription into the one current profile.
+    std::shared_ptr<panel::ProfileImportService> profileImport;
     std::shared_ptr<PanelStartup> panel;
     // The loading screen's state, which QML finds through PanelScreens.
     std::unique_ptr<panel::InitializationPageState> initializationPage;
@@ -208,6 +213,7 @@ struct ReadyParts::Parts {
     std::shared_ptr<StartupDialogs> dialogs;
     std::shared_ptr<RootAppWork> rootWork;
     std::unique_ptr<GlobalListener> globalListener;
+    foundation::TimerHandle subscriptionCheckTimer;
     std::vector<foundation::Subscription> shellInputs;
     QMetaObject::Connection readyWatch;
     QMetaObject::Connection firstFrame;
@@ -221,6 +227,8 @@ struct ReadyParts::Parts {
     void afterFirstFrame();
     void ensureBuilt();
     void fillLatencyCalls(GlobalListenerCalls& calls);
+    // The import's outcome; false before the import is built.
+    QCoro::Task<bool> refreshSubscription(bool force);
     void buildTools();
     void buildProxiesPages();
 };
@@ -363,6 +371,15 @@ void ReadyParts::Parts::buildProxiesPages() {
 }
 
 // The automatic delay tests, unless a plug-in brought its own.
+QCoro::Task<bool> ReadyParts::Parts::refreshSubscription(bool force) {
+    const auto import = profileImport;
+    if (!import)
+        co_return false;
+    auto importing = import->refreshSubscription(force);
+    const panel::ImportResult result = co_await std::move(importing);
+    co_return result.success;
+}
+
 void ReadyParts::Parts::fillLatencyCalls(GlobalListenerCalls& calls) {
     delayTests = DelayTestRunner::create(scope(), inputs.core);
     autoLatency = AutoLatencyService::create(delayTests);
@@ -410,6 +427,8 @@ void ReadyParts::Parts::build() {
         screens::HomePageState::Actions{
             .updateStatus = [weak = std::weak_ptr(controller)](
                                 bool start) { return updateStatus(weak, start); },
+            // The import is built after the page state; this runs later.
+            .refreshSubscription = [this] { return refreshSubscription(true); },
             .openPlans =
                 [shell = inputs.shell] {
                     if (shell)
@@ -491,6 +510,8 @@ void ReadyParts::Parts::build() {
         return panel::SubscriptionDownloader::saveProfileContent(*validator, profiles,
                                                                  std::move(profile), text);
     };
+    // A build that pins the panel's authority (the demo panel) also serves the document from it.
+    download.trust = panel::EndpointTrust::standard();
     auto downloader = std::make_shared<panel::SubscriptionDownloader>(std::move(download));
     auto linkUi =
         std::make_shared<ShellProfileLinkUi>(controller, inputs.shell, inputs.primaryColor);
@@ -498,17 +519,42 @@ void ReadyParts::Parts::build() {
     panelConfig =
         panel::XBoardConfig::create(panelRegistry, std::make_shared<panel::ConfigFileLoader>());
     panel::registerAccountServices(*panelRegistry);
+    const std::function<bool()> proxyRunning = [&state] {
+        return state.startTime &&
+               state.startTime->count() < foundation::Clock::current().nowMicros();
+    };
+    panel::registerSubscriptionServices(*panelRegistry,
+                                        panel::subscriptionContentLoader(downloader));
+    profileImport = panel::ProfileImportService::create(
+        {.scope = &scope(),
+         .store = store,
+         .fetchContent = [registry =
+                              panelRegistry] { return panel::fetchSubscriptionContent(registry); },
+         .fetchUsage = [registry =
+                            panelRegistry] { return panel::fetchSubscriptionUsage(registry); },
+         .save =
+             [validator, profiles = store](core::Profile profile, QString text) {
+                 return panel::SubscriptionDownloader::saveProfileContent(
+                     *validator, profiles, std::move(profile), std::move(text));
+             },
+         .applyProfile = [weak = std::weak_ptr(controller)]() -> QCoro::Task<> {
+             if (auto c = weak.lock()) {
+                 auto applying = c->applyProfile(true);
+                 co_await std::move(applying);
+             }
+         },
+         .updateStatus =
+             [weak = std::weak_ptr(controller)](bool start) { return updateStatus(weak, start); },
+         .proxyRunning = proxyRunning,
+         .clock = nullptr});
     account = panel::UserAuthController::create(
         {.scope = scope(),
          .registry = panelRegistry,
          .storage = [] { return panel::xboardStorage(); },
          .profiles = store,
          .stopProxy = [weak = std::weak_ptr(controller)] { return updateStatus(weak, false); },
-         .proxyRunning =
-             [&state] {
-                 return state.startTime &&
-                        state.startTime->count() < foundation::Clock::current().nowMicros();
-             }});
+         .proxyRunning = proxyRunning,
+         .importSubscription = [this] { return refreshSubscription(false); }});
     panel = plugins.panelStartup
                 ? plugins.panelStartup(scope())
                 : std::make_shared<PanelAppStartup>(scope(), panelRegistry, panelConfig, account);
@@ -578,6 +624,14 @@ void ReadyParts::Parts::build() {
     startup.isStoreAvailable = [] { return core::CorePreferences::instance().isStoreAvailable(); };
     startup.preferencesStoreFile = [] { return foundation::KeyValueStore::sharedPath(); };
     startup.closeApp = [&coordinator] { return coordinator.close(); };
+    // The panel's profile has no link of its own: a due profile is brought up to date by the
+    // subscription import, for a signed-in user only.
+    startup.updateDueProfiles = [this](QList<core::Profile>) -> QCoro::Task<> {
+        if (!scope().read(xboardAuthStateProvider).authenticated)
+            co_return;
+        auto importing = refreshSubscription(false);
+        co_await std::move(importing);
+    };
     startup.cleanUpStore = [this, &core, &state]() -> QCoro::Task<> {
         QList<QString> ids;
         for (const core::Profile& profile : *scope().read(profilesProvider))
@@ -603,6 +657,18 @@ void ReadyParts::Parts::build() {
     if (!listenerCalls.showRelogin)
         listenerCalls.showRelogin = [this] {
             foundation::runDetached(showRelogin(scope(), account), QStringLiteral("ReloginDialog"));
+        };
+    if (!listenerCalls.checkSubscriptionStatus)
+        listenerCalls.checkSubscriptionStatus = [this] {
+            panel::checkSubscriptionStatus(scope(), foundation::Clock::current().now());
+        };
+    if (!listenerCalls.checkSubscriptionAfterStartup)
+        listenerCalls.checkSubscriptionAfterStartup = [this] {
+            // The listener drops its own timers when disposed; this one only reads the scope.
+            subscriptionCheckTimer =
+                foundation::Clock::current().singleShot(std::chrono::seconds(3), [this] {
+                    panel::checkSubscriptionStatus(scope(), foundation::Clock::current().now());
+                });
         };
     globalListener = std::make_unique<GlobalListener>(scope(), listenerCalls);
 }

@@ -43,6 +43,13 @@ protected:
             statusAtCleanUp = scope.read(coreStatusProvider);
             co_return;
         };
+        services.updateDueProfiles = [this](QList<core::Profile> due) -> QCoro::Task<> {
+            QStringList ids;
+            for (const core::Profile& profile : due)
+                ids << profile.id;
+            updates << ids;
+            co_return;
+        };
         services.clock = &clock;
         return AppStartupWork::create(std::move(services));
     }
@@ -59,6 +66,7 @@ protected:
     QTemporaryDir prefsDir;
     int closeRuns = 0;
     std::optional<CoreStatus> statusAtCleanUp;
+    QList<QStringList> updates; // the due profiles of each update, by id
     AppCloseCoordinator coordinator{{CloseStep{QStringLiteral("stop-new-operations"), false, 2s,
                                                [this]() -> QCoro::Task<> {
                                                    ++closeRuns;
@@ -219,6 +227,36 @@ TEST_F(StartupWorkTest, AFailedCoreConnectionIsLoggedAndTheRestOfTheFirstFrameWo
     clock.advance(RootAppWork::updateCheckDelay);
     EXPECT_EQ(printed.mid(1),
               (QStringList{"[Application] 开始自动检查更新...", "[Application] 已是最新版本"}));
+}
+
+TEST_F(StartupWorkTest, DueProfilesAreUpdatedAtOnceAndEveryTwentyMinutes) {
+    controllerFor(QStringLiteral("no-connect"));
+    core::Profile due;
+    due.id = QStringLiteral("due");
+    due.autoUpdate = true;
+    due.autoUpdateDuration = std::chrono::minutes(30);
+    due.lastUpdateDate = clock.now().addSecs(-3600);
+    core::Profile fresh = due;
+    fresh.id = QStringLiteral("fresh");
+    fresh.lastUpdateDate = clock.now();
+    scope.set(profilesProvider, core::makeProfileList({due, fresh}));
+
+    const auto work = startupWork();
+    RootAppServices services(scope);
+    services.startupWork = work;
+    services.print = [](const QString&) {};
+    services.clock = &clock;
+    auto root = RootAppWork::create(std::move(services));
+    test::TaskProbe<QList<core::Profile>> first(work->checkAutoUpdateProfiles());
+    ASSERT_TRUE(first.done());
+    EXPECT_EQ(updates, (QList<QStringList>{{"due"}}));
+
+    root->mount();
+    clock.advance(std::chrono::minutes(19));
+    EXPECT_EQ(updates.size(), 1);
+    clock.advance(std::chrono::minutes(1));
+    EXPECT_EQ(updates, (QList<QStringList>{{"due"}, {"due"}})) << "fresh is not due yet at 20 min";
+    root->unmount();
 }
 
 // ---------------------------------------------------------------- without a core
