@@ -664,7 +664,7 @@ void ReadyParts::Parts::build() {
         };
     if (!listenerCalls.checkSubscriptionAfterStartup)
         listenerCalls.checkSubscriptionAfterStartup = [this] {
-            // The listener drops its own timers when disposed; this one only reads the scope.
+            // The listener drops its own timers when disposed; this one stops with these parts.
             subscriptionCheckTimer =
                 foundation::Clock::current().singleShot(std::chrono::seconds(3), [this] {
                     panel::checkSubscriptionStatus(scope(), foundation::Clock::current().now());
@@ -809,6 +809,8 @@ void ReadyParts::start() {
 
 void ReadyParts::stop() {
     m->stopped = true;
+    // The check after start-up reads the scope these parts hold.
+    m->subscriptionCheckTimer.cancel();
     if (m->readyWatch)
         QObject::disconnect(m->readyWatch);
     if (m->firstFrame)

@@ -7,10 +7,5 @@ const foundation::ValueProvider<std::optional<DomainUser>> xboardUserInfoProvide
     [](foundation::ContainerScope&) { return std::optional<DomainUser>(); },
     {},
     true};
-const foundation::ValueProvider<std::optional<DomainSubscription>> xboardSubscriptionInfoProvider{
-    QStringLiteral("xboardSubscriptionInfoProvider"),
-    [](foundation::ContainerScope&) { return std::optional<DomainSubscription>(); },
-    {},
-    true};
 
 } // namespace norvane::panel
