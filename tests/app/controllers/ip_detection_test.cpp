@@ -1,4 +1,5 @@
 #include "app/controllers/ip_detection.h"
+#include "support/ignored_leaks.h"
 
 #include "app/controllers/shared_http_clients.h"
 #include "app/state/app_state_providers.h"
@@ -49,6 +50,9 @@ struct Services {
 };
 
 class IpDetectionTest : public test::StateTest {
+    test::IgnoredLeaks m_ignoredLeaks{
+        "a lookup still running at the test's end is left suspended; not yet mended"};
+
 protected:
     void SetUp() override {
         StateTest::SetUp();

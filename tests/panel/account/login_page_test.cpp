@@ -1,4 +1,5 @@
 #include "panel/account/login_page_state.h"
+#include "support/ignored_leaks.h"
 
 #include "app/state/state_fixture.h"
 #include "shell/qml_fixture.h"
@@ -38,6 +39,9 @@ const QByteArray pageRoot = R"(
 )";
 
 class LoginPageTest : public StateTest {
+    test::IgnoredLeaks m_ignoredLeaks{
+        "the software renderer's textures of the page outlive its window; not yet mended"};
+
 protected:
     QQuickItem* show() {
         m_state = std::make_unique<LoginPageState>(

@@ -25,6 +25,15 @@ template <typename Pred> bool spinUntil(foundation::FakeClock& clock, Pred pred)
 struct PanelHttpFixture {
     explicit PanelHttpFixture(foundation::Clock* clock = nullptr, FakePanelOptions options = {})
         : panel(withClock(std::move(options), clock)), clock(clock) {}
+    // A rejected token starts a clear that writes the store on a worker; the test's end waits
+    // for it, so no suspended clear outlives the storage it writes.
+    ~PanelHttpFixture() {
+        try {
+            await(tokenManager()->clearToken());
+        } catch (...) {
+            // A store that fails on purpose fails the clear too; it has ended all the same.
+        }
+    }
 
     static FakePanelOptions withClock(FakePanelOptions options, foundation::Clock* clock) {
         options.clock = clock;

@@ -168,7 +168,9 @@ TEST_F(ProfileImportTest, AnImportEndsWithOneCurrentProfileOrLeavesTheListAsItWa
         }
         // The proxy ran before: it runs after, restarted when the apply stopped it.
         EXPECT_TRUE(running);
-        EXPECT_EQ(starts, applies && !c.applyFails ? QList<bool>{true} : QList<bool>{});
+        // As a vector: Qt compares two empty lists of bool with a null memcmp.
+        EXPECT_EQ(std::vector<bool>(starts.cbegin(), starts.cend()),
+                  applies && !c.applyFails ? std::vector<bool>{true} : std::vector<bool>{});
         applies = 0;
     }
 }
