@@ -21,6 +21,13 @@ public:
         __lsan_enable();
 #endif
     }
+    // For work that resumes after the fixture is gone: nothing this thread allocates from here
+    // to the process's end is reported (each test runs in a process of its own under ctest).
+    static void untilExit(const char* /*why*/) {
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_disable();
+#endif
+    }
     IgnoredLeaks(const IgnoredLeaks&) = delete;
     IgnoredLeaks& operator=(const IgnoredLeaks&) = delete;
 };

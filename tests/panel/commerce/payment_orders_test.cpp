@@ -31,8 +31,9 @@ protected:
 } // namespace
 
 TEST_F(PaymentOrdersTest, SignedOutNothingIsAskedOfThePanel) {
-    const test::IgnoredLeaks ignored{
-        "a request still running at the test's end is left suspended; not yet mended"};
+    test::IgnoredLeaks::untilExit(
+        "the signed-out creation's wait still runs at the test's end and resumes in the fixture's "
+        "teardown; not yet mended");
     setSignedIn(scope, false);
     f.panel.clearCalls();
     EXPECT_EQ(create(), std::nullopt);
