@@ -1,5 +1,7 @@
 #include "panel/subscription/subscription_records.h"
 
+#include <limits>
+
 #include "foundation/util/text_form.h"
 
 namespace norvane::panel {
@@ -19,12 +21,19 @@ template <typename T> std::optional<T> read(const Json& json, const char* key) {
     }
 }
 
-// Any JSON number of seconds, its integer part, as the instant after the epoch.
+// Any JSON number of seconds, its integer part, as the instant after the epoch; a count no
+// date-time holds fails the read (it would wrap into another instant).
 std::optional<QDateTime> readTime(const Json& json, const char* key) {
     const std::optional<qint64> seconds = read<qint64>(json, key);
     if (!seconds)
         return std::nullopt;
-    return QDateTime::fromSecsSinceEpoch(*seconds);
+    constexpr qint64 limit = std::numeric_limits<qint64>::max() / 1000;
+    const QDateTime time = *seconds > -limit && *seconds < limit
+                               ? QDateTime::fromSecsSinceEpoch(*seconds)
+                               : QDateTime();
+    if (!time.isValid() || time.toSecsSinceEpoch() != *seconds)
+        throw DecodeError(QStringLiteral("time out of range"), QLatin1String(key));
+    return time;
 }
 
 Json timeJson(const std::optional<QDateTime>& time) {

@@ -103,6 +103,8 @@ TEST_F(SubscriptionApiTest, MalformedAnswersFailAsApiErrors) {
         {"text where a number belongs", FakePanel::success(Json{{"u", "12"}})},
         {"number where a text belongs", FakePanel::success(Json{{"token", 7}})},
         {"plan not an object", FakePanel::success(Json{{"plan", "Pro"}})},
+        // Found by fuzzing: a count of seconds no date-time holds wrapped into another instant.
+        {"expiry beyond any date", FakePanel::success(Json{{"expired_at", 170000000700003600LL}})},
     };
     auto s = service();
     for (const Case& c : cases) {
