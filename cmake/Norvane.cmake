@@ -31,18 +31,18 @@ function(norvane_tests label)
 endfunction()
 
 # A screen folder: one library and one QML module whose pages are its qml/*Page.qml files, each
-# under its file name (the route table's page name), and the PARTS it names: pieces other screens
-# place by name without importing this module. The library lists them for the composition root,
-# which gathers every module's list.
+# under its file name (the route table's page name), and the SHARED pieces it names, which other
+# screens place by name without importing this module. The library lists them for the
+# composition root, which gathers every module's list.
 function(norvane_screen_module target uri)
-    cmake_parse_arguments(ARG "" "" "LINK;IMPORTS;EXCLUDE;PARTS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "LINK;IMPORTS;EXCLUDE;SHARED" ${ARGN})
     file(GLOB _qml RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/qml/*.qml)
     string(REPLACE "." "/" _path ${uri})
     set(_entries "")
     foreach(file ${_qml})
         get_filename_component(_name ${file} NAME_WE)
-        if(_name MATCHES "Page$" OR _name IN_LIST ARG_PARTS)
+        if(_name MATCHES "Page$" OR _name IN_LIST ARG_SHARED)
             string(APPEND _entries
                 "        {QStringLiteral(\"${_name}\"), QUrl(QStringLiteral(\"qrc:/${_path}/${file}\"))},\n")
         endif()
