@@ -1,5 +1,7 @@
 #include "foundation/records/json_codec.h"
 
+#include <limits>
+
 #include <QChar>
 
 namespace norvane::foundation {
@@ -36,6 +38,16 @@ DecodeError DecodeError::underIndex(qsizetype index) const {
     DecodeError error(m_reason, path);
     error.m_unknownWord = m_unknownWord;
     return error;
+}
+
+std::optional<QDateTime> dateTimeFromSeconds(qint64 seconds) {
+    constexpr qint64 limit = std::numeric_limits<qint64>::max() / 1000;
+    if (seconds <= -limit || seconds >= limit)
+        return std::nullopt;
+    const QDateTime time = QDateTime::fromSecsSinceEpoch(seconds);
+    if (!time.isValid() || time.toSecsSinceEpoch() != seconds)
+        return std::nullopt;
+    return time;
 }
 
 namespace detail {

@@ -118,6 +118,10 @@ template <typename E> E enumFromWordOrThrow(std::string_view word, bool memberNa
                                             enumSupported<E>(memberNames)));
 }
 
+// Seconds after the epoch as a date-time, or none for a count no date-time holds (Qt would wrap
+// it into another instant).
+[[nodiscard]] std::optional<QDateTime> dateTimeFromSeconds(qint64 seconds);
+
 template <typename T> Json encodeValue(const T& value, bool memberNames = false);
 template <typename T> T decodeValue(const Json& json, bool memberNames = false);
 

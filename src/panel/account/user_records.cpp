@@ -49,11 +49,8 @@ std::optional<QDateTime> date(const Json& json, const char* key) {
     const std::optional<qint64> seconds = maybe<qint64>(json, key);
     if (!seconds)
         return std::nullopt;
-    constexpr qint64 limit = std::numeric_limits<qint64>::max() / 1000;
-    const QDateTime time = *seconds > -limit && *seconds < limit
-                               ? QDateTime::fromSecsSinceEpoch(*seconds)
-                               : QDateTime();
-    if (!time.isValid() || time.toSecsSinceEpoch() != *seconds)
+    std::optional<QDateTime> time = foundation::dateTimeFromSeconds(*seconds);
+    if (!time)
         throw DecodeError(QStringLiteral("date out of range"), QLatin1String(key));
     return time;
 }

@@ -22,8 +22,8 @@ std::optional<QDateTime> time(const Json& object, const char* key) {
     const std::optional<qint64> seconds = optional<qint64>(object, key);
     if (!seconds)
         return std::nullopt;
-    QDateTime value = QDateTime::fromSecsSinceEpoch(*seconds);
-    if (!value.isValid())
+    std::optional<QDateTime> value = foundation::dateTimeFromSeconds(*seconds);
+    if (!value)
         throw foundation::DecodeError(QStringLiteral("time out of range"), QLatin1String(key));
     return value;
 }

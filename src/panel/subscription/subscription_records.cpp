@@ -1,7 +1,5 @@
 #include "panel/subscription/subscription_records.h"
 
-#include <limits>
-
 #include "foundation/util/text_form.h"
 
 namespace norvane::panel {
@@ -27,11 +25,8 @@ std::optional<QDateTime> readTime(const Json& json, const char* key) {
     const std::optional<qint64> seconds = read<qint64>(json, key);
     if (!seconds)
         return std::nullopt;
-    constexpr qint64 limit = std::numeric_limits<qint64>::max() / 1000;
-    const QDateTime time = *seconds > -limit && *seconds < limit
-                               ? QDateTime::fromSecsSinceEpoch(*seconds)
-                               : QDateTime();
-    if (!time.isValid() || time.toSecsSinceEpoch() != *seconds)
+    std::optional<QDateTime> time = foundation::dateTimeFromSeconds(*seconds);
+    if (!time)
         throw DecodeError(QStringLiteral("time out of range"), QLatin1String(key));
     return time;
 }
