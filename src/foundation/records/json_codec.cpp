@@ -1,5 +1,6 @@
 #include "foundation/records/json_codec.h"
 
+#include <cmath>
 #include <limits>
 
 #include <QChar>
@@ -48,6 +49,22 @@ std::optional<QDateTime> dateTimeFromSeconds(qint64 seconds) {
     if (!time.isValid() || time.toSecsSinceEpoch() != seconds)
         return std::nullopt;
     return time;
+}
+
+qint64 secondsSinceEpoch(const QDateTime& time) {
+    const qint64 ms = time.toMSecsSinceEpoch();
+    return ms / 1000 - (ms % 1000 < 0 ? 1 : 0);
+}
+
+qint64 clampedInteger(double value) {
+    constexpr double top = 9.2233720368547758e18; // 2^63
+    if (std::isnan(value))
+        return 0;
+    if (value >= top)
+        return std::numeric_limits<qint64>::max();
+    if (value <= -top)
+        return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(std::trunc(value));
 }
 
 namespace detail {

@@ -122,6 +122,13 @@ template <typename E> E enumFromWordOrThrow(std::string_view word, bool memberNa
 // it into another instant).
 [[nodiscard]] std::optional<QDateTime> dateTimeFromSeconds(qint64 seconds);
 
+// Whole seconds after the epoch, rounded toward negative infinity, in integer arithmetic (a
+// double loses seconds far from the epoch): what dateTimeFromSeconds gave, it gives back.
+[[nodiscard]] qint64 secondsSinceEpoch(const QDateTime& time);
+
+// Towards zero; values beyond the integer range are held at its ends, NaN gives 0.
+[[nodiscard]] qint64 clampedInteger(double value);
+
 template <typename T> Json encodeValue(const T& value, bool memberNames = false);
 template <typename T> T decodeValue(const Json& json, bool memberNames = false);
 

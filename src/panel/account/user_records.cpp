@@ -65,7 +65,7 @@ std::optional<QString> telegram(const Json& json) {
 }
 
 Json dateJson(const std::optional<QDateTime>& time) {
-    return time ? Json(time->toSecsSinceEpoch()) : Json();
+    return time ? Json(foundation::secondsSinceEpoch(*time)) : Json();
 }
 
 template <typename T> Json valueJson(const std::optional<T>& value) {
@@ -126,18 +126,6 @@ size_t fieldsHash(const QString& type, const UserFields& fields) {
     return seed;
 }
 
-// Towards zero; amounts beyond the integer range are held at its ends.
-qint64 truncated(double value) {
-    constexpr double top = 9.2233720368547758e18;
-    if (std::isnan(value))
-        return 0;
-    if (value >= top)
-        return std::numeric_limits<qint64>::max();
-    if (value <= -top)
-        return std::numeric_limits<qint64>::min();
-    return static_cast<qint64>(std::trunc(value));
-}
-
 } // namespace
 
 UserInfo UserInfo::fromJson(const Json& json) {
@@ -186,9 +174,9 @@ DomainUser DomainUser::from(const UserModel& model) {
     out.uuid = model.uuid;
     out.avatarUrl = model.avatarUrl;
     out.planId = model.planId;
-    out.transferLimit = truncated(model.transferEnable);
-    out.balanceInCents = truncated(model.balance);
-    out.commissionBalanceInCents = truncated(model.commissionBalance);
+    out.transferLimit = foundation::clampedInteger(model.transferEnable);
+    out.balanceInCents = foundation::clampedInteger(model.balance);
+    out.commissionBalanceInCents = foundation::clampedInteger(model.commissionBalance);
     out.expiredAt = model.expiredAt;
     out.lastLoginAt = model.lastLoginAt;
     out.createdAt = model.createdAt;

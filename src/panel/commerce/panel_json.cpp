@@ -1,7 +1,5 @@
 #include "panel/commerce/panel_json.h"
 
-#include <cmath>
-
 namespace norvane::panel::json {
 
 void requireObject(const Json& value) {
@@ -31,7 +29,7 @@ std::optional<QDateTime> time(const Json& object, const char* key) {
 Json timeValue(const std::optional<QDateTime>& time) {
     if (!time)
         return Json();
-    return static_cast<qint64>(std::floor(double(time->toMSecsSinceEpoch()) / 1000.0));
+    return foundation::secondsSinceEpoch(*time);
 }
 
 } // namespace norvane::panel::json

@@ -131,7 +131,9 @@ CatalogPlan CatalogPlan::from(const PlanModel& model) {
     plan.id = QString::number(model.id);
     plan.name = model.name;
     plan.description = model.content;
-    plan.transferBytes = static_cast<qint64>(std::round(model.transferEnable * 1073741824.0));
+    // An allowance no byte count holds is held at the end of the range, as the user's is.
+    plan.transferBytes =
+        foundation::clampedInteger(std::round(model.transferEnable * 1073741824.0));
     for (const BillingPeriodEntry& entry : billingPeriodPriceFields) {
         const QString field = QString::fromLatin1(entry.priceField);
         const std::optional<qint64> cents = model.priceForField(field);

@@ -32,7 +32,7 @@ std::optional<QDateTime> readTime(const Json& json, const char* key) {
 }
 
 Json timeJson(const std::optional<QDateTime>& time) {
-    return time ? Json(time->toMSecsSinceEpoch() / 1000) : Json();
+    return time ? Json(foundation::secondsSinceEpoch(*time)) : Json();
 }
 
 template <typename T> Json valueJson(const std::optional<T>& value) {

@@ -47,15 +47,12 @@ template <typename T> T requiredMember(const Json& json, const char* key) {
     throw foundation::DecodeError(QStringLiteral("missing"), QLatin1String(key));
 }
 
-// A required Unix time in seconds as the local date-time.
+// A required Unix time in seconds as the local date-time; a count no date-time holds fails.
 [[nodiscard]] inline QDateTime requiredTime(const Json& json, const char* key) {
-    return QDateTime::fromSecsSinceEpoch(requiredMember<qint64>(json, key));
-}
-
-// Whole seconds since the epoch, rounded toward negative infinity.
-[[nodiscard]] inline qint64 unixSeconds(const QDateTime& time) {
-    const qint64 ms = time.toMSecsSinceEpoch();
-    return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+    if (std::optional<QDateTime> time =
+            foundation::dateTimeFromSeconds(requiredMember<qint64>(json, key)))
+        return *time;
+    throw foundation::DecodeError(QStringLiteral("time out of range"), QLatin1String(key));
 }
 
 inline void requireObject(const Json& json) {

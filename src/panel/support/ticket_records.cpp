@@ -54,8 +54,8 @@ QString ticketText(const QString& type, const TicketFields& t) {
 Json writeTicket(const TicketFields& t) {
     Json out = writeHead(t);
     out["message"] = foundation::encodeValue(t.message);
-    out["created_at"] = unixSeconds(t.createdAt);
-    out["updated_at"] = unixSeconds(t.updatedAt);
+    out["created_at"] = foundation::secondsSinceEpoch(t.createdAt);
+    out["updated_at"] = foundation::secondsSinceEpoch(t.updatedAt);
     out["user_id"] = t.userId;
     return out;
 }
@@ -66,8 +66,8 @@ template <typename Message> Json writeDetail(const TicketDetailFields<Message>& 
     for (const Message& m : d.messages)
         messages.push_back(m.toJson());
     out["messages"] = std::move(messages);
-    out["created_at"] = unixSeconds(d.createdAt);
-    out["updated_at"] = unixSeconds(d.updatedAt);
+    out["created_at"] = foundation::secondsSinceEpoch(d.createdAt);
+    out["updated_at"] = foundation::secondsSinceEpoch(d.updatedAt);
     out["user_id"] = d.userId;
     return out;
 }
@@ -94,8 +94,8 @@ Json writeMessage(const TicketMessageFields& m) {
                 {"ticket_id", m.ticketId},
                 {"is_me", m.isMe},
                 {"message", m.message.toStdString()},
-                {"created_at", unixSeconds(m.createdAt)},
-                {"updated_at", unixSeconds(m.updatedAt)}};
+                {"created_at", foundation::secondsSinceEpoch(m.createdAt)},
+                {"updated_at", foundation::secondsSinceEpoch(m.updatedAt)}};
 }
 
 } // namespace

@@ -94,6 +94,13 @@ TEST(InviteRecords, ReadWriteBackAndNameTheirFields) {
     }
     EXPECT_THROW((void)InviteInfo::fromJson(Json{{"codes", Json::array()}}),
                  foundation::DecodeError);
+
+    // Found by fuzzing: a time far from the epoch came back some seconds off (written through a
+    // double).
+    const InviteCode far =
+        InviteCode::fromJson(codeJson("AB12", {{"updated_at", 1700000100329999}}));
+    EXPECT_EQ(far.toJson()["updated_at"], 1700000100329999);
+    EXPECT_EQ(InviteCode::fromJson(far.toJson()), far);
 }
 
 TEST_F(InviteApiTest, AnUnreadableFetchFailsWithItsPrefix) {

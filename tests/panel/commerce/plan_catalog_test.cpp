@@ -6,6 +6,7 @@
 #include "support/print_qt.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace norvane;
 using namespace norvane::panel;
@@ -104,6 +105,10 @@ TEST(PlanRecords, FlagsAndQuotaFollowThePanelsRules) {
 
     EXPECT_EQ(domainOf(planJson(1, {{"transfer_enable", 1}})).transferQuota, 1073741824);
     EXPECT_EQ(domainOf(planJson(1, {{"transfer_enable", 0.5}})).transferQuota, 536870912);
+    // Found by fuzzing: an allowance no byte count holds overflowed the conversion; it is held at
+    // the end of the range, as the user's allowance is.
+    EXPECT_EQ(domainOf(planJson(1, {{"transfer_enable", 9.5e121}})).transferQuota,
+              std::numeric_limits<qint64>::max());
 }
 
 TEST(PlanRecords, ACapacityLimitIsKeptAsSent) {

@@ -5,6 +5,7 @@
 #include "support/print_qt.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace norvane;
 using namespace norvane::panel;
@@ -63,6 +64,15 @@ TEST(TicketRecordTest, StatusAndTextForms) {
     EXPECT_TRUE(d.toString().contains(u", messages: [TicketMessage(id: 1, ticketId: 5"));
     EXPECT_EQ(TicketDetail::fromJson(d.toJson()), d);
     EXPECT_TRUE(TicketDetailModel::from(d).toString().contains(u"[TicketMessageModel(id: 1"));
+
+    // Far times come back as sent; a count of seconds no date-time holds fails the read (Qt
+    // would wrap it into another instant).
+    Json far = ticket(5);
+    far["created_at"] = 1700000100329999;
+    far["updated_at"] = -62135596800;
+    EXPECT_EQ(Ticket::fromJson(far).toJson(), far);
+    far["created_at"] = std::numeric_limits<qint64>::max() / 1000;
+    EXPECT_THROW((void)Ticket::fromJson(far), foundation::DecodeError);
 }
 
 TEST(TicketRecordTest, TheDetailReadingFindsTheThread) {
