@@ -150,6 +150,30 @@ TEST_F(ContainerScopeTest, ReleasedWithTheLastWatcherAndRebuiltFromTheRecord) {
     EXPECT_TRUE(scope.read(settingsProvider).hidden);
 }
 
+// A listener of a value that lets go of a container reading that value (a page switching what
+// it shows) releases it once the change has been told; one held again meanwhile stays.
+TEST_F(ContainerScopeTest, ReleasedWhileItsSourceNotifiesGoesWhenTheChangeIsTold) {
+    ContainerScope scope;
+    Subscription shown = scope.listen(labelFamily(1), [](auto, const QString&) {});
+    Subscription kept = scope.listen(labelFamily(2), [](auto, const QString&) {});
+    std::vector<bool> aliveWhileTold;
+    Subscription switcher =
+        scope.listen(settingsProvider, [&](auto, const AppSettingProps& settings) {
+            shown.cancel();
+            kept.cancel();
+            kept = scope.listen(labelFamily(2), [](auto, const QString&) {});
+            aliveWhileTold.push_back(scope.isAlive(&labelFamily(1)));
+            EXPECT_EQ(scope.read(labelFamily(2)), settings.testUrl + u'2');
+        });
+    AppSettingProps changed;
+    changed.testUrl = QStringLiteral("https://example.com/a");
+    scope.set(settingsProvider, changed);
+    EXPECT_EQ(aliveWhileTold, std::vector<bool>{true});
+    EXPECT_FALSE(scope.isAlive(&labelFamily(1)));
+    EXPECT_TRUE(scope.isAlive(&labelFamily(2)));
+    EXPECT_EQ(scope.read(labelFamily(2)), QStringLiteral("https://example.com/a2"));
+}
+
 TEST_F(ContainerScopeTest, KeptContainersOutliveTheirWatchersUntilTheScopeEnds) {
     const ValueProvider<int> kept{
         QStringLiteral("kept"), [](ContainerScope&) { return 1; }, {}, true};

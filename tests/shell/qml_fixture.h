@@ -20,6 +20,17 @@ public:
         m_engine.addImportPath(QStringLiteral(NORVANE_BINARY_DIR "/qml"));
         m_engine.addImportPath(QStringLiteral("qrc:/"));
     }
+    // The page's images stay in the image cache after the page; the renderer frees their
+    // textures in the frame after the cache lets them go, and a window closed before that frame
+    // leaves them behind. So: the page (with what its Loaders delete later), the cache, a frame.
+    ~QmlFixture() {
+        unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_window.releaseResources();
+        m_window.grabWindow();
+    }
+    QmlFixture(const QmlFixture&) = delete;
+    QmlFixture& operator=(const QmlFixture&) = delete;
 
     QQuickItem* load(const QByteArray& source, QSizeF size = {800, 600}) {
         QQmlComponent component(&m_engine);

@@ -93,6 +93,9 @@ private:
     int m_holds = 0;
     std::vector<std::function<void()>> m_releaseActions;
     std::vector<ContainerBase*> m_sources; // held by a derived container
+
+protected:
+    ContainerScope* m_scope = nullptr;
 };
 
 template <typename T> class Container : public ContainerBase {
@@ -115,13 +118,7 @@ public:
     }
 
     // Equal values change nothing; otherwise the value is written back, then watchers hear it.
-    void set(T next) {
-        if (next == this->m_value.value())
-            return;
-        if (m_writeBack)
-            m_writeBack(next);
-        this->m_value.setValue(std::move(next));
-    }
+    void set(T next);
     template <typename F> void update(F&& change) {
         set(std::forward<F>(change)(this->m_value.value()));
     }
@@ -174,6 +171,7 @@ class ContainerScope {
 public:
     ContainerScope() = default;
     ~ContainerScope() {
+        m_waitingRelease.clear();
         // Newest first, so derived containers go before what they read.
         while (!m_order.empty()) {
             auto key = m_order.back();
@@ -271,6 +269,28 @@ public:
 
 private:
     friend class Watch;
+    template <typename T> friend class ValueContainer;
+
+    // While a value change is being told, what its watchers release waits for the end of it:
+    // Qt 6.4 leaks the binding of a property destroyed while that binding waits its turn in
+    // the running notification (a derived container dropped by a listener of what it reads).
+    class Notifying {
+    public:
+        explicit Notifying(ContainerScope* scope) : m_scope(scope) {
+            if (m_scope)
+                ++m_scope->m_notifying;
+        }
+        ~Notifying() {
+            if (m_scope && --m_scope->m_notifying == 0)
+                m_scope->releaseWaiting();
+        }
+        Notifying(const Notifying&) = delete;
+        Notifying& operator=(const Notifying&) = delete;
+
+    private:
+        ContainerScope* m_scope;
+    };
+
     // A selection belongs to the container that reads it: members of one family share their
     // selector's type, so the type alone does not tell their selections apart.
     struct Key {
@@ -298,6 +318,7 @@ private:
                           const ContainerBase* reader = nullptr) {
         const Key key{provider, selector, reader};
         ContainerBase& ref = *container;
+        ref.m_scope = this;
         m_containers.emplace(key, std::move(container));
         m_order.push_back(key);
         return ref;
@@ -308,6 +329,24 @@ private:
     void drop(ContainerBase& container) {
         if (--container.m_holds > 0 || container.m_keepAlive)
             return;
+        if (m_notifying > 0)
+            m_waitingRelease.push_back(&container);
+        else
+            release(container);
+    }
+
+    // Held again while it waited, a container stays.
+    void releaseWaiting() {
+        while (!m_waitingRelease.empty()) {
+            ContainerBase* next = m_waitingRelease.front();
+            m_waitingRelease.erase(m_waitingRelease.begin());
+            if (next->m_holds == 0)
+                release(*next);
+        }
+    }
+
+    void release(ContainerBase& container) {
+        std::erase(m_waitingRelease, &container);
         for (auto it = m_order.begin(); it != m_order.end(); ++it) {
             if (m_containers.at(*it).get() == &container) {
                 auto sources = container.m_sources;
@@ -349,7 +388,18 @@ private:
     std::map<Key, std::unique_ptr<ContainerBase>> m_containers;
     std::vector<Key> m_order;
     std::map<const void*, std::shared_ptr<void>> m_overrides;
+    int m_notifying = 0;
+    std::vector<ContainerBase*> m_waitingRelease;
 };
+
+template <typename T> void ValueContainer<T>::set(T next) {
+    if (next == this->m_value.value())
+        return;
+    if (m_writeBack)
+        m_writeBack(next);
+    const ContainerScope::Notifying notifying(this->m_scope);
+    this->m_value.setValue(std::move(next));
+}
 
 template <typename T> T Watch::operator()(const ValueProvider<T>& provider) {
     auto& container = m_scope.get(provider);

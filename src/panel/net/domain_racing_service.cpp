@@ -86,16 +86,25 @@ std::shared_ptr<DomainRacingService> DomainRacingService::create(Options options
     return std::shared_ptr<DomainRacingService>(new DomainRacingService(std::move(options)));
 }
 
+// The racer ends up in the registry the configuration holds, so it holds the configuration
+// weakly: a strong hold would keep all three alive for good.
 void DomainRacingService::useConfig(Options& options, std::shared_ptr<XBoardConfig> config) {
-    options.panelDomains = [config] {
+    const std::weak_ptr<XBoardConfig> weak = config;
+    options.panelDomains = [weak] {
         QStringList urls;
-        const auto& panels = config->accessor()->panelService();
+        const std::shared_ptr<XBoardConfig> held = weak.lock();
+        if (!held)
+            return urls;
+        const auto& panels = held->accessor()->panelService();
         if (panels)
             for (const ConfigEntry& entry : panels->panels())
                 urls << entry.url;
         return urls;
     };
-    options.proxies = [config] { return config->proxyUrls(); };
+    options.proxies = [weak] {
+        const std::shared_ptr<XBoardConfig> held = weak.lock();
+        return held ? held->proxyUrls() : QStringList();
+    };
 }
 
 bool DomainRacingService::isAddressWithPort(const QString& hostPart) {

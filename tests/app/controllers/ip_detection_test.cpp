@@ -1,5 +1,4 @@
 #include "app/controllers/ip_detection.h"
-#include "support/ignored_leaks.h"
 
 #include "app/controllers/shared_http_clients.h"
 #include "app/state/app_state_providers.h"
@@ -50,9 +49,6 @@ struct Services {
 };
 
 class IpDetectionTest : public test::StateTest {
-    test::IgnoredLeaks m_ignoredLeaks{
-        "a lookup still running at the test's end is left suspended; not yet mended"};
-
 protected:
     void SetUp() override {
         StateTest::SetUp();
@@ -81,6 +77,15 @@ protected:
 
 // Lookups the test answers by hand, in the order they were asked.
 struct ScriptedLookups {
+    ScriptedLookups() = default;
+    ScriptedLookups(const ScriptedLookups&) = delete;
+    ScriptedLookups& operator=(const ScriptedLookups&) = delete;
+    // What is still unanswered at the end ends as the client's cancelled lookups do, so no
+    // check stays suspended on it.
+    ~ScriptedLookups() {
+        for (foundation::Completer<IpLookupResult>& lookup : pending)
+            lookup.complete(IpLookupResult{false, std::nullopt, u"cancelled"_s});
+    }
     std::function<QCoro::Task<IpLookupResult>(CancelToken)> checkIp() {
         return [this](CancelToken token) -> QCoro::Task<IpLookupResult> {
             tokens << token;

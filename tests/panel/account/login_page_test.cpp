@@ -1,5 +1,4 @@
 #include "panel/account/login_page_state.h"
-#include "support/ignored_leaks.h"
 
 #include "app/state/state_fixture.h"
 #include "shell/qml_fixture.h"
@@ -39,9 +38,6 @@ const QByteArray pageRoot = R"(
 )";
 
 class LoginPageTest : public StateTest {
-    test::IgnoredLeaks m_ignoredLeaks{
-        "the software renderer's textures of the page outlive its window; not yet mended"};
-
 protected:
     QQuickItem* show() {
         m_state = std::make_unique<LoginPageState>(

@@ -99,6 +99,9 @@ protected:
         payment = panel::PaymentController::create(
             {scope, sourceOf(repository), &clock, [this] { return countRefresh(); }});
         clock.flush();
+        // The load the sign-in starts holds the controller until it ends: a test that signs
+        // out at once would leave it running into the teardown, suspended past the panel.
+        EXPECT_TRUE(waitUntil([&] { return payment.use_count() == 1; }));
     }
     void TearDown() override {
         if (payment)

@@ -1,6 +1,5 @@
 #include "panel/commerce/payment_controller.h"
 #include "panel/commerce/plan_list_controller.h"
-#include "support/ignored_leaks.h"
 
 #include "commerce_test_support.h"
 #include "order_book.h"
@@ -31,9 +30,6 @@ protected:
 } // namespace
 
 TEST_F(PaymentOrdersTest, SignedOutNothingIsAskedOfThePanel) {
-    test::IgnoredLeaks::untilExit(
-        "the signed-out creation's wait still runs at the test's end and resumes in the fixture's "
-        "teardown; not yet mended");
     setSignedIn(scope, false);
     f.panel.clearCalls();
     EXPECT_EQ(create(), std::nullopt);

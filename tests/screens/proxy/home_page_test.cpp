@@ -1,5 +1,4 @@
 #include "screens/proxy/home_page_state.h"
-#include "support/ignored_leaks.h"
 
 #include "app/state/app_state_providers.h"
 #include "app/state/panel_states.h"
@@ -67,9 +66,6 @@ const QByteArray pageRoot = R"(
 )";
 
 class HomePageTest : public StateTest {
-    test::IgnoredLeaks m_ignoredLeaks{"containers made while another container notifies leave "
-                                      "their property bindings behind; not yet mended"};
-
 protected:
     QQuickItem* item(const QString& name) {
         if (QQuickItem* list = qml.item(u"groupList"_s))

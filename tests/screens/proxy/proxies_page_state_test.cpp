@@ -1,5 +1,4 @@
 #include "screens/proxy/proxies_page_state.h"
-#include "support/ignored_leaks.h"
 
 #include "app/state/app_state_providers.h"
 #include "app/state/proxy_samples.h"
@@ -87,9 +86,6 @@ struct ShownFailures final : shell::SafeRunSurface {
 };
 
 class ProxiesPageStateTest : public StateTest {
-    test::IgnoredLeaks m_ignoredLeaks{"containers made while another container notifies leave "
-                                      "their property bindings behind; not yet mended"};
-
 protected:
     void SetUp() override {
         StateTest::SetUp();

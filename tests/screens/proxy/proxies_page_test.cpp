@@ -1,5 +1,4 @@
 #include "screens/proxy/proxies_page_state.h"
-#include "support/ignored_leaks.h"
 
 #include "app/state/app_state_providers.h"
 #include "app/state/delay_data_source.h"
@@ -42,9 +41,6 @@ const QByteArray pageRoot = R"(
 )";
 
 class ProxiesPageTest : public StateTest {
-    test::IgnoredLeaks m_ignoredLeaks{"containers made while another container notifies leave "
-                                      "their property bindings behind; not yet mended"};
-
 protected:
     void setGroups(QList<Group> groups) {
         scope.set(app::groupsProvider,

@@ -10,7 +10,6 @@
 #include "panel/net/remote_config_manager.h"
 #include "panel/net/xboard_config.h"
 #include "panel/net/xboard_http_client_factory.h"
-#include "support/ignored_leaks.h"
 #include "support/test_ca.h"
 #include "support/test_preferences.h"
 
@@ -170,8 +169,6 @@ protected:
 } // namespace
 
 TEST_F(DemoPanelTest, TheDemoAccountSignsInAndItsSubscriptionRunsOnTheStandinCore) {
-    const test::IgnoredLeaks ignored{
-        "a store write still running at the test's end is left suspended; not yet mended"};
     service = connect();
     EXPECT_EQ(service->baseUrl(), demoPanel->baseUrl().toString());
 
@@ -212,8 +209,6 @@ TEST_F(DemoPanelTest, TheDemoAccountSignsInAndItsSubscriptionRunsOnTheStandinCor
 }
 
 TEST_F(DemoPanelTest, WhatTheUserDoesLastsForTheRun) {
-    const test::IgnoredLeaks ignored{
-        "a store write still running at the test's end is left suspended; not yet mended"};
     service = connect();
     signIn();
     const auto balance = [this] {
