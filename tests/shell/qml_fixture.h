@@ -78,14 +78,16 @@ public:
     }
 
     // Drags the item's centre by `dy` in small mouse steps, as a hand scrolls a list.
-    void drag(QQuickItem* item, int dy) {
+    void drag(QQuickItem* item, int dy) { drag(item, QPoint(0, dy)); }
+    // The same in any direction (a swipe: dx).
+    void drag(QQuickItem* item, QPoint by) {
         ASSERT_TRUE(item);
         const QPoint start =
             item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
         QTest::mousePress(&m_window, Qt::LeftButton, {}, start);
         for (int step = 1; step <= 10; ++step)
-            QTest::mouseMove(&m_window, start + QPoint(0, dy * step / 10));
-        QTest::mouseRelease(&m_window, Qt::LeftButton, {}, start + QPoint(0, dy));
+            QTest::mouseMove(&m_window, start + by * step / 10);
+        QTest::mouseRelease(&m_window, Qt::LeftButton, {}, start + by);
         settle();
     }
 

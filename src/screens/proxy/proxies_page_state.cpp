@@ -4,6 +4,7 @@
 #include "app/state/settings_providers.h"
 #include "app/state/state_operations.h"
 #include "app/state/watched_providers.h"
+#include "core/profile_providers.h"
 #include "foundation/log/message_queue.h"
 #include "l10n/app_texts.h"
 #include "shell/layout/text_metrics.h"
@@ -47,10 +48,6 @@ template <typename E> QString memberName(E value) {
 template <typename E> bool readMember(const QString& name, E& into) {
     return boost::describe::enum_from_string(name.toLatin1().constData(), into);
 }
-
-QVariant orNone(const std::optional<int>& value) {
-    return value ? QVariant(*value) : QVariant();
-}
 } // namespace
 
 ProxiesPageState::ProxiesPageState(foundation::ContainerScope& scope, shell::SafeRunner& guard,
@@ -89,21 +86,8 @@ ProxiesPageState::ProxiesPageState(foundation::ContainerScope& scope, shell::Saf
                 return QVariant(cells);
             }}},
           this),
-      m_tabCells([](const ProxyCell& cell) { return cell.key(); },
-                 {{"key", [](const ProxyCell& cell) { return QVariant(cell.key()); }},
-                  {"group", [](const ProxyCell& cell) { return QVariant(cell.group); }},
-                  {"name", [](const ProxyCell& cell) { return QVariant(cell.proxy.name); }},
-                  {"type", [](const ProxyCell& cell) { return QVariant(cell.proxy.type); }},
-                  {"desc", [](const ProxyCell& cell) { return QVariant(cell.desc); }},
-                  {"delay", [](const ProxyCell& cell) { return orNone(cell.delay); }},
-                  {"selected", [](const ProxyCell& cell) { return QVariant(cell.selected); }},
-                  {"marked", [](const ProxyCell& cell) { return QVariant(cell.marked); }},
-                  {"showsDot",
-                   [](const ProxyCell& cell) {
-                       return QVariant(cell.groupType == core::GroupType::URLTest ||
-                                       cell.groupType == core::GroupType::Fallback);
-                   }}},
-                 this),
+      m_tabPages([](const QString& name) { return name; },
+                 {{"name", [](const QString& name) { return QVariant(name); }}}, this),
       m_lines(measuredLines(1.0)) {
     bindTo(m_query, app::queryProvider(core::QueryTag::proxies),
            [](const QString& text) { return text; });
@@ -115,6 +99,8 @@ ProxiesPageState::ProxiesPageState(foundation::ContainerScope& scope, shell::Saf
            [](const foundation::ProxiesStyle& style) {
                return style.type == foundation::ProxiesType::tab;
            });
+    bindTo(m_profileId, core::currentProfileIdProvider,
+           [](const std::optional<QString>& id) { return id.value_or(QString()); });
     bindTo(m_hasProviders, app::providersProvider,
            [](const app::SharedList<core::ExternalProvider>& providers) {
                return providers && !providers->isEmpty();
@@ -154,17 +140,17 @@ void ProxiesPageState::onTabs(const std::optional<ProxiesTabControllerState>& pr
     // A new current group alone does not move the tabs.
     if (previous && previous->names == next.names)
         return;
+    // The pages come first, so that the tab bar never names a page that is not there.
+    m_tabPages.setRows(isTabLayout() ? next.names : QList<QString>{});
     if (next.names.isEmpty()) {
         m_tabNames = QStringList{};
         m_currentTab = -1;
-        feedTab();
         return;
     }
     const qsizetype found = next.currentGroupName ? next.names.indexOf(*next.currentGroupName) : -1;
     const int initial = found < 0 ? 0 : static_cast<int>(found);
     m_tabNames = QStringList(next.names);
     m_currentTab = initial;
-    feedTab();
     report(initial);
 }
 
@@ -172,7 +158,6 @@ void ProxiesPageState::selectTab(int index) {
     if (index < 0 || index >= m_tabNames.value().size())
         return;
     m_currentTab = index;
-    feedTab();
     report(index);
 }
 
@@ -235,8 +220,6 @@ qreal ProxiesPageState::cardHeight() const {
 // Only the layout shown is fed: the other one's rows would be built for nothing.
 void ProxiesPageState::feedLayout() {
     m_layoutFeed = {};
-    m_fedTab.clear();
-    m_tabFeed = {};
     if (isTabLayout()) {
         m_listRows.setRows({});
         m_headerRows.clear();
@@ -244,10 +227,11 @@ void ProxiesPageState::feedLayout() {
             m_headerOffsets.clear();
             Q_EMIT headerOffsetsChanged();
         }
-        feedTab();
+        // The pages' grids feed themselves while they are shown.
+        m_tabPages.setRows(m_tabNames.value());
         return;
     }
-    m_tabCells.setRows({});
+    m_tabPages.setRows({});
     m_layoutFeed = m_scope.listen(
         proxiesListRowsProvider(m_lines),
         [this](const auto&, const ProxiesListRows& next) {
@@ -264,23 +248,25 @@ void ProxiesPageState::feedLayout() {
         true);
 }
 
-void ProxiesPageState::feedTab() {
-    if (!isTabLayout())
-        return;
-    const int index = m_currentTab.value();
-    const QStringList names = m_tabNames.value();
-    const QString name = index >= 0 && index < names.size() ? names.at(index) : QString();
-    if (name == m_fedTab && !name.isEmpty())
-        return;
-    m_fedTab = name;
-    m_tabFeed = {};
-    if (name.isEmpty()) {
-        m_tabCells.setRows({});
-        return;
-    }
-    m_tabFeed = m_scope.listen(
-        proxyCellsProvider(name),
-        [this](const auto&, const QList<ProxyCell>& next) { m_tabCells.setRows(next); }, true);
+foundation::Subscription
+ProxiesPageState::listenCells(const QString& group,
+                              std::function<void(const QList<ProxyCell>&)> onCells) {
+    return m_scope.listen(
+        proxyCellsProvider(group),
+        [onCells = std::move(onCells)](const auto&, const QList<ProxyCell>& next) {
+            onCells(next);
+        },
+        true);
+}
+
+std::optional<double> ProxiesPageState::keptOffset(const QString& key) const {
+    const auto found = m_offsets.constFind(key);
+    return found == m_offsets.cend() ? std::nullopt : std::optional<double>(*found);
+}
+
+int ProxiesPageState::currentGroupTab() const {
+    const std::optional<QString> current = m_scope.read(proxiesTabStateProvider).currentGroupName;
+    return current ? static_cast<int>(m_tabNames.value().indexOf(*current)) : -1;
 }
 
 std::optional<core::Group> ProxiesPageState::groupNamed(const QString& name) const {

@@ -7,6 +7,7 @@
 #include "shell/models/keyed_list_model.h"
 #include "shell/state/page_state.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QStringList>
@@ -57,8 +58,10 @@ class ProxiesPageState final : public norvane::shell::PageState {
     // The list layout's items (header, gap, row) and the offset of each group's header.
     Q_PROPERTY(norvane::shell::RowListModel* listRows READ listRows CONSTANT)
     Q_PROPERTY(QList<qreal> headerOffsets READ headerOffsets NOTIFY headerOffsetsChanged)
-    // The cards of the current tab's group.
-    Q_PROPERTY(norvane::shell::RowListModel* tabCells READ tabCells CONSTANT)
+    // The tab layout's pages, one per tab (role "name"); empty in the list layout.
+    Q_PROPERTY(norvane::shell::RowListModel* tabPages READ tabPages CONSTANT)
+    // The current profile's id, "" without one: the tab grids keep their positions under it.
+    Q_PROPERTY(QString profileId READ profileId NOTIFY profileIdChanged BINDABLE bindableProfileId)
     Q_PROPERTY(bool testingAll READ testingAll NOTIFY testingAllChanged)
     // The view options by field name ("type", "sortType", "layout", "cardType", "iconStyle"):
     // the member name stored.
@@ -120,7 +123,17 @@ public:
     [[nodiscard]] qreal labelSmallHeight() const { return m_lines.labelSmall; }
     [[nodiscard]] shell::RowListModel* listRows() { return &m_listRows; }
     [[nodiscard]] QList<qreal> headerOffsets() const { return m_headerOffsets; }
-    [[nodiscard]] shell::RowListModel* tabCells() { return &m_tabCells; }
+    [[nodiscard]] shell::RowListModel* tabPages() { return &m_tabPages; }
+    [[nodiscard]] QString profileId() const { return m_profileId.value(); }
+    [[nodiscard]] QBindable<QString> bindableProfileId() { return &m_profileId; }
+    // The cards of one group, now and on every change, while the subscription lasts.
+    [[nodiscard]] foundation::Subscription
+    listenCells(const QString& group, std::function<void(const QList<ProxyCell>&)> onCells);
+    // Scroll positions by storage key, kept for the life of the state (the app's).
+    void keepOffset(const QString& key, double offset) { m_offsets.insert(key, offset); }
+    [[nodiscard]] std::optional<double> keptOffset(const QString& key) const;
+    // The tab of the current profile's current group; -1 when it has none.
+    Q_INVOKABLE [[nodiscard]] int currentGroupTab() const;
     [[nodiscard]] bool testingAll() const { return m_testingAll; }
     [[nodiscard]] QVariantMap style() const;
 
@@ -161,6 +174,7 @@ Q_SIGNALS:
     void isTabLayoutChanged();
     void hasProvidersChanged();
     void metricsChanged();
+    void profileIdChanged();
     void headerOffsetsChanged();
     void testingAllChanged();
     void styleChanged();
@@ -172,7 +186,6 @@ private:
     void report(int index);
     void setTesting(const QString& group, bool testing);
     void feedLayout();
-    void feedTab();
     [[nodiscard]] std::optional<core::Group> groupNamed(const QString& name) const;
     void message(const QString& text) const;
 
@@ -182,12 +195,11 @@ private:
     shell::KeyedListModel<ProxiesGroupRow> m_groups;
     foundation::Subscription m_tabs;
     shell::KeyedListModel<ProxiesListRow> m_listRows;
-    shell::KeyedListModel<ProxyCell> m_tabCells;
+    shell::KeyedListModel<QString> m_tabPages;
     foundation::Subscription m_layoutFeed;
-    foundation::Subscription m_tabFeed;
     foundation::Subscription m_layoutWatch;
     foundation::Subscription m_styleWatch;
-    QString m_fedTab;
+    QHash<QString, double> m_offsets;
     qreal m_textScale = 1.0;
     LineHeights m_lines;
     QList<qreal> m_headerOffsets;
@@ -208,6 +220,8 @@ private:
                                &ProxiesPageState::isTabLayoutChanged)
     Q_OBJECT_BINDABLE_PROPERTY(ProxiesPageState, bool, m_hasProviders,
                                &ProxiesPageState::hasProvidersChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(ProxiesPageState, QString, m_profileId,
+                               &ProxiesPageState::profileIdChanged)
 };
 
 } // namespace norvane::screens

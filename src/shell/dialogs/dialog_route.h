@@ -22,7 +22,7 @@ class DialogRoute final : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("pushed by Dialogs")
     Q_DISABLE_COPY_MOVE(DialogRoute)
-    // "dialog", "sideSheet" or "page".
+    // "dialog", "sideSheet", "bottomSheet" or "page".
     Q_PROPERTY(QString kind READ kind CONSTANT)
     Q_PROPERTY(bool dismissible READ dismissible CONSTANT)
     Q_PROPERTY(bool ended READ isFinished NOTIFY finished)

@@ -210,22 +210,39 @@ DialogRoute* Dialogs::showSheet(QQmlComponent* builder, const QVariantMap& prope
     QQuickItem* context = contextOf(options);
     QQuickItem* host = hostFor(context);
     const double width = host ? host->width() : 0;
+    if (sheetTypeFor(width, flag(options, "forcePage", false)) == SheetType::page) {
+        QVariantMap built = properties;
+        built.insert(QStringLiteral("sheetType"), QStringLiteral("page"));
+        return openPage(builder, built, options);
+    }
+    return pushSideSheet(builder, properties, options, context);
+}
+
+DialogRoute* Dialogs::showAdaptiveSheet(QQmlComponent* builder, const QVariantMap& properties,
+                                        const QVariantMap& options) {
+    QQuickItem* context = contextOf(options);
+    QQuickItem* host = hostFor(context);
+    if (adaptiveSheetTypeFor(host ? host->width() : 0) == SheetType::sideSheet)
+        return pushSideSheet(builder, properties, options, context);
+    QVariantMap built = properties;
+    built.insert(QStringLiteral("sheetType"), QStringLiteral("bottomSheet"));
+    return push({.kind = QStringLiteral("bottomSheet"),
+                 .content = builder,
+                 .properties = built,
+                 .context = context});
+}
+
+DialogRoute* Dialogs::pushSideSheet(QQmlComponent* builder, QVariantMap properties,
+                                    const QVariantMap& options, QQuickItem* context) {
     SheetOptions sheet;
     if (const QVariant maxWidth = options.value(QStringLiteral("maxWidth"));
         maxWidth.isValid() && !maxWidth.isNull())
         sheet.maxWidth = maxWidth.toDouble();
     sheet.blur = flag(options, "blur", true);
-    sheet.forcePage = flag(options, "forcePage", false);
-
-    QVariantMap built = properties;
-    if (sheetTypeFor(width, sheet.forcePage) == SheetType::page) {
-        built.insert(QStringLiteral("sheetType"), QStringLiteral("page"));
-        return openPage(builder, built, options);
-    }
-    built.insert(QStringLiteral("sheetType"), QStringLiteral("sideSheet"));
+    properties.insert(QStringLiteral("sheetType"), QStringLiteral("sideSheet"));
     return push({.kind = QStringLiteral("sideSheet"),
                  .content = builder,
-                 .properties = built,
+                 .properties = std::move(properties),
                  .context = context,
                  .view = {{QStringLiteral("sheetMaxWidth"),
                            sheet.maxWidth ? *sheet.maxWidth : defaultSideSheetMaxWidth},

@@ -77,6 +77,11 @@ public:
     Q_INVOKABLE norvane::shell::DialogRoute* showSheet(QQmlComponent* builder,
                                                        const QVariantMap& properties = {},
                                                        const QVariantMap& options = {});
+    // The builder gets sheetType "bottomSheet" on the mobile view, shown as a modal sheet at the
+    // window's bottom, else "sideSheet" as showSheet shows it. options: context, maxWidth, blur.
+    Q_INVOKABLE norvane::shell::DialogRoute* showAdaptiveSheet(QQmlComponent* builder,
+                                                               const QVariantMap& properties = {},
+                                                               const QVariantMap& options = {});
     // A page over everything: pushed as a page on the mobile view, as a page-sized modal
     // route on the others.
     Q_INVOKABLE norvane::shell::DialogRoute* openPage(QQmlComponent* content,
@@ -121,6 +126,8 @@ private:
     [[nodiscard]] QQuickItem* hostFor(QQuickItem* context) const;
     [[nodiscard]] QQuickItem* backdropFor(QQuickItem* context) const;
     static void endUnshown(DialogRoute* route);
+    DialogRoute* pushSideSheet(QQmlComponent* builder, QVariantMap properties,
+                               const QVariantMap& options, QQuickItem* context);
 
     QPointer<QQuickItem> m_root;
     StateSlot<bool> m_loadingSlot;

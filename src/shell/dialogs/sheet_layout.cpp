@@ -10,6 +10,15 @@ SheetType sheetTypeFor(double windowWidth, bool forcePage) {
     return SheetType::sideSheet;
 }
 
+SheetType adaptiveSheetTypeFor(double windowWidth) {
+    return viewModeForWidth(windowWidth) == ViewMode::mobile ? SheetType::bottomSheet
+                                                             : SheetType::sideSheet;
+}
+
+double bottomSheetHeight(double windowHeight, double wanted) {
+    return std::max(0.0, std::min(wanted, windowHeight * 9 / 16));
+}
+
 double sideSheetWidth(double windowWidth, std::optional<double> maxWidth) {
     return std::max(0.0, std::min(maxWidth.value_or(defaultSideSheetMaxWidth), windowWidth));
 }

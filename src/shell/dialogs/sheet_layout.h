@@ -15,6 +15,10 @@ inline constexpr double defaultSideSheetMaxWidth = 360;
 // A sheet opens as a page on the mobile view (the window at most 600 wide) or when forced,
 // otherwise as a side sheet.
 [[nodiscard]] SheetType sheetTypeFor(double windowWidth, bool forcePage);
+// An adaptive sheet is a bottom sheet on the mobile view, a side sheet on the others.
+[[nodiscard]] SheetType adaptiveSheetTypeFor(double windowWidth);
+// A bottom sheet is as high as its content wants, up to 9/16 of the window's height.
+[[nodiscard]] double bottomSheetHeight(double windowHeight, double wanted);
 // The side sheet takes its maximum width (360 when none is given), never more than the window.
 [[nodiscard]] double sideSheetWidth(double windowWidth, std::optional<double> maxWidth);
 
@@ -43,6 +47,9 @@ public:
 
     Q_INVOKABLE static qreal sideSheetWidth(qreal windowWidth, qreal maxWidth) {
         return norvane::shell::sideSheetWidth(windowWidth, maxWidth);
+    }
+    Q_INVOKABLE static qreal bottomSheetHeight(qreal windowHeight, qreal wanted) {
+        return norvane::shell::bottomSheetHeight(windowHeight, wanted);
     }
     Q_INVOKABLE static QList<qreal> actionGaps(int count, qreal spacing) {
         return norvane::shell::actionGaps(count, spacing);

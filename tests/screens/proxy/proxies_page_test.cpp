@@ -8,6 +8,7 @@
 #include "app/state/state_operations.h"
 #include "core/profile_providers.h"
 #include "foundation/async/completer.h"
+#include "screens/proxy/proxy_group_grid.h"
 #include "screens/proxy/shown_failures.h"
 #include "shell/dialogs/dialog_fixture.h"
 #include "shell/qml_fixture.h"
@@ -111,6 +112,46 @@ protected:
             if (QQuickItem* view = qml.item(QString::fromLatin1(name)))
                 QMetaObject::invokeMethod(view, "forceLayout");
         qml.settle();
+    }
+    // Groups of `count` nodes each, named after their group ("A-0", ...).
+    static QList<Group> groupsOf(const QStringList& names, int count) {
+        QList<Group> groups;
+        for (const QString& name : names) {
+            QList<core::Proxy> nodes;
+            for (int n = 0; n < count; ++n)
+                nodes << core::Proxy{name + u'-' + QString::number(n), u"Shadowsocks"_s, {}};
+            Group group = groupOf("", GroupType::Selector, nodes);
+            group.name = name;
+            groups << group;
+        }
+        return groups;
+    }
+    [[nodiscard]] std::optional<QString> currentGroup() {
+        const auto profile = scope.read(core::currentProfileProvider);
+        return profile ? profile->currentGroupName : std::nullopt;
+    }
+    // Waits until the tab pages rest on the page of `index` and no scroll moves.
+    bool pagesRestOn(int index) {
+        QQuickItem* pages = qml.item(u"tabPages"_s);
+        return pages && QTest::qWaitFor([&] {
+                   const double at = pages->property("contentX").toDouble() -
+                                     pages->property("originX").toDouble();
+                   return !pages->property("moving").toBool() &&
+                          qFuzzyCompare(at + 1, index * pages->width() + 1);
+               });
+    }
+    // The grid of the group's page, once its scrolling has stopped.
+    QQuickItem* restingGrid(const QString& group) {
+        QQuickItem* page = qml.item(u"tabPage:"_s + group);
+        QQuickItem* grid = page ? QmlFixture::findItem(page, u"proxiesGrid"_s) : nullptr;
+        if (grid) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !grid->property("moving").toBool(); }));
+        }
+        return grid;
+    }
+    // How far the grid is scrolled from its top, the inset included.
+    static double scrolled(QQuickItem* grid) {
+        return grid->property("contentY").toDouble() + grid->property("topMargin").toDouble();
     }
     QQuickItem* inCard(const QString& card, const char* part) {
         QQuickItem* found = qml.item(u"proxyCard:"_s + card);
@@ -218,9 +259,13 @@ TEST_F(ProxiesPageTest, OneDelayResultChangesOneRow) {
         setLayout(type);
         ProxiesPageState& page = make();
         clock.flush();
+        // The tab layout's first page, as its grid feeds it.
+        screens::ProxyGroupGrid firstPage;
+        firstPage.setState(&page);
+        firstPage.setGroup(u"G0"_s);
         QAbstractItemModel* model = type == foundation::ProxiesType::list
                                         ? static_cast<QAbstractItemModel*>(page.listRows())
-                                        : page.tabCells();
+                                        : firstPage.cells();
         QAbstractItemModelTester tester(model,
                                         QAbstractItemModelTester::FailureReportingMode::Fatal);
         QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
@@ -242,6 +287,170 @@ TEST_F(ProxiesPageTest, OneDelayResultChangesOneRow) {
         // n3-1 sits in the first row of G3; n0-7 is a card of G0.
         EXPECT_EQ(key, list ? u"G3\x1frow0"_s : u"G0.n0-7"_s);
         state.reset();
+    }
+}
+
+// A tap on a tab, a swipe that settles on a page and a chip of the group list (a bottom sheet
+// on a narrow window) all move the tab bar and the pages together and make the group shown the
+// profile's current group; a swipe past the last page stays on it.
+TEST_F(ProxiesPageTest, TabsSwipesAndTheGroupListMoveTogether) {
+    QStringList names;
+    for (int g = 1; g <= 8; ++g)
+        names << u"Group %1"_s.arg(g);
+    setGroups(groupsOf(names, 3));
+    setProfile({});
+    ASSERT_TRUE(show({500, 900}));
+    QQuickItem* pages = qml.item(u"tabPages"_s);
+    ASSERT_TRUE(pages);
+
+    struct Step {
+        const char* action; // "tap" a tab, "swipe" by dx, "chip" of the group list
+        int dx;
+        int tab;
+        int shown;
+    };
+    for (const Step& step : {Step{"", 0, 0, 0}, Step{"tap", 0, 2, 2}, Step{"swipe", -400, 0, 3},
+                             Step{"swipe", 400, 0, 2}, Step{"tap", 0, 1, 1}, Step{"chip", 0, 7, 7},
+                             Step{"swipe", -400, 0, 7}}) {
+        const QString action = QString::fromLatin1(step.action);
+        if (action == u"tap") {
+            qml.click(qml.item(u"tab:"_s + names[step.tab]));
+        } else if (action == u"swipe") {
+            // From near one edge over most of the page, as a thumb swipes.
+            const double w = pages->width();
+            const QPoint from =
+                pages->mapToScene({step.dx < 0 ? w * 0.9 : w * 0.1, pages->height() / 2}).toPoint();
+            QTest::mousePress(&qml.window(), Qt::LeftButton, {}, from);
+            for (int i = 1; i <= 10; ++i)
+                QTest::mouseMove(&qml.window(), from + QPoint(step.dx * i / 10, 0), 10);
+            QTest::mouseRelease(&qml.window(), Qt::LeftButton, {}, from + QPoint(step.dx, 0));
+        } else if (action == u"chip") {
+            QQuickItem* button = qml.item(u"groupListButton"_s);
+            ASSERT_TRUE(button && button->isVisible()); // eight tabs overflow the strip
+            qml.click(button);
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                const QList<shell::DialogRoute*> routes = shell::Dialogs::instance().routes();
+                return !routes.isEmpty() && routes.last()->parent()->property("opened").toBool();
+            })); // risen
+            QQuickItem* sheet = qml.item(u"proxyGroupSheet"_s);
+            ASSERT_TRUE(sheet);
+            EXPECT_EQ(sheet->property("type").toString(), u"bottomSheet"_s);
+            qml.click(qml.item(u"groupChip:"_s + names[step.tab]));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !qml.item(u"proxyGroupSheet"_s); }));
+        }
+        const QString shown = names[step.shown];
+        ASSERT_TRUE(pagesRestOn(step.shown)) << step.action << step.shown;
+        clock.flush(); // the tab reports its group after the frame
+        settle();
+        EXPECT_EQ(state->currentTab(), step.shown) << step.action << step.shown;
+        EXPECT_EQ(currentGroup(), shown) << step.action << step.shown;
+        EXPECT_TRUE(qml.item(u"tab:"_s + shown)->property("current").toBool()) << step.shown;
+        QQuickItem* card = qml.item(u"proxyCard:"_s + shown + u"-0"_s);
+        ASSERT_TRUE(card) << step.shown;
+        EXPECT_NEAR(card->mapToScene({0, 0}).x(), 16, 1) << step.shown;
+    }
+}
+
+// Each group of each profile keeps its own scroll position: it comes back with the group's page,
+// after a profile switch and when the page is opened again.
+TEST_F(ProxiesPageTest, EachGroupOfEachProfileKeepsItsScrollPosition) {
+    const QStringList names{u"A"_s, u"B"_s};
+    setGroups(groupsOf(names, 400));
+    QList<core::Profile> profiles;
+    for (const char* id : {"p1", "p2"}) {
+        core::Profile profile;
+        profile.id = QString::fromLatin1(id);
+        profiles << profile;
+    }
+    scope.set(core::profilesProvider, core::makeProfileList(profiles));
+    const QSizeF window{900, 1200};
+    ASSERT_TRUE(show(window));
+
+    struct Visit {
+        const char* profile;
+        const char* group;
+        int drag; // 0: only look
+    };
+    const Visit visits[] = {{"p1", "A", -400}, {"p1", "B", -800}, {"p2", "A", -200},
+                            {"p1", "A", 0},    {"p2", "B", 0},    {"p1", "B", 0}};
+    QHash<QString, double> kept; // where the user left each group of each profile
+    const auto visit = [&](const Visit& v) -> QQuickItem* {
+        scope.set(core::currentProfileIdProvider, std::optional(QString::fromLatin1(v.profile)));
+        const int index = static_cast<int>(names.indexOf(QString::fromLatin1(v.group)));
+        state->selectTab(index);
+        EXPECT_TRUE(pagesRestOn(index));
+        clock.flush();
+        settle();
+        return restingGrid(QString::fromLatin1(v.group));
+    };
+    for (const Visit& v : visits) {
+        const QString key = QString::fromLatin1(v.profile) + u'/' + QString::fromLatin1(v.group);
+        QQuickItem* grid = visit(v);
+        ASSERT_TRUE(grid) << key.toStdString();
+        EXPECT_NEAR(scrolled(grid), kept.value(key, 0), 1) << key.toStdString();
+        if (v.drag != 0) {
+            qml.drag(grid, v.drag);
+            grid = restingGrid(QString::fromLatin1(v.group));
+            kept[key] = scrolled(grid);
+            EXPECT_GT(kept[key], 0) << key.toStdString();
+        }
+    }
+
+    // The page goes and comes again over the same state.
+    qml.unload();
+    QQuickItem* root = qml.load(pageRoot, window);
+    ASSERT_TRUE(root);
+    root->setProperty("proxiesState", QVariant::fromValue<QObject*>(state.get()));
+    settle();
+    for (const Visit& v : visits) {
+        const QString key = QString::fromLatin1(v.profile) + u'/' + QString::fromLatin1(v.group);
+        QQuickItem* grid = visit(v);
+        ASSERT_TRUE(grid) << key.toStdString();
+        EXPECT_NEAR(scrolled(grid), kept.value(key, 0), 1) << "reopened " << key.toStdString();
+    }
+}
+
+// The view options open as a bottom sheet on a narrow window, at the window's foot and only
+// as high as they need, and as a side sheet of 360 on a wider one; a chip works in both.
+TEST_F(ProxiesPageTest, TheViewOptionsOpenAsABottomSheetOnANarrowWindow) {
+    setGroups(groupsOf({u"A"_s}, 2));
+    setProfile({});
+    struct Case {
+        QSizeF window;
+        const char* kind;
+        double width;
+    };
+    for (const Case& c :
+         {Case{{600, 900}, "bottomSheet", 600}, Case{{601, 900}, "sideSheet", 360}}) {
+        ASSERT_TRUE(show(c.window));
+        // A press this soon after the last case's would count as a double click.
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+        qml.click(qml.item(u"moreButton"_s));
+        qml.click(qml.item(u"popupMenuEntry"_s)); // the first: Settings
+        ASSERT_TRUE(QTest::qWaitFor([&] { return qml.item(u"proxiesStyleSheet"_s); })) << c.kind;
+        const QList<shell::DialogRoute*> routes = shell::Dialogs::instance().routes();
+        ASSERT_FALSE(routes.isEmpty());
+        QObject* view = routes.last()->parent();
+        // Slid in.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->property("opened").toBool(); }));
+        EXPECT_EQ(view->property("kind").toString(), QString::fromLatin1(c.kind));
+        EXPECT_EQ(qml.item(u"proxiesStyleSheet"_s)->property("type").toString(),
+                  QString::fromLatin1(c.kind));
+        EXPECT_EQ(view->property("width").toDouble(), c.width) << c.kind;
+        const double height = view->property("height").toDouble();
+        if (c.kind == std::string_view("bottomSheet")) {
+            EXPECT_EQ(view->property("y").toDouble() + height, c.window.height());
+            EXPECT_GT(height, 200);
+            EXPECT_LE(height, c.window.height() * 9 / 16);
+        } else {
+            EXPECT_EQ(height, c.window.height());
+        }
+        qml.click(qml.item(u"chip:type:list"_s));
+        EXPECT_EQ(scope.read(app::proxiesStyleSettingProvider).type, foundation::ProxiesType::list);
+        routes.last()->dismiss();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shell::Dialogs::instance().openRoutes() == 0; }));
+        qml.unload();
+        setLayout(foundation::ProxiesType::tab);
     }
 }
 

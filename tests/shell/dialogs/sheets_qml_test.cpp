@@ -17,8 +17,10 @@ const QByteArray sheetRoot = R"(
         SheetPage {
             property string sheetType
             type: sheetType
+            property real bodyHeight: 20
             title: "Fakeip filter"
             Label { text: "body" }
+            Item { implicitHeight: bodyHeight }
         }
     }
     property Component sheetWithAction: Component {
@@ -57,6 +59,44 @@ TEST_F(DialogQml, ShowSheetByWindowWidth) {
         EXPECT_EQ(view->property("width").toReal(), c.width) << c.window.width();
         EXPECT_EQ(overlayItem("sheetPage")->property("type").toString(), c.kind)
             << c.window.width();
+        route->dismiss();
+        ASSERT_TRUE(allClosed());
+    }
+}
+
+// An adaptive sheet: at 600 a bottom sheet at the window's foot as high as its body wants (at
+// most 9/16 of the window), its title centred; at 601 a side sheet as showSheet gives.
+TEST_F(DialogQml, AdaptiveSheetByWindowWidth) {
+    struct Case {
+        QSizeF window;
+        QString kind;
+        qreal width;
+        bool tall; // a body higher than 9/16 of the window
+    };
+    const Case cases[] = {
+        {{600, 700}, u"bottomSheet"_s, 600, false},
+        {{600, 700}, u"bottomSheet"_s, 600, true},
+        {{601, 700}, u"sideSheet"_s, 360, false},
+    };
+    for (const auto& c : cases) {
+        QQuickItem* root = load(sheetRoot, c.window);
+        ASSERT_TRUE(root);
+        auto* sheet = root->property("sheet").value<QQmlComponent*>();
+        DialogRoute* route =
+            dialogs.showAdaptiveSheet(sheet, {{u"bodyHeight"_s, c.tall ? 900 : 100}});
+        ASSERT_TRUE(opened()) << c.window.width();
+        QObject* view = topView();
+        EXPECT_EQ(view->property("kind").toString(), c.kind);
+        EXPECT_EQ(view->property("width").toReal(), c.width);
+        EXPECT_EQ(overlayItem("sheetPage")->property("type").toString(), c.kind);
+        const qreal height = view->property("height").toReal();
+        if (c.kind == u"bottomSheet") {
+            EXPECT_EQ(view->property("y").toReal() + height, c.window.height());
+            // handle and title bar (76) over the body
+            EXPECT_EQ(height, c.tall ? c.window.height() * 9 / 16 : 76 + 100) << c.tall;
+        } else {
+            EXPECT_EQ(height, c.window.height());
+        }
         route->dismiss();
         ASSERT_TRUE(allClosed());
     }

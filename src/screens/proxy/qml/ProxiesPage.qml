@@ -78,7 +78,7 @@ Item {
         const texts = L10n.texts;
         const all = {
             settings: { label: texts.settings, icon: "tune",
-                        onSelected: () => Dialogs.showSheet(Qt.createComponent("ProxiesStyleSheet.qml"),
+                        onSelected: () => Dialogs.showAdaptiveSheet(Qt.createComponent("ProxiesStyleSheet.qml"),
                                                      { state: page.state }, { context: page }) },
             providers: { label: texts.providers, icon: "poll",
                          onSelected: () => Dialogs.showSheet(Qt.createComponent("ProvidersPage.qml"),

@@ -42,6 +42,8 @@ SheetPage {
     Flickable {
     anchors.fill: parent
     contentHeight: column.implicitHeight + 32
+    // A bottom sheet takes the height the content wants.
+    implicitHeight: contentHeight
     clip: true
 
     Column {

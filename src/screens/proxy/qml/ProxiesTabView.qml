@@ -5,33 +5,60 @@ import Norvane.Shell
 import Norvane.L10n
 import Norvane.Screens.Proxy
 
-// The tab layout: a strip of the groups over the grid of the current group's cards.
+// The tab layout: a strip of the groups over a page per group, each the grid of that group's
+// cards. A tap on a tab moves to its page; a swipe that settles on a page makes its tab the
+// current one; both go through the page state, which keeps the profile's current group.
 Item {
     id: view
 
     property ProxiesPageState state: null
-    readonly property alias grid: grid
     readonly property bool tabsOverflow: strip.contentWidth > view.width - 32
 
     objectName: "proxiesTabView"
 
-    // The adjust button: the selected node's row into view.
+    // The adjust button: the selected node's row of the current group's page into view.
     function locate() {
-        const target = view.state.locateInTab(Math.max(0, grid.contentHeight + grid.topMargin
-                                                      + grid.bottomMargin - grid.height));
-        if (target < 0)
+        if (!view.state)
             return;
-        scroller.to = target - grid.topMargin;
-        scroller.restart();
+        const index = view.state.currentGroupTab();
+        const page = index < 0 ? null : pages.itemAtIndex(index) as ProxyGroupGridView;
+        if (page)
+            page.locate();
+    }
+
+    // The current tab's page into view, sliding when asked.
+    function showCurrent(animated) {
+        if (!view.state || view.state.currentTab < 0 || pages.width <= 0)
+            return;
+        const target = pages.originX + view.state.currentTab * pages.width;
+        pager.stop();
+        if (!animated || pages.moving) {
+            pages.positionViewAtIndex(view.state.currentTab, ListView.Beginning);
+            return;
+        }
+        pager.to = target;
+        pager.start();
+    }
+
+    // After the pages' model has taken its new rows in. The linter cannot type callLater, a
+    // JavaScript function.
+    function showCurrentLater() {
+        Qt.callLater(view.showCurrent, false) // qmllint disable type
     }
 
     NumberAnimation {
-        id: scroller
-        target: grid
-        property: "contentY"
+        id: pager
+        target: pages
+        property: "contentX"
         duration: 300
         easing.type: Easing.BezierSpline
-        easing.bezierCurve: [0.42, 0.0, 1.0, 1.0, 1, 1]
+        easing.bezierCurve: [0.25, 0.1, 0.25, 1.0, 1, 1]
+    }
+
+    Connections {
+        target: view.state
+        function onCurrentTabChanged() { view.showCurrent(true) }
+        function onTabNamesChanged() { view.showCurrentLater() }
     }
 
     EmptyView {
@@ -56,7 +83,7 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         model: view.state ? view.state.tabNames : []
         currentIndex: view.state ? view.state.currentTab : -1
-        highlightMoveDuration: 300
+        onCurrentIndexChanged: strip.positionViewAtIndex(strip.currentIndex, ListView.Contain)
         delegate: ItemDelegate {
             id: tab
             required property string modelData
@@ -97,53 +124,39 @@ Item {
         IconAction {
             anchors.centerIn: parent
             glyph: LayoutState.isMobileView ? "expand_more" : "chevron_right"
-            onClicked: Dialogs.showSheet(Qt.createComponent("ProxyGroupSheet.qml"),
+            onClicked: Dialogs.showAdaptiveSheet(Qt.createComponent("ProxyGroupSheet.qml"),
                                           { state: view.state }, { context: view })
         }
     }
 
-    GridView {
-        id: grid
-        objectName: "proxiesGrid"
+    ListView {
+        id: pages
+        objectName: "tabPages"
         visible: strip.visible
         anchors.top: strip.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        // Each cell carries the 8 after its card, so the right inset is 8 short of 16.
-        anchors.leftMargin: 16
-        anchors.rightMargin: 8
-        topMargin: 16
-        bottomMargin: 96
-        clip: true
-        reuseItems: true
+        orientation: ListView.Horizontal
+        snapMode: ListView.SnapOneItem
         boundsBehavior: Flickable.StopAtBounds
-        readonly property int columns: view.state ? view.state.columns : 2
-        cellWidth: width / columns
-        cellHeight: (view.state ? view.state.cardHeight : 100) + 8
-        model: view.state ? view.state.tabCells : null
-        delegate: Item {
-            id: cellItem
-            required property string key
-            required property string group
-            required property string name
-            required property string type
-            required property string desc
-            required property var delay
-            required property bool selected
-            required property bool marked
-            required property bool showsDot
-            width: grid.cellWidth
-            height: grid.cellHeight
-            ProxyCard {
-                width: parent.width - 8
-                height: parent.height - 8
-                state: view.state
-                cell: ({ key: cellItem.key, group: cellItem.group, name: cellItem.name,
-                         type: cellItem.type, desc: cellItem.desc, delay: cellItem.delay,
-                         selected: cellItem.selected, marked: cellItem.marked,
-                         showsDot: cellItem.showsDot })
-            }
+        flickableDirection: Flickable.HorizontalFlick
+        // Only the page shown (and its neighbour while swiping) exists.
+        cacheBuffer: 0
+        clip: true
+        model: view.state ? view.state.tabPages : null
+        onWidthChanged: view.showCurrent(false)
+        // Pages come when the tab layout is chosen.
+        onCountChanged: view.showCurrentLater()
+        // A swipe takes over from a slide under way.
+        onMovementStarted: pager.stop()
+        onMovementEnded: view.state.selectTab(Math.round((pages.contentX - pages.originX)
+                                                         / pages.width))
+        delegate: ProxyGroupGridView {
+            width: pages.width
+            height: pages.height
+            state: view.state
         }
+        Component.onCompleted: view.showCurrent(false)
     }
 }

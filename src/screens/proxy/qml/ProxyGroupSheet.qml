@@ -18,6 +18,8 @@ SheetPage {
     Flickable {
         anchors.fill: parent
         contentHeight: chips.implicitHeight + 32
+        // A bottom sheet takes the height the content wants.
+        implicitHeight: contentHeight
         clip: true
         Flow {
             id: chips
@@ -31,6 +33,7 @@ SheetPage {
                     id: chip
                     required property string modelData
                     required property int index
+                    objectName: "groupChip:" + chip.modelData
                     label: chip.modelData
                     opacity: sheet.state && sheet.state.currentTab === chip.index ? 1 : 0.7
                     onTapped: {

@@ -6,8 +6,8 @@ import Qt5Compat.GraphicalEffects
 import Norvane.Shell
 
 // One route pushed by Dialogs: the caller's content over the barrier, as a centred dialog that
-// fades and grows in, a side sheet that slides in from the right edge, or a page over the
-// whole window. It closes when its route ends and ends its route when it closes.
+// fades and grows in, a side sheet that slides in from the right edge, a bottom sheet that
+// rises from the bottom edge as high as its content wants, or a page over the whole window. It closes when its route ends and ends its route when it closes.
 Popup {
     id: view
 
@@ -29,6 +29,7 @@ Popup {
     readonly property real hostWidth: parent ? parent.width : 0
     readonly property real hostHeight: parent ? parent.height : 0
     readonly property bool slides: kind === "sideSheet" || (kind === "page" && mobile && !fades)
+    readonly property bool rises: kind === "bottomSheet"
     readonly property bool blurred: kind === "dialog" || (kind === "sideSheet" && blur)
 
     objectName: "dialogRoute"
@@ -48,10 +49,13 @@ Popup {
     width: kind === "dialog" ? implicitWidth
          : kind === "sideSheet" ? SheetRules.sideSheetWidth(hostWidth, sheetMaxWidth)
          : hostWidth
-    height: kind === "dialog" ? implicitHeight : hostHeight
+    height: kind === "dialog" ? implicitHeight
+          : rises ? SheetRules.bottomSheetHeight(hostHeight, implicitHeight)
+          : hostHeight
     x: kind === "dialog" ? Math.round((hostWidth - width) / 2)
      : kind === "sideSheet" ? hostWidth - width : 0
-    y: kind === "dialog" ? Math.round((hostHeight - height) / 2) : 0
+    y: kind === "dialog" ? Math.round((hostHeight - height) / 2)
+     : rises ? hostHeight - height : 0
     clip: kind !== "dialog"
 
     contentItem: Item { // qmllint disable deferred-property-id
@@ -136,6 +140,13 @@ Popup {
                 easing.type: Easing.BezierSpline
                 easing.bezierCurve: [0, 0, 0, 1, 1, 1]
             }
+            NumberAnimation {
+                target: slide; property: "y"
+                from: view.rises ? view.height : 0; to: 0
+                duration: view.rises ? 250 : 0
+                easing.type: Easing.BezierSpline
+                easing.bezierCurve: [0, 0, 0, 1, 1, 1]
+            }
         }
     }
     exit: Transition {
@@ -148,6 +159,11 @@ Popup {
             NumberAnimation {
                 target: slide; property: "x"; to: view.slides ? view.width : 0
                 duration: view.slides ? 200 : 0
+                easing.type: Easing.InCubic
+            }
+            NumberAnimation {
+                target: slide; property: "y"; to: view.rises ? view.height : 0
+                duration: view.rises ? 200 : 0
                 easing.type: Easing.InCubic
             }
         }

@@ -25,6 +25,14 @@ Item {
     Item {
         id: content
         objectName: "sheetBody"
+        // A bottom sheet is as high as its body wants: the tallest child's implicit height (a
+        // scrolling body gives its content's).
+        readonly property real wanted: {
+            let tallest = 0;
+            for (let i = 0; i < content.children.length; ++i)
+                tallest = Math.max(tallest, content.children[i].implicitHeight);
+            return tallest;
+        }
         parent: sheet.type === "bottomSheet" ? bottomBody : frame.bodyArea
         anchors.fill: parent
     }
@@ -98,7 +106,7 @@ Item {
             y: 76
             width: parent.width
             height: parent.height - y
-            implicitHeight: content.childrenRect.height
+            implicitHeight: content.wanted
         }
     }
 }
