@@ -59,18 +59,15 @@ protected:
         qml.unload();
         login = std::make_unique<LoginPageState>(
             scope, guard,
-            LoginPageState::Actions{.login = [](QString, QString, bool) -> QCoro::Task<bool> {
-                                        co_return true;
-                                    },
-                                    .loadSaved = [this]() -> QCoro::Task<SavedLogin> {
-                                        co_return saved;
-                                    },
-                                    .identity = {},
-                                    .ensureInitialized = [this]() -> QCoro::Task<> {
-                                        ++ensures;
-                                        co_return;
-                                    },
-                                    .demo = std::move(demo)});
+            LoginPageState::Actions{
+                .login = [](QString, QString, bool) -> QCoro::Task<bool> { co_return true; },
+                .loadSaved = [this]() -> QCoro::Task<SavedLogin> { co_return saved; },
+                .identity = {},
+                .ensureInitialized = [this]() -> QCoro::Task<> {
+                    ++ensures;
+                    co_return;
+                },
+                .demo = std::move(demo)});
         registration = std::make_unique<RegisterPageState>(scope, guard, registerActions());
         reset = std::make_unique<ResetPasswordState>(scope, guard, ResetPasswordState::Mode::email,
                                                      QString(), resetActions());
@@ -209,9 +206,9 @@ TEST_F(AccountPagesTest, ARegisteredAccountFillsTheSignInFormAndItsPasswordOnlyW
         openRegister();
         fillRegistration();
         press("page:register", "register");
-        EXPECT_EQ(calls, (QStringList{"register new@b.cd -",
-                                      remember ? "save new@b.cd 'password1' 1"
-                                               : "save new@b.cd '' 0"}))
+        EXPECT_EQ(calls,
+                  (QStringList{"register new@b.cd -",
+                               remember ? "save new@b.cd 'password1' 1" : "save new@b.cd '' 0"}))
             << remember;
         EXPECT_EQ(lastToast(), "Registration successful! Redirecting to login page...");
         EXPECT_TRUE(overlayItem("page:register")); // it stays for a second

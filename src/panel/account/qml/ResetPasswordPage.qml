@@ -19,6 +19,8 @@ Rectangle {
     property bool oldPasswordVisible: false
     property bool newPasswordVisible: false
     property bool confirmationVisible: false
+    // A request runs (the state's base property, in a module qmllint does not follow here).
+    readonly property bool busy: page.state.busy // qmllint disable type
 
     objectName: "page:resetPassword"
     color: Theme.surface
@@ -110,7 +112,7 @@ Rectangle {
                 id: emailField
                 objectName: "email"
                 visible: !page.state.resetStep
-                enabled: !page.state.busy
+                enabled: !page.busy
                 Layout.fillWidth: true
                 labelText: L10n.texts.emailAddress
                 hintText: L10n.texts.pleaseEnterEmail
@@ -125,15 +127,15 @@ Rectangle {
                 visible: !page.state.resetStep
                 Layout.fillWidth: true
                 implicitHeight: 48
-                enabled: !page.state.busy
-                text: page.state.busy ? "" : L10n.texts.sendVerificationCode
+                enabled: !page.busy
+                text: page.busy ? "" : L10n.texts.sendVerificationCode
                 font.weight: Font.DemiBold
                 onClicked: page.state.submit()
                 BusyIndicator {
                     anchors.centerIn: parent
                     width: 20
                     height: 20
-                    visible: page.state.busy
+                    visible: page.busy
                     running: visible
                 }
             }
@@ -152,7 +154,7 @@ Rectangle {
                 id: codeField
                 objectName: "code"
                 visible: page.state.resetStep && !page.state.oldPasswordMode
-                enabled: !page.state.busy
+                enabled: !page.busy
                 Layout.fillWidth: true
                 labelText: L10n.texts.verificationCode
                 hintText: L10n.texts.pleaseEnterVerificationCode
@@ -166,7 +168,7 @@ Rectangle {
                 id: oldPasswordField
                 objectName: "oldPassword"
                 visible: page.state.oldPasswordMode
-                enabled: !page.state.busy
+                enabled: !page.busy
                 Layout.fillWidth: true
                 labelText: "旧密码"
                 hintText: "请输入原密码"
@@ -185,7 +187,7 @@ Rectangle {
                 id: newPasswordField
                 objectName: "newPassword"
                 visible: page.state.resetStep
-                enabled: !page.state.busy
+                enabled: !page.busy
                 Layout.fillWidth: true
                 Layout.topMargin: 8
                 labelText: L10n.texts.newPassword
@@ -205,7 +207,7 @@ Rectangle {
                 id: confirmationField
                 objectName: "confirmation"
                 visible: page.state.resetStep
-                enabled: !page.state.busy
+                enabled: !page.busy
                 Layout.fillWidth: true
                 Layout.topMargin: 8
                 labelText: L10n.texts.confirmNewPassword
@@ -227,22 +229,22 @@ Rectangle {
                 Layout.fillWidth: true
                 Layout.topMargin: 8
                 implicitHeight: 48
-                enabled: !page.state.busy
-                text: page.state.busy ? "" : L10n.texts.resetPassword
+                enabled: !page.busy
+                text: page.busy ? "" : L10n.texts.resetPassword
                 font.weight: Font.DemiBold
                 onClicked: page.state.submit()
                 BusyIndicator {
                     anchors.centerIn: parent
                     width: 20
                     height: 20
-                    visible: page.state.busy
+                    visible: page.busy
                     running: visible
                 }
             }
             TextAction {
                 objectName: "resend"
                 visible: page.state.resetStep && !page.state.oldPasswordMode
-                enabled: !page.state.busy
+                enabled: !page.busy
                 Layout.alignment: Qt.AlignHCenter
                 text: L10n.texts.resendVerificationCode
                 font.weight: Font.DemiBold
