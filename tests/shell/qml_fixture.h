@@ -70,6 +70,15 @@ public:
         return nullptr;
     }
 
+    // Lays out what layouts would place at the next frame, so that a click lands where the
+    // user sees the item.
+    void polish() { polish(m_window.contentItem()); }
+    static void polish(QQuickItem* item) {
+        item->ensurePolished();
+        for (QQuickItem* child : item->childItems())
+            polish(child);
+    }
+
     void click(QQuickItem* item) {
         ASSERT_TRUE(item);
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));

@@ -81,27 +81,6 @@ using shell::ReadyLayer;
 
 namespace {
 
-// The relogin dialog; either way the rejected sign-in is over: the marker goes first, so no
-// second dialog opens, then the account's clean-up signs out and the router leads to the
-// sign-in screen.
-QCoro::Task<> showRelogin(foundation::ContainerScope& scope,
-                          std::weak_ptr<panel::UserAuthController> account) {
-    const auto texts = l10n::AppTexts::placeholder();
-    auto asking = shell::Dialogs::instance().tipDialog(texts->xboardTokenExpiredContent(),
-                                                       texts->xboardTokenExpiredTitle(),
-                                                       texts->xboardRelogin());
-    co_await std::move(asking);
-    scope.update(xboardAuthStateProvider, [](PanelSignInState state) {
-        if (state.errorCode == tokenExpiredCode)
-            state.errorCode.reset();
-        return state;
-    });
-    if (const auto owner = account.lock()) {
-        auto cleaning = owner->handleTokenExpired();
-        co_await std::move(cleaning);
-    }
-}
-
 // The update check: the address from the panel configuration, the package's version, and the
 // running system's description, which names the processor architecture.
 std::shared_ptr<UpdateChecker> updateCheckerFor(foundation::ContainerScope& scope,
@@ -209,6 +188,9 @@ struct ReadyParts::Parts {
     std::unique_ptr<panel::InvitePageState> invitePage;
     // The sign-in screen's state.
     std::unique_ptr<panel::LoginPageState> loginPage;
+    // The registration and password reset/change forms opened over the sign-in and account pages.
+    std::unique_ptr<panel::RegisterPageState> registerPage;
+    std::unique_ptr<panel::ResetPasswordState> resetPasswordPage;
     std::shared_ptr<UpdateChecker> updates;
     std::shared_ptr<StartupDialogs> dialogs;
     std::shared_ptr<RootAppWork> rootWork;
@@ -602,6 +584,15 @@ void ReadyParts::Parts::build() {
                                 }));
     if (inputs.pages)
         inputs.pages->setState(QStringLiteral("LoginPage"), loginPage.get());
+    registerPage = std::make_unique<panel::RegisterPageState>(
+        scope(), controller->guard(), panel::registerPageActions(account, panelRegistry));
+    resetPasswordPage = std::make_unique<panel::ResetPasswordState>(
+        scope(), controller->guard(), panel::ResetPasswordState::Mode::email, QString(),
+        panel::resetPasswordActions(account));
+    if (inputs.pages) {
+        inputs.pages->setState(QStringLiteral("RegisterPage"), registerPage.get());
+        inputs.pages->setState(QStringLiteral("ResetPasswordPage"), resetPasswordPage.get());
+    }
     updates = plugins.updateChecker ? plugins.updateChecker(scope())
                                     : updateCheckerFor(scope(), state, panelConfig);
     dialogs =
@@ -656,7 +647,8 @@ void ReadyParts::Parts::build() {
     fillLatencyCalls(listenerCalls);
     if (!listenerCalls.showRelogin)
         listenerCalls.showRelogin = [this] {
-            foundation::runDetached(showRelogin(scope(), account), QStringLiteral("ReloginDialog"));
+            foundation::runDetached(panel::showRelogin(scope(), account),
+                                    QStringLiteral("ReloginDialog"));
         };
     if (!listenerCalls.checkSubscriptionStatus)
         listenerCalls.checkSubscriptionStatus = [this] {
@@ -782,6 +774,8 @@ ReadyParts::~ReadyParts() {
         m->inputs.pages->removeState(screens::ProxiesScreens::proxiesPage());
         m->inputs.pages->removeState(screens::ProxiesScreens::providersPage());
         m->inputs.pages->removeState(QStringLiteral("LoginPage"));
+        m->inputs.pages->removeState(QStringLiteral("RegisterPage"));
+        m->inputs.pages->removeState(QStringLiteral("ResetPasswordPage"));
     }
     m->support.reset();
     screens::LogsPages::setAppFactory({});

@@ -1,7 +1,9 @@
 #include "panel/account/account_screens.h"
 
 #include "foundation/errors/app_error.h"
+#include "l10n/app_texts.h"
 #include "panel/net/config_file_loader.h"
+#include "panel/net/panel_http_providers.h"
 #include "shell/dialogs/dialogs.h"
 #include "shell/router/page_registry.h"
 
@@ -51,7 +53,75 @@ LoginPageState::Actions loginPageActions(std::weak_ptr<UserAuthController> accou
             co_return identity;
         },
         .ensureInitialized = std::move(ensureInitialized),
+        .demo = builtInDemoAccount(),
     };
+}
+
+RegisterPageState::Actions registerPageActions(std::weak_ptr<UserAuthController> account,
+                                               std::shared_ptr<ServiceRegistry> registry) {
+    return {
+        .policy = [registry]() -> QCoro::Task<std::optional<RegistrationPolicy>> {
+            auto getting = registry->get<XBoardHttpServiceProvider>()->get();
+            PublicConfigRepository repository(co_await std::move(getting));
+            auto asking = repository.policy();
+            co_return co_await std::move(asking);
+        },
+        .registerAccount = [account](QString email, QString password, std::optional<QString> invite,
+                                     std::optional<QString> code) -> QCoro::Task<bool> {
+            const auto owner = lock(account);
+            auto registering = owner->registerAccount(std::move(email), std::move(password),
+                                                      std::move(invite), std::move(code));
+            co_return co_await std::move(registering);
+        },
+        .sendEmailCode = resetPasswordActions(account).sendEmailCode,
+        .saveCredentials = [account](QString email, QString password,
+                                     bool remember) -> QCoro::Task<bool> {
+            const auto owner = lock(account);
+            auto saving = owner->localStore().saveCredentials(std::move(email), std::move(password),
+                                                              remember);
+            co_return co_await std::move(saving);
+        },
+    };
+}
+
+ResetPasswordState::Actions resetPasswordActions(std::weak_ptr<UserAuthController> account) {
+    return {
+        .sendEmailCode = [account](QString email) -> QCoro::Task<bool> {
+            const auto owner = lock(account);
+            auto sending = owner->sendEmailCode(std::move(email));
+            co_return co_await std::move(sending);
+        },
+        .resetWithCode = [account](QString email, QString password,
+                                   QString code) -> QCoro::Task<bool> {
+            const auto owner = lock(account);
+            auto resetting = owner->resetPasswordWithCode(std::move(email), std::move(password),
+                                                          std::move(code));
+            co_return co_await std::move(resetting);
+        },
+        .changeWithOld = [account](QString old, QString password) -> QCoro::Task<bool> {
+            const auto owner = lock(account);
+            auto changing = owner->changePasswordWithOld(std::move(old), std::move(password));
+            co_return co_await std::move(changing);
+        },
+    };
+}
+
+QCoro::Task<> showRelogin(foundation::ContainerScope& scope,
+                          std::weak_ptr<UserAuthController> account) {
+    const auto texts = l10n::AppTexts::placeholder();
+    auto asking = shell::Dialogs::instance().tipDialog(texts->xboardTokenExpiredContent(),
+                                                       texts->xboardTokenExpiredTitle(),
+                                                       texts->xboardRelogin());
+    co_await std::move(asking);
+    scope.update(app::xboardAuthStateProvider, [](app::PanelSignInState state) {
+        if (state.errorCode == app::tokenExpiredCode)
+            state.errorCode.reset();
+        return state;
+    });
+    if (const auto owner = account.lock()) {
+        auto cleaning = owner->handleTokenExpired();
+        co_await std::move(cleaning);
+    }
 }
 
 struct AccountScreens::Preview {
@@ -72,6 +142,23 @@ struct AccountScreens::Preview {
             },
             .identity = {},
             .ensureInitialized = {}}};
+    // The form with its code field, as a panel that verifies e-mail addresses asks for it.
+    RegisterPageState registration{
+        scope, guard,
+        RegisterPageState::Actions{
+            .policy = []() -> QCoro::Task<std::optional<RegistrationPolicy>> {
+                co_return RegistrationPolicy{.emailVerificationRequired = true};
+            },
+            .registerAccount = [](QString, QString, std::optional<QString>, std::optional<QString>)
+                -> QCoro::Task<bool> { co_return false; }}};
+    ResetPasswordState resetPassword{
+        scope, guard, ResetPasswordState::Mode::email, QStringLiteral("demo@example.com"),
+        ResetPasswordState::Actions{
+            .sendEmailCode = [](QString) -> QCoro::Task<bool> { co_return false; },
+            .resetWithCode = [](QString, QString, QString) -> QCoro::Task<bool> {
+                co_return false;
+            },
+            .changeWithOld = [](QString, QString) -> QCoro::Task<bool> { co_return false; }}};
 };
 
 AccountScreens::AccountScreens(QObject* parent) : QObject(parent) {}
@@ -83,15 +170,34 @@ AccountScreens* AccountScreens::create(QQmlEngine*, QJSEngine*) {
     return new AccountScreens(nullptr);
 }
 
-LoginPageState* AccountScreens::login() {
-    shell::PageRegistry* registry = shell::PageRegistry::appInstance();
-    if (auto* state =
-            registry ? qobject_cast<LoginPageState*>(registry->state(QStringLiteral("LoginPage")))
-                     : nullptr)
-        return state;
+AccountScreens::Preview& AccountScreens::preview() {
     if (!m_preview)
         m_preview = std::make_unique<Preview>();
-    return &m_preview->login;
+    return *m_preview;
+}
+
+namespace {
+
+template <typename State> State* registered(const char* page) {
+    shell::PageRegistry* registry = shell::PageRegistry::appInstance();
+    return registry ? qobject_cast<State*>(registry->state(QString::fromLatin1(page))) : nullptr;
+}
+
+} // namespace
+
+LoginPageState* AccountScreens::login() {
+    auto* state = registered<LoginPageState>("LoginPage");
+    return state ? state : &preview().login;
+}
+
+RegisterPageState* AccountScreens::registration() {
+    auto* state = registered<RegisterPageState>("RegisterPage");
+    return state ? state : &preview().registration;
+}
+
+ResetPasswordState* AccountScreens::resetPassword() {
+    auto* state = registered<ResetPasswordState>("ResetPasswordPage");
+    return state ? state : &preview().resetPassword;
 }
 
 } // namespace norvane::panel

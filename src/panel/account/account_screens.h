@@ -1,6 +1,9 @@
 #pragma once
 
+#include "foundation/state/container_scope.h"
 #include "panel/account/login_page_state.h"
+#include "panel/account/register_page_state.h"
+#include "panel/account/reset_password_state.h"
 #include "panel/account/user_auth_controller.h"
 
 #include <QObject>
@@ -19,6 +22,21 @@ namespace norvane::panel {
 loginPageActions(std::weak_ptr<UserAuthController> account,
                  std::function<QCoro::Task<>()> ensureInitialized);
 
+// The registration form's actions: the guest configuration's policy through the panel services,
+// registration, e-mail codes and the saved sign-in data through the account.
+[[nodiscard]] RegisterPageState::Actions
+registerPageActions(std::weak_ptr<UserAuthController> account,
+                    std::shared_ptr<ServiceRegistry> registry);
+// The password reset and change form's actions over the account.
+[[nodiscard]] ResetPasswordState::Actions
+resetPasswordActions(std::weak_ptr<UserAuthController> account);
+
+// The relogin dialog after the panel rejected the token; either way the rejected sign-in is
+// over: the marker goes first, so no second dialog opens, then the account's clean-up signs out
+// and the router leads to the sign-in screen.
+[[nodiscard]] QCoro::Task<> showRelogin(foundation::ContainerScope& scope,
+                                        std::weak_ptr<UserAuthController> account);
+
 // Where QML finds the account screens' states: those the app's root registered in the page
 // registry, else previews over a ready panel of their own (shots).
 class AccountScreens final : public QObject {
@@ -27,6 +45,10 @@ class AccountScreens final : public QObject {
     QML_SINGLETON
     Q_DISABLE_COPY_MOVE(AccountScreens)
     Q_PROPERTY(norvane::panel::LoginPageState* login READ login CONSTANT)
+    // Registered as "RegisterPage" and "ResetPasswordPage"; the change of password is the
+    // latter opened in old-password mode.
+    Q_PROPERTY(norvane::panel::RegisterPageState* registration READ registration CONSTANT)
+    Q_PROPERTY(norvane::panel::ResetPasswordState* resetPassword READ resetPassword CONSTANT)
 
 public:
     explicit AccountScreens(QObject* parent = nullptr);
@@ -34,9 +56,12 @@ public:
 
     static AccountScreens* create(QQmlEngine* engine, QJSEngine* js);
     [[nodiscard]] LoginPageState* login();
+    [[nodiscard]] RegisterPageState* registration();
+    [[nodiscard]] ResetPasswordState* resetPassword();
 
 private:
     struct Preview;
+    Preview& preview();
     std::unique_ptr<Preview> m_preview;
 };
 

@@ -4,6 +4,13 @@
 
 namespace norvane::panel {
 
+std::optional<DemoAccount> builtInDemoAccount() {
+    const QString email = QStringLiteral(NORVANE_DEMO_EMAIL);
+    if (email.isEmpty())
+        return std::nullopt;
+    return DemoAccount{email, QStringLiteral(NORVANE_DEMO_PASSWORD)};
+}
+
 LoginPageState::LoginPageState(foundation::ContainerScope& scope, shell::SafeRunner& guard,
                                Actions actions, QObject* parent)
     : PageState(scope, guard, parent), m_scope(scope), m_actions(std::move(actions)) {
@@ -24,6 +31,14 @@ void LoginPageState::fill(const SavedLogin& saved) {
     if (saved.remember && saved.password && !saved.password->isEmpty())
         m_password = *saved.password;
     m_remember = saved.remember;
+    Q_EMIT formChanged();
+}
+
+void LoginPageState::fillDemo() {
+    if (!m_actions.demo)
+        return;
+    m_email = m_actions.demo->email;
+    m_password = m_actions.demo->password;
     Q_EMIT formChanged();
 }
 

@@ -20,6 +20,16 @@ struct SavedLogin {
     bool remember = false;
 };
 
+// An account of a demo panel the build was made for, which the sign-in form offers to fill in.
+struct DemoAccount {
+    QString email;
+    QString password;
+};
+
+// The demo account of this build (the NORVANE_DEMO_EMAIL and NORVANE_DEMO_PASSWORD build
+// settings); none in a build for a real panel.
+[[nodiscard]] std::optional<DemoAccount> builtInDemoAccount();
+
 // The panel's name and site for the headline.
 struct PanelIdentity {
     QString title = QString::fromLatin1(ConfigFileLoader::defaultTitle);
@@ -43,6 +53,7 @@ class LoginPageState final : public shell::PageState {
     Q_PROPERTY(bool signingIn READ signingIn NOTIFY signingInChanged BINDABLE bindableSigningIn)
     Q_PROPERTY(bool canSignIn READ canSignIn NOTIFY canSignInChanged BINDABLE bindableCanSignIn)
     Q_PROPERTY(QString status READ status NOTIFY statusChanged BINDABLE bindableStatus)
+    Q_PROPERTY(QString demoEmail READ demoEmail CONSTANT)
 
 public:
     struct Actions {
@@ -51,6 +62,7 @@ public:
         std::function<QCoro::Task<SavedLogin>()> loadSaved;
         std::function<QCoro::Task<PanelIdentity>()> identity;
         std::function<QCoro::Task<>()> ensureInitialized;
+        std::optional<DemoAccount> demo = std::nullopt;
     };
 
     LoginPageState(foundation::ContainerScope& scope, shell::SafeRunner& guard, Actions actions,
@@ -71,10 +83,18 @@ public:
     [[nodiscard]] QString status() const { return m_status.value(); }
     [[nodiscard]] QBindable<QString> bindableStatus() { return &m_status; }
 
+    // The demo account's e-mail, empty when the build has none.
+    [[nodiscard]] QString demoEmail() const {
+        return m_actions.demo ? m_actions.demo->email : QString();
+    }
+    // Fills the form with the demo account.
+    Q_INVOKABLE void fillDemo();
+
     // The page's start: the saved credentials, the headline, then the initialisation.
     Q_INVOKABLE void start();
     // The registration page closed: the credentials it saved fill the form.
     Q_INVOKABLE void reload();
+    [[nodiscard]] bool remember() const { return m_remember; }
     // A page opened on top closed.
     Q_INVOKABLE void ensureInitialized();
     // Checks the fields; with both right, signs in.

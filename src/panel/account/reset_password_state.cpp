@@ -1,12 +1,14 @@
 #include "panel/account/reset_password_state.h"
 
+#include "app/state/panel_states.h"
+
 #include <QRegularExpression>
 
 namespace norvane::panel {
 
 ResetPasswordState::ResetPasswordState(foundation::ContainerScope& scope, shell::SafeRunner& guard,
                                        Mode mode, QString email, Actions actions, QObject* parent)
-    : PageState(scope, guard, parent), m_mode(mode), m_actions(std::move(actions)),
+    : PageState(scope, guard, parent), m_scope(scope), m_mode(mode), m_actions(std::move(actions)),
       m_resetStep(mode == Mode::oldPassword) {
     m_form.email = std::move(email);
 }
@@ -16,29 +18,65 @@ bool ResetPasswordState::validEmail(const QString& email) {
     return pattern.match(email).hasMatch();
 }
 
-QString ResetPasswordState::check() const {
+void ResetPasswordState::setField(QString& field, const QString& text) {
+    if (field == text)
+        return;
+    field = text;
+    Q_EMIT formChanged();
+}
+
+ResetPasswordState::Errors ResetPasswordState::fieldErrors() const {
+    Errors errors;
     if (!m_resetStep) {
         if (m_form.email.isEmpty())
-            return QStringLiteral("pleaseEnterEmail");
-        return validEmail(m_form.email) ? QString() : QStringLiteral("pleaseEnterValidEmail");
+            errors.email = QStringLiteral("pleaseEnterEmail");
+        else if (!validEmail(m_form.email))
+            errors.email = QStringLiteral("pleaseEnterValidEmail");
+        return errors;
     }
     if (m_mode == Mode::email) {
         if (m_form.code.isEmpty())
-            return QStringLiteral("pleaseEnterVerificationCode");
-        if (m_form.code.size() < 4)
-            return QStringLiteral("pleaseEnterValidVerificationCode");
+            errors.code = QStringLiteral("pleaseEnterVerificationCode");
+        else if (m_form.code.size() < 4)
+            errors.code = QStringLiteral("pleaseEnterValidVerificationCode");
     } else if (m_form.oldPassword.isEmpty()) {
-        return QStringLiteral("请输入旧密码");
+        errors.oldPassword = QStringLiteral("请输入旧密码");
     }
     if (m_form.newPassword.isEmpty())
-        return QStringLiteral("pleaseEnterNewPassword");
-    if (m_form.newPassword.size() < 6)
-        return QStringLiteral("passwordMinLength");
+        errors.newPassword = QStringLiteral("pleaseEnterNewPassword");
+    else if (m_form.newPassword.size() < 6)
+        errors.newPassword = QStringLiteral("passwordMinLength");
     if (m_form.confirmation.isEmpty())
-        return QStringLiteral("pleaseConfirmNewPassword");
-    if (m_form.confirmation != m_form.newPassword)
-        return QStringLiteral("passwordMismatch");
+        errors.confirmation = QStringLiteral("pleaseConfirmNewPassword");
+    else if (m_form.confirmation != m_form.newPassword)
+        errors.confirmation = QStringLiteral("passwordMismatch");
+    return errors;
+}
+
+QString ResetPasswordState::check() const {
+    const Errors errors = fieldErrors();
+    for (const QString* error : {&errors.email, &errors.code, &errors.oldPassword,
+                                 &errors.newPassword, &errors.confirmation})
+        if (!error->isEmpty())
+            return *error;
     return {};
+}
+
+void ResetPasswordState::open(const QString& email, bool oldPasswordMode, bool showBackToLogin) {
+    ++m_visit;
+    m_mode = oldPasswordMode ? Mode::oldPassword : Mode::email;
+    m_showBackToLogin = showBackToLogin && !oldPasswordMode;
+    m_resetStep = oldPasswordMode;
+    m_form = {};
+    m_form.email = email;
+    m_errors = {};
+    Q_EMIT stepChanged();
+    Q_EMIT formChanged();
+    Q_EMIT errorsChanged();
+}
+
+void ResetPasswordState::close() {
+    ++m_visit;
 }
 
 bool ResetPasswordState::back() {
@@ -48,26 +86,43 @@ bool ResetPasswordState::back() {
     m_form.code.clear();
     m_form.newPassword.clear();
     m_form.confirmation.clear();
+    m_errors = {};
     Q_EMIT stepChanged();
+    Q_EMIT formChanged();
+    Q_EMIT errorsChanged();
     return false;
 }
 
+void ResetPasswordState::report(bool ok, const QString& success, const QString& failure) {
+    if (ok)
+        Q_EMIT succeeded(success);
+    else
+        Q_EMIT failed(failure,
+                      m_scope.read(app::xboardAuthStateProvider).error.value_or(QString()));
+}
+
 void ResetPasswordState::submit() {
-    if (!check().isEmpty())
+    m_errors = fieldErrors();
+    Q_EMIT errorsChanged();
+    if (!check().isEmpty() || busy())
         return;
     const Form form = m_form;
+    // Called from a run's end, which only comes while this state exists.
+    const auto shown = [this, visit = m_visit] { return visit == m_visit; };
     if (!m_resetStep) {
         launch<bool>(
             [run = m_actions.sendEmailCode, form] { return run(form.email); },
             {.title = QStringLiteral("sendEmailCode"), .failure = shell::FailureSurface::none},
-            [this](const shell::SafeRunResult<bool>& result) {
-                if (result && *result) {
+            [this, shown](const shell::SafeRunResult<bool>& result) {
+                if (!shown())
+                    return;
+                const bool sent = result && *result;
+                if (sent) {
                     m_resetStep = true;
                     Q_EMIT stepChanged();
-                    Q_EMIT succeeded(QStringLiteral("verificationCodeSent"));
-                } else {
-                    Q_EMIT failed(QStringLiteral("sendCodeFailed"));
                 }
+                report(sent, QStringLiteral("verificationCodeSent"),
+                       QStringLiteral("sendCodeFailed"));
             });
         return;
     }
@@ -78,13 +133,14 @@ void ResetPasswordState::submit() {
                        : actions.resetWithCode(form.email, form.newPassword, form.code);
         },
         {.title = QStringLiteral("resetPassword"), .failure = shell::FailureSurface::none},
-        [this](const shell::SafeRunResult<bool>& result) {
-            if (result && *result) {
-                Q_EMIT succeeded(QStringLiteral("passwordResetSuccessful"));
+        [this, shown](const shell::SafeRunResult<bool>& result) {
+            if (!shown())
+                return;
+            const bool done = result && *result;
+            report(done, QStringLiteral("passwordResetSuccessful"),
+                   QStringLiteral("passwordResetFailed"));
+            if (done)
                 Q_EMIT closeRequested();
-            } else {
-                Q_EMIT failed(QStringLiteral("passwordResetFailed"));
-            }
         });
 }
 

@@ -1,6 +1,7 @@
 #include "panel/account/register_page_state.h"
 
 #include "app/state/state_fixture.h"
+#include "foundation/async/clock.h"
 #include "support/print_qt.h"
 #include "support/task_driver.h"
 
@@ -139,4 +140,37 @@ TEST(RegisterPageStateTest, AWrongInvitationIsNamedAsSuch) {
               "inviteCodeIncorrect");
     EXPECT_EQ(RegisterPageState::failureMessage(std::nullopt), "注册失败");
     EXPECT_EQ(RegisterPageState::failureMessage(QStringLiteral("邮箱已被使用")), "邮箱已被使用");
+}
+
+// The form is opened again on each visit; an answer that comes after its page went neither
+// saves the sign-in data nor reports to the next visit.
+TEST_F(RegisterPageTest, ARegistrationThatEndsAfterThePageWentChangesNothing) {
+    foundation::FakeClock clock;
+    RegisterPageState late(
+        scope, guard,
+        {.policy = []() -> QCoro::Task<std::optional<RegistrationPolicy>> { co_return {}; },
+         .registerAccount = [&](QString, QString, std::optional<QString>,
+                                std::optional<QString>) -> QCoro::Task<bool> {
+             auto waiting = clock.sleep(std::chrono::seconds(1));
+             co_await waiting;
+             co_return true;
+         },
+         .sendEmailCode = {},
+         .saveCredentials = [&](QString email, QString, bool) -> QCoro::Task<bool> {
+             sent.push_back({email, {}, {}});
+             co_return true;
+         }});
+    int registered = 0;
+    QObject::connect(&late, &RegisterPageState::registered, [&] { ++registered; });
+    late.open(true);
+    QCoreApplication::processEvents();
+    late.submit(filled);
+    EXPECT_TRUE(late.registering());
+    late.close();
+    late.open(false);
+    clock.advance(std::chrono::seconds(1));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(registered, 0);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_FALSE(late.registering());
 }

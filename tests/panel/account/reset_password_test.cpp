@@ -1,6 +1,7 @@
 #include "panel/account/reset_password_state.h"
 
 #include "app/state/state_fixture.h"
+#include "foundation/async/clock.h"
 #include "support/print_qt.h"
 
 using namespace norvane;
@@ -122,4 +123,28 @@ TEST_F(ResetPasswordTest, OldPasswordModeStartsAtTheResetStepAndNeedsTheOldPassw
     settle();
     EXPECT_EQ(calls, QStringList{"change old secret1"});
     EXPECT_TRUE(state->back());
+}
+
+TEST_F(ResetPasswordTest, ACodeThatArrivesAfterThePageWentMovesNoStep) {
+    foundation::FakeClock clock;
+    auto state = std::make_unique<ResetPasswordState>(
+        scope, guard, Mode::email, QString(),
+        ResetPasswordState::Actions{.sendEmailCode = [&](QString) -> QCoro::Task<bool> {
+                                        auto waiting = clock.sleep(std::chrono::seconds(1));
+                                        co_await waiting;
+                                        co_return true;
+                                    },
+                                    .resetWithCode = {},
+                                    .changeWithOld = {}});
+    QStringList reported;
+    QObject::connect(state.get(), &ResetPasswordState::succeeded,
+                     [&](const QString& key) { reported << key; });
+    state->open(QStringLiteral("a@b.cd"), false, true);
+    state->submit();
+    state->close();
+    state->open(QStringLiteral("a@b.cd"), false, true);
+    clock.advance(std::chrono::seconds(1));
+    settle();
+    EXPECT_FALSE(state->resetStep());
+    EXPECT_TRUE(reported.isEmpty());
 }

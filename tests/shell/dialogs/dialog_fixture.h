@@ -29,11 +29,14 @@ protected:
         shell::Theme::setAppInstance(nullptr);
     }
 
-    // The snippet goes inside the root, which attaches itself as the root navigator.
-    QQuickItem* load(const QByteArray& inner, QSizeF size = {800, 600}) {
+    // The snippet goes inside the root, which attaches itself as the root navigator; `imports`
+    // go before it (a screen module's).
+    QQuickItem* load(const QByteArray& inner, QSizeF size = {800, 600},
+                     const QByteArray& imports = {}) {
         layout.setViewSize(size.width(), size.height());
-        QQuickItem* root = qml.load("import Norvane.L10n\nItem {\n id: root\n"
-                                    " Component.onCompleted: Dialogs.attach(root)\n" +
+        QQuickItem* root = qml.load(imports +
+                                        "\nimport Norvane.L10n\nItem {\n id: root\n"
+                                        " Component.onCompleted: Dialogs.attach(root)\n" +
                                         inner + "\n}",
                                     size);
         qml.settle();

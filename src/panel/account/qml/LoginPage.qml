@@ -21,6 +21,26 @@ Rectangle {
     function submit() {
         page.state.signIn();
     }
+    // The pages opened on top; when one closes the initialisation is ensured again after the
+    // next frame, and the registration's saved account fills the form.
+    function openOnTop(component: Component, properties: var, reload: bool) {
+        const route = Dialogs.openPage(component, properties, { context: page });
+        route.finished.connect(() => {
+            if (!page)
+                return;
+            if (reload)
+                page.state.reload();
+            Qt.callLater(() => page.state.ensureInitialized());
+        });
+    }
+    function openReset() {
+        page.openOnTop(resetPage, { state: AccountScreens.resetPassword, showBackToLogin: true },
+                       false);
+    }
+    function openRegister() {
+        page.openOnTop(registerPage, { state: AccountScreens.registration,
+                                       remember: page.state.remember }, true);
+    }
 
     Component.onCompleted: page.state.start()
 
@@ -37,8 +57,16 @@ Rectangle {
         }
         function onSignInFailed(error: string) {
             if (error !== "")
-                GlobalToast.showError("❌ " + error);
+                GlobalToast.showError(error);
         }
+    }
+    Component {
+        id: resetPage
+        ResetPasswordPage {}
+    }
+    Component {
+        id: registerPage
+        RegisterPage {}
     }
     Timer {
         id: leave
@@ -168,6 +196,22 @@ Rectangle {
                     }
                 }
             }
+            // Only a build for the demo panel has its account to offer.
+            RowLayout {
+                objectName: "demoOffer"
+                visible: page.state.demoEmail !== ""
+                Layout.alignment: Qt.AlignHCenter
+                Label {
+                    text: page.state.demoEmail
+                    font: Theme.bodySmall
+                    color: Theme.onSurfaceVariant
+                }
+                TextAction {
+                    objectName: "useDemo"
+                    text: L10n.texts.useDemoAccount
+                    onClicked: page.state.fillDemo()
+                }
+            }
             Button {
                 objectName: "login"
                 Layout.fillWidth: true
@@ -181,6 +225,22 @@ Rectangle {
                     height: 20
                     visible: page.state.signingIn
                     running: visible
+                }
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                TextAction {
+                    objectName: "openReset"
+                    text: L10n.texts.xboardForgotPassword
+                    onClicked: page.openReset()
+                }
+                Item {
+                    Layout.fillWidth: true
+                }
+                TextAction {
+                    objectName: "openRegister"
+                    text: L10n.texts.xboardRegister
+                    onClicked: page.openRegister()
                 }
             }
         }

@@ -1,0 +1,10 @@
+import QtQuick
+import Norvane.L10n
+import Norvane.Panel.Account
+
+// ./dev shot tools/shot/pages/register_ja.qml OUT.png 600x800
+// The registration form of a panel that verifies e-mail addresses, in one language.
+RegisterPage {
+    state: AccountScreens.registration
+    Component.onCompleted: L10n.setLocale("ja")
+}
