@@ -209,6 +209,8 @@ struct ReadyParts::Parts {
     std::unique_ptr<panel::InvitePageState> invitePage;
     // The sign-in screen's state.
     std::unique_ptr<panel::LoginPageState> loginPage;
+    // The account page's state, which the user centre menu shares.
+    std::unique_ptr<panel::AccountPageState> accountPage;
     std::shared_ptr<UpdateChecker> updates;
     std::shared_ptr<StartupDialogs> dialogs;
     std::shared_ptr<RootAppWork> rootWork;
@@ -602,6 +604,10 @@ void ReadyParts::Parts::build() {
                                 }));
     if (inputs.pages)
         inputs.pages->setState(QStringLiteral("LoginPage"), loginPage.get());
+    accountPage = std::make_unique<panel::AccountPageState>(scope(), controller->guard(),
+                                                            panel::accountPageActions(account));
+    if (inputs.pages)
+        inputs.pages->setState(QStringLiteral("AccountPage"), accountPage.get());
     updates = plugins.updateChecker ? plugins.updateChecker(scope())
                                     : updateCheckerFor(scope(), state, panelConfig);
     dialogs =
@@ -782,6 +788,7 @@ ReadyParts::~ReadyParts() {
         m->inputs.pages->removeState(screens::ProxiesScreens::proxiesPage());
         m->inputs.pages->removeState(screens::ProxiesScreens::providersPage());
         m->inputs.pages->removeState(QStringLiteral("LoginPage"));
+        m->inputs.pages->removeState(QStringLiteral("AccountPage"));
     }
     m->support.reset();
     screens::LogsPages::setAppFactory({});

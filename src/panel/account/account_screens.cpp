@@ -4,6 +4,7 @@
 #include "panel/net/config_file_loader.h"
 #include "shell/dialogs/dialogs.h"
 #include "shell/router/page_registry.h"
+#include "shell/util/shell_utils.h"
 
 namespace norvane::panel {
 
@@ -54,6 +55,25 @@ LoginPageState::Actions loginPageActions(std::weak_ptr<UserAuthController> accou
     };
 }
 
+AccountPageState::Actions accountPageActions(std::weak_ptr<UserAuthController> account) {
+    return {
+        .website = []() -> QCoro::Task<QString> {
+            ConfigFileLoader loader;
+            auto reading = loader.website();
+            co_return co_await std::move(reading);
+        },
+        .openLink = [](QString address) { return shell::openedInExternalBrowser(address); },
+        // The cleanup always completes (a failed remote sign-out is only logged); only a
+        // failure raised here is the user's failure.
+        .logout = [account]() -> QCoro::Task<> {
+            const auto owner = lock(account);
+            auto signingOut = owner->logout();
+            co_await std::move(signingOut);
+        },
+        .groupLink = QStringLiteral(NORVANE_GROUP_LINK),
+    };
+}
+
 struct AccountScreens::Preview {
     foundation::ContainerScope scope;
     shell::LoadingFlag loading{{}};
@@ -72,6 +92,19 @@ struct AccountScreens::Preview {
             },
             .identity = {},
             .ensureInitialized = {}}};
+    bool signedIn = [this] {
+        DomainUser user;
+        user.email = QStringLiteral("demo@example.com");
+        user.commissionBalanceInCents = 1234;
+        scope.set(xboardUserInfoProvider, std::optional<DomainUser>(user));
+        return true;
+    }();
+    AccountPageState account{
+        scope, guard,
+        AccountPageState::Actions{.website = {},
+                                  .openLink = {},
+                                  .logout = {},
+                                  .groupLink = QStringLiteral(NORVANE_GROUP_LINK)}};
 };
 
 AccountScreens::AccountScreens(QObject* parent) : QObject(parent) {}
@@ -83,15 +116,29 @@ AccountScreens* AccountScreens::create(QQmlEngine*, QJSEngine*) {
     return new AccountScreens(nullptr);
 }
 
-LoginPageState* AccountScreens::login() {
+namespace {
+template <typename State> State* registered(const QString& page) {
     shell::PageRegistry* registry = shell::PageRegistry::appInstance();
-    if (auto* state =
-            registry ? qobject_cast<LoginPageState*>(registry->state(QStringLiteral("LoginPage")))
-                     : nullptr)
-        return state;
+    return registry ? qobject_cast<State*>(registry->state(page)) : nullptr;
+}
+} // namespace
+
+AccountScreens::Preview& AccountScreens::preview() {
     if (!m_preview)
         m_preview = std::make_unique<Preview>();
-    return &m_preview->login;
+    return *m_preview;
+}
+
+LoginPageState* AccountScreens::login() {
+    if (auto* state = registered<LoginPageState>(QStringLiteral("LoginPage")))
+        return state;
+    return &preview().login;
+}
+
+AccountPageState* AccountScreens::account() {
+    if (auto* state = registered<AccountPageState>(QStringLiteral("AccountPage")))
+        return state;
+    return &preview().account;
 }
 
 } // namespace norvane::panel

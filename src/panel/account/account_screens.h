@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panel/account/account_page_state.h"
 #include "panel/account/login_page_state.h"
 #include "panel/account/user_auth_controller.h"
 
@@ -19,6 +20,11 @@ namespace norvane::panel {
 loginPageActions(std::weak_ptr<UserAuthController> account,
                  std::function<QCoro::Task<>()> ensureInitialized);
 
+// The account page's actions: the panel's site, the platform's link opener and the account's
+// sign-out; the group link is the build's.
+[[nodiscard]] AccountPageState::Actions
+accountPageActions(std::weak_ptr<UserAuthController> account);
+
 // Where QML finds the account screens' states: those the app's root registered in the page
 // registry, else previews over a ready panel of their own (shots).
 class AccountScreens final : public QObject {
@@ -27,6 +33,7 @@ class AccountScreens final : public QObject {
     QML_SINGLETON
     Q_DISABLE_COPY_MOVE(AccountScreens)
     Q_PROPERTY(norvane::panel::LoginPageState* login READ login CONSTANT)
+    Q_PROPERTY(norvane::panel::AccountPageState* account READ account CONSTANT)
 
 public:
     explicit AccountScreens(QObject* parent = nullptr);
@@ -34,9 +41,11 @@ public:
 
     static AccountScreens* create(QQmlEngine* engine, QJSEngine* js);
     [[nodiscard]] LoginPageState* login();
+    [[nodiscard]] AccountPageState* account();
 
 private:
     struct Preview;
+    Preview& preview();
     std::unique_ptr<Preview> m_preview;
 };
 
