@@ -22,8 +22,9 @@ AccountPageState::AccountPageState(foundation::ContainerScope& scope, shell::Saf
     : PageState(scope, guard, parent), m_actions(std::move(actions)), m_clock(clock),
       m_site(websiteLink(QString::fromLatin1(ConfigFileLoader::placeholderWebsite))) {
     bindTo(m_commission, xboardUserInfoProvider, &commissionAmount);
-    bindTo(m_email, app::xboardAuthStateProvider,
-           [](const app::PanelSignInState& state) { return state.cachedEmail.value_or(QString()); });
+    bindTo(m_email, app::xboardAuthStateProvider, [](const app::PanelSignInState& state) {
+        return state.cachedEmail.value_or(QString());
+    });
 }
 
 AccountPageState::~AccountPageState() {
@@ -34,16 +35,16 @@ void AccountPageState::start() {
     setLinkFailed(false);
     if (!m_actions.website)
         return;
-    launch<QString>(m_actions.website,
-                    {.title = QStringLiteral("accountWebsite"),
-                     .failure = shell::FailureSurface::none},
-                    [this](const shell::SafeRunResult<QString>& website) {
-                        // A failed read keeps the placeholder.
-                        if (!website || website->isEmpty())
-                            return;
-                        m_site = websiteLink(*website);
-                        Q_EMIT officialSiteChanged();
-                    });
+    launch<QString>(
+        m_actions.website,
+        {.title = QStringLiteral("accountWebsite"), .failure = shell::FailureSurface::none},
+        [this](const shell::SafeRunResult<QString>& website) {
+            // A failed read keeps the placeholder.
+            if (!website || website->isEmpty())
+                return;
+            m_site = websiteLink(*website);
+            Q_EMIT officialSiteChanged();
+        });
 }
 
 QVariantMap AccountPageState::passwordChange(const QString& mode) const {
@@ -57,13 +58,13 @@ void AccountPageState::openLink(const QString& address) {
         setLinkFailed(true);
         return;
     }
-    launch<bool>([open = m_actions.openLink, address] { return open(address); },
-                 {.title = QStringLiteral("openExternalLink"),
-                  .failure = shell::FailureSurface::none},
-                 [this](const shell::SafeRunResult<bool>& opened) {
-                     if (!opened || !*opened)
-                         setLinkFailed(true);
-                 });
+    launch<bool>(
+        [open = m_actions.openLink, address] { return open(address); },
+        {.title = QStringLiteral("openExternalLink"), .failure = shell::FailureSurface::none},
+        [this](const shell::SafeRunResult<bool>& opened) {
+            if (!opened || !*opened)
+                setLinkFailed(true);
+        });
 }
 
 void AccountPageState::setLinkFailed(bool failed) {

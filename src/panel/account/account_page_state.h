@@ -27,8 +27,8 @@ class AccountPageState final : public shell::PageState {
     QML_ELEMENT
     QML_UNCREATABLE("built by the app's root and handed to the page")
     Q_DISABLE_COPY_MOVE(AccountPageState)
-    Q_PROPERTY(QString commission READ commission NOTIFY commissionChanged BINDABLE
-                   bindableCommission)
+    Q_PROPERTY(
+        QString commission READ commission NOTIFY commissionChanged BINDABLE bindableCommission)
     // The signed-in e-mail, empty when none is known.
     Q_PROPERTY(QString email READ email NOTIFY emailChanged BINDABLE bindableEmail)
     Q_PROPERTY(QString officialSite READ officialSite NOTIFY officialSiteChanged)

@@ -81,7 +81,7 @@ protected:
         tools.reset();
         shell::GlobalToast::setAppInstance(nullptr);
         shell::AppShell::setAppInstance(nullptr);
-            shell::PageRegistry::setAppInstance(nullptr);
+        shell::PageRegistry::setAppInstance(nullptr);
         registry.reset();
     }
 
@@ -95,15 +95,15 @@ protected:
     QQuickItem* open() {
         state = std::make_unique<AccountPageState>(scope, guard, actions, clock);
         layout.setViewSize(600, 1200);
-        QQuickItem* root = qml.load(
-            "import Norvane.L10n\nimport Norvane.Panel.Account\n"
-            "Item {\n id: root\n property AccountPageState account: null\n"
-            " Component.onCompleted: { Dialogs.attach(root); GlobalToast.attach(root) }\n"
-            " Loader { anchors.fill: parent; active: !!root.account;"
-            " sourceComponent: AccountPage { state: root.account } }\n"
-            " Loader { anchors.bottom: parent.bottom; active: !!root.account;"
-            " sourceComponent: UserCenterMenu { state: root.account } }\n}",
-            {600, 1200});
+        QQuickItem* root =
+            qml.load("import Norvane.L10n\nimport Norvane.Panel.Account\n"
+                     "Item {\n id: root\n property AccountPageState account: null\n"
+                     " Component.onCompleted: { Dialogs.attach(root); GlobalToast.attach(root) }\n"
+                     " Loader { anchors.fill: parent; active: !!root.account;"
+                     " sourceComponent: AccountPage { state: root.account } }\n"
+                     " Loader { anchors.bottom: parent.bottom; active: !!root.account;"
+                     " sourceComponent: UserCenterMenu { state: root.account } }\n}",
+                     {600, 1200});
         if (root)
             root->setProperty("account", QVariant::fromValue<QObject*>(state.get()));
         qml.settle();
@@ -167,9 +167,12 @@ TEST_F(AccountPageTest, CommissionIsShownInYuanWithTwoDecimalsRightAfterTheSign)
         std::optional<qint64> cents;
         QString shown;
     } cases[] = {
-        {std::nullopt, "Commission Balance:¥0.00"}, {1234, "Commission Balance:¥12.34"},
-        {5, "Commission Balance:¥0.05"},            {0, "Commission Balance:¥0.00"},
-        {100, "Commission Balance:¥1.00"},          {-250, "Commission Balance:¥-2.50"},
+        {std::nullopt, "Commission Balance:¥0.00"},
+        {1234, "Commission Balance:¥12.34"},
+        {5, "Commission Balance:¥0.05"},
+        {0, "Commission Balance:¥0.00"},
+        {100, "Commission Balance:¥1.00"},
+        {-250, "Commission Balance:¥-2.50"},
     };
     ASSERT_TRUE(open());
     for (const auto& c : cases) {

@@ -47,7 +47,7 @@ CommonDialog {
                 title: choice.modelData.label
                 behaviour: ({
                     kind: "radio", value: choice.modelData.value,
-                    groupValue: dialog.theme.themeMode,
+                    groupValue: dialog.theme ? dialog.theme.themeMode : -1,
                     onTap: () => dialog.choose(choice.modelData.value)
                 })
                 trailing: Text {

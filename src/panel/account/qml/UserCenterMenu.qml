@@ -33,6 +33,13 @@ Item {
             id: menu
             objectName: "userCenterMenu"
             y: -implicitHeight
+            background: Rectangle {
+                implicitWidth: 200
+                radius: 12
+                color: Theme.surfaceContainer
+                border.width: 1
+                border.color: Theme.outlineVariant
+            }
 
             MenuItem {
                 objectName: "userCenterTheme"
@@ -52,7 +59,12 @@ Item {
                 }
                 onTriggered: flow.chooseTheme()
             }
-            MenuSeparator {}
+            MenuSeparator {
+                contentItem: Rectangle {
+                    implicitHeight: 1
+                    color: Theme.outlineVariant
+                }
+            }
             MenuItem {
                 objectName: "userCenterLogout"
                 contentItem: Row {
