@@ -191,6 +191,8 @@ struct ReadyParts::Parts {
     // The registration and password reset/change forms opened over the sign-in and account pages.
     std::unique_ptr<panel::RegisterPageState> registerPage;
     std::unique_ptr<panel::ResetPasswordState> resetPasswordPage;
+    // The account page's state, which the user centre menu shares.
+    std::unique_ptr<panel::AccountPageState> accountPage;
     std::shared_ptr<UpdateChecker> updates;
     std::shared_ptr<StartupDialogs> dialogs;
     std::shared_ptr<RootAppWork> rootWork;
@@ -593,6 +595,10 @@ void ReadyParts::Parts::build() {
         inputs.pages->setState(QStringLiteral("RegisterPage"), registerPage.get());
         inputs.pages->setState(QStringLiteral("ResetPasswordPage"), resetPasswordPage.get());
     }
+    accountPage = std::make_unique<panel::AccountPageState>(scope(), controller->guard(),
+                                                            panel::accountPageActions(account));
+    if (inputs.pages)
+        inputs.pages->setState(QStringLiteral("AccountPage"), accountPage.get());
     updates = plugins.updateChecker ? plugins.updateChecker(scope())
                                     : updateCheckerFor(scope(), state, panelConfig);
     dialogs =
@@ -776,6 +782,7 @@ ReadyParts::~ReadyParts() {
         m->inputs.pages->removeState(QStringLiteral("LoginPage"));
         m->inputs.pages->removeState(QStringLiteral("RegisterPage"));
         m->inputs.pages->removeState(QStringLiteral("ResetPasswordPage"));
+        m->inputs.pages->removeState(QStringLiteral("AccountPage"));
     }
     m->support.reset();
     screens::LogsPages::setAppFactory({});

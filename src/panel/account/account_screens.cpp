@@ -6,6 +6,7 @@
 #include "panel/net/panel_http_providers.h"
 #include "shell/dialogs/dialogs.h"
 #include "shell/router/page_registry.h"
+#include "shell/util/shell_utils.h"
 
 namespace norvane::panel {
 
@@ -124,6 +125,25 @@ QCoro::Task<> showRelogin(foundation::ContainerScope& scope,
     }
 }
 
+AccountPageState::Actions accountPageActions(std::weak_ptr<UserAuthController> account) {
+    return {
+        .website = []() -> QCoro::Task<QString> {
+            ConfigFileLoader loader;
+            auto reading = loader.website();
+            co_return co_await std::move(reading);
+        },
+        .openLink = [](QString address) { return shell::openedInExternalBrowser(address); },
+        // The cleanup always completes (a failed remote sign-out is only logged); only a
+        // failure raised here is the user's failure.
+        .logout = [account]() -> QCoro::Task<> {
+            const auto owner = lock(account);
+            auto signingOut = owner->logout();
+            co_await std::move(signingOut);
+        },
+        .groupLink = QStringLiteral(NORVANE_GROUP_LINK),
+    };
+}
+
 struct AccountScreens::Preview {
     foundation::ContainerScope scope;
     shell::LoadingFlag loading{{}};
@@ -159,6 +179,19 @@ struct AccountScreens::Preview {
                 co_return false;
             },
             .changeWithOld = [](QString, QString) -> QCoro::Task<bool> { co_return false; }}};
+    bool signedIn = [this] {
+        DomainUser user;
+        user.email = QStringLiteral("demo@example.com");
+        user.commissionBalanceInCents = 1234;
+        scope.set(xboardUserInfoProvider, std::optional<DomainUser>(user));
+        return true;
+    }();
+    AccountPageState account{
+        scope, guard,
+        AccountPageState::Actions{.website = {},
+                                  .openLink = {},
+                                  .logout = {},
+                                  .groupLink = QStringLiteral(NORVANE_GROUP_LINK)}};
 };
 
 AccountScreens::AccountScreens(QObject* parent) : QObject(parent) {}
@@ -169,6 +202,13 @@ AccountScreens* AccountScreens::create(QQmlEngine*, QJSEngine*) {
     // The engine owns it; the root's states stay the root's.
     return new AccountScreens(nullptr);
 }
+
+namespace {
+template <typename State> State* registered(const QString& page) {
+    shell::PageRegistry* registry = shell::PageRegistry::appInstance();
+    return registry ? qobject_cast<State*>(registry->state(page)) : nullptr;
+}
+} // namespace
 
 AccountScreens::Preview& AccountScreens::preview() {
     if (!m_preview)
@@ -198,6 +238,16 @@ RegisterPageState* AccountScreens::registration() {
 ResetPasswordState* AccountScreens::resetPassword() {
     auto* state = registered<ResetPasswordState>("ResetPasswordPage");
     return state ? state : &preview().resetPassword;
+LoginPageState* AccountScreens::login() {
+    if (auto* state = registered<LoginPageState>(QStringLiteral("LoginPage")))
+        return state;
+    return &preview().login;
+}
+
+AccountPageState* AccountScreens::account() {
+    if (auto* state = registered<AccountPageState>(QStringLiteral("AccountPage")))
+        return state;
+    return &preview().account;
 }
 
 } // namespace norvane::panel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/state/container_scope.h"
+#include "panel/account/account_page_state.h"
 #include "panel/account/login_page_state.h"
 #include "panel/account/register_page_state.h"
 #include "panel/account/reset_password_state.h"
@@ -36,6 +37,10 @@ resetPasswordActions(std::weak_ptr<UserAuthController> account);
 // and the router leads to the sign-in screen.
 [[nodiscard]] QCoro::Task<> showRelogin(foundation::ContainerScope& scope,
                                         std::weak_ptr<UserAuthController> account);
+// The account page's actions: the panel's site, the platform's link opener and the account's
+// sign-out; the group link is the build's.
+[[nodiscard]] AccountPageState::Actions
+accountPageActions(std::weak_ptr<UserAuthController> account);
 
 // Where QML finds the account screens' states: those the app's root registered in the page
 // registry, else previews over a ready panel of their own (shots).
@@ -49,6 +54,7 @@ class AccountScreens final : public QObject {
     // latter opened in old-password mode.
     Q_PROPERTY(norvane::panel::RegisterPageState* registration READ registration CONSTANT)
     Q_PROPERTY(norvane::panel::ResetPasswordState* resetPassword READ resetPassword CONSTANT)
+    Q_PROPERTY(norvane::panel::AccountPageState* account READ account CONSTANT)
 
 public:
     explicit AccountScreens(QObject* parent = nullptr);
@@ -58,6 +64,7 @@ public:
     [[nodiscard]] LoginPageState* login();
     [[nodiscard]] RegisterPageState* registration();
     [[nodiscard]] ResetPasswordState* resetPassword();
+    [[nodiscard]] AccountPageState* account();
 
 private:
     struct Preview;

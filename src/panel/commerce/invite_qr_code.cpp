@@ -1,5 +1,7 @@
 #include "panel/commerce/invite_qr_code.h"
 
+#include "panel/net/config_file_loader.h"
+
 #include <QPainter>
 #include <memory>
 
@@ -10,9 +12,7 @@ namespace norvane::panel {
 QString inviteLink(const QString& website, const QString& code) {
     if (code.isEmpty())
         return {};
-    const QString address =
-        website.startsWith(QStringLiteral("http")) ? website : QStringLiteral("https://") + website;
-    return address + QStringLiteral("/auth/registration?code=") + code;
+    return websiteLink(website) + QStringLiteral("/auth/registration?code=") + code;
 }
 
 QImage qrImage(const QString& text) {

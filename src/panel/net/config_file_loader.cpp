@@ -153,6 +153,10 @@ QCoro::Task<std::optional<QString>> ConfigFileLoader::text(const char* section, 
     co_return QString::fromStdString(found->get<std::string>());
 }
 
+QString websiteLink(const QString& website) {
+    return website.startsWith(u"http") ? website : QStringLiteral("https://") + website;
+}
+
 QCoro::Task<QString> ConfigFileLoader::website() {
     auto reading = text("app", "website");
     co_return (co_await std::move(reading)).value_or(QString::fromLatin1(placeholderWebsite));

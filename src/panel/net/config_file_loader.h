@@ -32,6 +32,9 @@ public:
     [[nodiscard]] QString toString() const override { return typeName() + u'(' + code() + u')'; }
 };
 
+// The panel's web address as a link: "https://" put before one that does not begin with "http".
+[[nodiscard]] QString websiteLink(const QString& website);
+
 // The encrypted panel configuration that ships with the app: bytes 0-15 the vector, then the
 // AES-256-CBC (PKCS7) ciphertext of a YAML document with an `xboard` section. Loaded on demand;
 // concurrent loads share one decryption, and the text is not kept after it.

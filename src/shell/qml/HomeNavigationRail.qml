@@ -104,6 +104,14 @@ Rectangle {
             }
         }
         Item { width: 1; height: 16 }
+        // The user centre menu, when the account screens brought it.
+        Loader {
+            id: userCenter
+            readonly property var registeredPages: PageRegistry.pages
+            objectName: "railUserCenter"
+            anchors.horizontalCenter: parent.horizontalCenter
+            sourceComponent: userCenter.registeredPages.UserCenterMenu ?? null
+        }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "ORVIX"

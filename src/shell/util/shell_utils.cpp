@@ -35,10 +35,16 @@ bool isAllowedLinkScheme(const QUrl& url) {
 }
 
 QCoro::Task<> openInExternalBrowser(QString text, UrlOpener& opener) {
+    auto opening = openedInExternalBrowser(std::move(text), opener);
+    co_await std::move(opening);
+}
+
+QCoro::Task<bool> openedInExternalBrowser(QString text, UrlOpener& opener) {
     const QUrl url(text, QUrl::StrictMode);
-    if (!isAllowedLinkScheme(url) || !opener.canOpen(url))
-        co_return;
-    co_await opener.open(url);
+    if (!url.isValid() || !isAllowedLinkScheme(url) || !opener.canOpen(url))
+        co_return false;
+    auto opening = opener.open(url);
+    co_return co_await std::move(opening);
 }
 
 } // namespace norvane::shell

@@ -30,5 +30,7 @@ public:
 // Opens the address in the external browser when the platform can; otherwise does nothing and
 // reports nothing. Only http, https and mailto links leave the app.
 QCoro::Task<> openInExternalBrowser(QString text, UrlOpener& opener = UrlOpener::system());
+// The same, telling whether the platform opened it.
+QCoro::Task<bool> openedInExternalBrowser(QString text, UrlOpener& opener = UrlOpener::system());
 
 } // namespace norvane::shell

@@ -7,6 +7,7 @@
 #include "shell/dialogs/back_guard.h"
 
 #include "shell/router/page_registry.h"
+#include "support/quiet_guard.h"
 
 #include <QCoro/QCoroTask>
 #include <QFile>
@@ -58,12 +59,8 @@ protected:
         qml.settle();
     }
 
-    struct Failures final : shell::SafeRunSurface {
-        void showMessage(const QString&) override {}
-        void showTipDialog(const QString&) override {}
-    } failures;
-    shell::LoadingFlag loading{{}};
-    shell::SafeRunner guard{loading, failures};
+    QuietGuard quiet;
+    shell::SafeRunner& guard = quiet.guard;
     foundation::FakeClock clock;
     ToolsPageState::Actions actions;
     FakePrompts fake;
