@@ -17,6 +17,7 @@
 #include "app/managers/global_listener.h"
 #include "app/managers/window_events_manager.h"
 #include "app/root/panel_app_startup.h"
+#include "app/root/subscription_parts.h"
 #include "app/state/app_state_providers.h"
 #include "app/state/global_state_holder.h"
 #include "app/state/panel_states.h"
@@ -201,6 +202,8 @@ struct ReadyParts::Parts {
     std::shared_ptr<panel::UserAuthController> account;
     // Turns the panel subscription into the one current profile.
     std::shared_ptr<panel::ProfileImportService> profileImport;
+    // The subscription cards' state, which QML finds through SubscriptionCards.
+    std::unique_ptr<panel::SubscriptionCardState> subscriptionCards;
     std::shared_ptr<PanelStartup> panel;
     // The loading screen's state, which QML finds through PanelScreens.
     std::unique_ptr<panel::InitializationPageState> initializationPage;
@@ -523,8 +526,9 @@ void ReadyParts::Parts::build() {
         return state.startTime &&
                state.startTime->count() < foundation::Clock::current().nowMicros();
     };
-    panel::registerSubscriptionServices(*panelRegistry,
-                                        panel::subscriptionContentLoader(downloader));
+    panel::registerSubscriptionServices(
+        *panelRegistry,
+        panel::subscriptionContentLoader(downloader, encryptedSubscriptionRoad(panelConfig)));
     profileImport = panel::ProfileImportService::create(
         {.scope = &scope(),
          .store = store,
@@ -574,6 +578,8 @@ void ReadyParts::Parts::build() {
                 co_await std::move(running);
             }});
     panel::PanelScreens::setAppInstance(initializationPage.get());
+    subscriptionCards = subscriptionCardState(scope(), account, panelRegistry, inputs.shell);
+    panel::SubscriptionCards::setAppInstance(subscriptionCards.get());
     support = std::make_unique<panel::SupportParts>(scope(), controller->guard(), panelRegistry,
                                                     inputs.pages.data());
     // The invite page, over the controller the panel start-up registered.
@@ -784,6 +790,8 @@ ReadyParts::~ReadyParts() {
         m->inputs.pages->removeState(QStringLiteral("LoginPage"));
     }
     m->support.reset();
+    panel::SubscriptionCards::setAppInstance(nullptr);
+    m->subscriptionCards.reset();
     screens::LogsPages::setAppFactory({});
     if (m->controller && m->inputs.state.appController() == m->controller.get())
         m->inputs.state.attachController(nullptr);
