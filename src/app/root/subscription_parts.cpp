@@ -28,8 +28,7 @@ panel::EncryptedRoad encryptedSubscriptionRoad(std::shared_ptr<panel::XBoardConf
     options.userAgent = [agents] {
         return agents->userAgentFor(panel::UserAgentScenario::subscription);
     };
-    options.settings =
-        [config]() -> QCoro::Task<std::optional<panel::PanelSubscriptionSettings>> {
+    options.settings = [config]() -> QCoro::Task<std::optional<panel::PanelSubscriptionSettings>> {
         if (!config->isInitialized() || !config->accessor()->config())
             co_return std::nullopt;
         co_return config->accessor()->config()->subscription;
@@ -55,11 +54,9 @@ panel::EncryptedRoad encryptedSubscriptionRoad(std::shared_ptr<panel::XBoardConf
     return road;
 }
 
-std::unique_ptr<panel::SubscriptionCardState>
-subscriptionCardState(foundation::ContainerScope& scope,
-                      std::weak_ptr<panel::UserAuthController> account,
-                      std::shared_ptr<panel::ServiceRegistry> registry,
-                      QPointer<shell::AppShell> shell) {
+std::unique_ptr<panel::SubscriptionCardState> subscriptionCardState(
+    foundation::ContainerScope& scope, std::weak_ptr<panel::UserAuthController> account,
+    std::shared_ptr<panel::ServiceRegistry> registry, QPointer<shell::AppShell> shell) {
     panel::SubscriptionCardState::Actions actions;
     actions.refreshMetadata = [account]() -> QCoro::Task<> {
         if (const auto controller = account.lock()) {

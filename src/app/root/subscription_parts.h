@@ -27,10 +27,8 @@ encryptedSubscriptionRoad(std::shared_ptr<panel::XBoardConfig> config);
 
 // The subscription cards' state over the account (metadata refresh), the plan list the panel
 // start-up registered, and the router.
-[[nodiscard]] std::unique_ptr<panel::SubscriptionCardState>
-subscriptionCardState(foundation::ContainerScope& scope,
-                      std::weak_ptr<panel::UserAuthController> account,
-                      std::shared_ptr<panel::ServiceRegistry> registry,
-                      QPointer<shell::AppShell> shell);
+[[nodiscard]] std::unique_ptr<panel::SubscriptionCardState> subscriptionCardState(
+    foundation::ContainerScope& scope, std::weak_ptr<panel::UserAuthController> account,
+    std::shared_ptr<panel::ServiceRegistry> registry, QPointer<shell::AppShell> shell);
 
 } // namespace norvane::app

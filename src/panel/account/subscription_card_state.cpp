@@ -47,8 +47,7 @@ void SubscriptionCardState::rebuild() {
     const auto profile = m_scope.read(core::currentProfileProvider);
     const app::PanelSignInState signIn = m_scope.read(app::xboardAuthStateProvider);
     m_sources.subscription = m_scope.read(domainSubscriptionProvider);
-    m_sources.userTransferLimit =
-        user ? std::optional<qint64>(user->transferLimit) : std::nullopt;
+    m_sources.userTransferLimit = user ? std::optional<qint64>(user->transferLimit) : std::nullopt;
     m_sources.info = profile ? profile->subscriptionInfo : std::nullopt;
     m_email = user ? user->email : QString();
     m_loading = signIn.loading;
@@ -309,9 +308,9 @@ void SubscriptionCards::preview(const QVariantMap& values) {
         if (!values.value(QStringLiteral("noProfileInfo")).toBool()) {
             core::Profile profile;
             profile.id = QStringLiteral("preview");
-            profile.subscriptionInfo = core::SubscriptionInfo{
-                0, s.downloadedBytes, s.transferLimit,
-                s.expiredAt ? s.expiredAt->toSecsSinceEpoch() : 0};
+            profile.subscriptionInfo =
+                core::SubscriptionInfo{0, s.downloadedBytes, s.transferLimit,
+                                       s.expiredAt ? s.expiredAt->toSecsSinceEpoch() : 0};
             profiles = core::makeProfileList({profile});
             current = profile.id;
         }

@@ -16,9 +16,7 @@ struct SubscriptionCardSources {
     std::optional<qint64> userTransferLimit;
     std::optional<core::SubscriptionInfo> info;
 
-    [[nodiscard]] bool empty() const {
-        return !subscription && !userTransferLimit && !info;
-    }
+    [[nodiscard]] bool empty() const { return !subscription && !userTransferLimit && !info; }
 };
 
 // How full the traffic bar reads.
@@ -38,7 +36,7 @@ struct SubscriptionCardFigures {
     bool hasPlan = false;
 
     [[nodiscard]] UsageTone tone() const {
-        return ratio >= 0.9 ? UsageTone::danger
+        return ratio >= 0.9   ? UsageTone::danger
                : ratio >= 0.7 ? UsageTone::warning
                               : UsageTone::primary;
     }

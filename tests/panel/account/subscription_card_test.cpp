@@ -71,9 +71,7 @@ protected:
         state.reset();
     }
 
-    QDateTime inDays(double days) const {
-        return clock.now().addMSecs(qint64(days * 86'400'000));
-    }
+    QDateTime inDays(double days) const { return clock.now().addMSecs(qint64(days * 86'400'000)); }
     void signedIn(bool on, bool loading = false) {
         app::PanelSignInState s;
         s.authenticated = on;
@@ -190,10 +188,9 @@ TEST_F(SubscriptionCardTest, TheAccountCardShowsTheVariantOfTheStatus) {
         EXPECT_EQ(shown(u"cardAlertExpiry"_s), c.expiryRow);
         if (c.expiryRow)
             EXPECT_EQ(text(u"cardAlertExpiry"_s),
-                      u"Expiry time: "_s +
-                          QDateTime::fromSecsSinceEpoch(c.info->expire)
-                              .toLocalTime()
-                              .toString(u"yyyy-MM-dd HH:mm"_s));
+                      u"Expiry time: "_s + QDateTime::fromSecsSinceEpoch(c.info->expire)
+                                               .toLocalTime()
+                                               .toString(u"yyyy-MM-dd HH:mm"_s));
     }
 }
 
@@ -223,8 +220,7 @@ TEST_F(SubscriptionCardTest, BothCardsShowTheFiguresOfTheirSources) {
              s.nextResetAt.reset();
              return s;
          },
-         expiry, u"0.00 B / 1000 B"_s, u"Used 0%"_s, u"0% Used"_s, u"0 B / 1000 B"_s,
-         u"2 days"_s},
+         expiry, u"0.00 B / 1000 B"_s, u"Used 0%"_s, u"0% Used"_s, u"0 B / 1000 B"_s, u"2 days"_s},
     };
     signedIn(true);
     user(u"alice@example.com"_s);
@@ -300,7 +296,7 @@ TEST_F(SubscriptionCardTest, TheEyeHidesAndShowsTheAddress) {
 }
 
 // The refresh buttons run the metadata refresh; while the user's records load they are
-// disabled, and a second press does nothing.
+// disabled with a ring in place of the icon, and a second press does nothing.
 TEST_F(SubscriptionCardTest, RefreshRunsOnceAndWaitsForTheLoadToEnd) {
     signedIn(true);
     subscription(pro());
@@ -309,10 +305,12 @@ TEST_F(SubscriptionCardTest, RefreshRunsOnceAndWaitsForTheLoadToEnd) {
     EXPECT_EQ(refreshes, 1);
     signedIn(true, true);
     EXPECT_FALSE(item(u"cardRefresh"_s)->isEnabled());
+    EXPECT_TRUE(shown(u"refreshRing"_s));
     state->refresh();
     EXPECT_EQ(refreshes, 1);
     signedIn(true, false);
     EXPECT_TRUE(item(u"cardRefresh"_s)->isEnabled());
+    EXPECT_FALSE(shown(u"refreshRing"_s));
 }
 
 // Renewing opens the plans page, choosing the user's plan when the visible list has it; an

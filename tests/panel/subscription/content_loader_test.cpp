@@ -21,8 +21,8 @@ namespace {
 const QString document = QStringLiteral("proxies:\n  - name: enc\n");
 const QByteArray downloaded = "proxies:\n  - name: plain\n";
 const QString token = QStringLiteral("0123456789abcdef0123456789abcdef");
-const QString encryptedUrl = QStringLiteral("https://s.example/e/") + token +
-                             QStringLiteral("?flag=norvane");
+const QString encryptedUrl =
+    QStringLiteral("https://s.example/e/") + token + QStringLiteral("?flag=norvane");
 
 // The panel's subscription record from the fake panel; its link served by a scripted TLS
 // server; the encrypted endpoints answered per URL.
@@ -32,9 +32,8 @@ struct LoaderFixture {
         http.signIn();
         documents.listen();
         documents.route(QStringLiteral("/s/link"), HttpAnswer::ok(downloaded));
-        const QString link = QStringLiteral("https://localhost:%1/s/link?token=%2")
-                                 .arg(documents.port())
-                                 .arg(token);
+        const QString link =
+            QStringLiteral("https://localhost:%1/s/link?token=%2").arg(documents.port()).arg(token);
         http.panel.on(QStringLiteral("GET /api/v1/user/getSubscribe"),
                       FakePanel::success({{"plan_id", 1},
                                           {"token", token.toStdString()},

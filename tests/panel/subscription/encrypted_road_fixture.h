@@ -25,12 +25,16 @@ struct RoadFixture {
     EncryptedSubscriptionService service() {
         EncryptedSubscriptionService::Options options;
         options.clock = &clock;
-        options.attempt = [this](QUrl url, QString) -> QCoro::Task<EncryptedSubscriptionService::Answer> {
+        options.attempt = [this](QUrl url,
+                                 QString) -> QCoro::Task<EncryptedSubscriptionService::Answer> {
             fetched << url.toString();
             const auto found = bodies.constFind(url.toString());
-            co_return found == bodies.cend() ? EncryptedSubscriptionService::Answer{404, {}, {}} : EncryptedSubscriptionService::Answer{200, *found, {}};
+            co_return found == bodies.cend()
+                ? EncryptedSubscriptionService::Answer{404, {}, {}}
+                : EncryptedSubscriptionService::Answer{200, *found, {}};
         };
-        options.settings = [this]() -> QCoro::Task<std::optional<panel::PanelSubscriptionSettings>> {
+        options.settings =
+            [this]() -> QCoro::Task<std::optional<panel::PanelSubscriptionSettings>> {
             panel::PanelSubscriptionSettings settings;
             panel::SubscriptionUrlInfo entry;
             entry.url = QStringLiteral("https://s.example");

@@ -2,32 +2,32 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Norvane.Shell
 
-// A full-width button of the subscription cards: an icon and a label on the given colour.
+// A full-width button of the subscription cards: an icon and a label in `ink` on `tint`.
 Button {
     id: button
 
     property string glyph: "shopping_bag"
     property string label
     property color tint: Theme.primary
+    property color ink: Theme.onPrimary
 
     implicitHeight: 40
     text: button.label
     contentItem: Item {
-        implicitHeight: row.implicitHeight
+        implicitHeight: 24
         Row {
-            id: row
             anchors.centerIn: parent
             spacing: 6
             Label {
                 text: button.glyph
                 font.family: Theme.iconFontFamily
                 font.pixelSize: 18
-                color: "white"
+                color: button.ink
             }
             Label {
                 text: button.label
                 font.weight: Font.Medium
-                color: "white"
+                color: button.ink
             }
         }
     }

@@ -281,6 +281,7 @@ Rectangle {
                 Layout.fillWidth: true
                 label: card.ready ? card.state.alertButton : ""
                 tint: card.alertColor
+                ink: "white"
                 onClicked: card.state.renew(card)
             }
         }
