@@ -93,6 +93,17 @@ TEST_F(MessageQueueTest, ShowsMessagesOneAfterAnother) {
     EXPECT_FALSE(state.isShowing());
 }
 
+TEST_F(MessageQueueTest, AMessageGivenItsOwnTimeLeavesAfterIt) {
+    state.message("short", 2s);
+    state.message("default");
+    clock.advance(1999ms);
+    EXPECT_EQ(shown(), "short");
+    clock.advance(1ms);
+    EXPECT_EQ(shown(), "default");
+    clock.advance(3s);
+    EXPECT_TRUE(state.visible().isEmpty());
+}
+
 TEST_F(MessageQueueTest, EarlyDismissShowsTheNextAtOnce) {
     state.message("one");
     state.message("two");

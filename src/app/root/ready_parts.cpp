@@ -17,6 +17,7 @@
 #include "app/managers/global_listener.h"
 #include "app/managers/window_events_manager.h"
 #include "app/root/panel_app_startup.h"
+#include "app/root/subscription_parts.h"
 #include "app/state/app_state_providers.h"
 #include "app/state/global_state_holder.h"
 #include "app/state/panel_states.h"
@@ -180,6 +181,8 @@ struct ReadyParts::Parts {
     std::shared_ptr<panel::UserAuthController> account;
     // Turns the panel subscription into the one current profile.
     std::shared_ptr<panel::ProfileImportService> profileImport;
+    // The subscription cards' state, which QML finds through SubscriptionCards.
+    std::unique_ptr<panel::SubscriptionCardState> subscriptionCards;
     std::shared_ptr<PanelStartup> panel;
     // The loading screen's state, which QML finds through PanelScreens.
     std::unique_ptr<panel::InitializationPageState> initializationPage;
@@ -507,8 +510,9 @@ void ReadyParts::Parts::build() {
         return state.startTime &&
                state.startTime->count() < foundation::Clock::current().nowMicros();
     };
-    panel::registerSubscriptionServices(*panelRegistry,
-                                        panel::subscriptionContentLoader(downloader));
+    panel::registerSubscriptionServices(
+        *panelRegistry,
+        panel::subscriptionContentLoader(downloader, encryptedSubscriptionRoad(panelConfig)));
     profileImport = panel::ProfileImportService::create(
         {.scope = &scope(),
          .store = store,
@@ -558,6 +562,8 @@ void ReadyParts::Parts::build() {
                 co_await std::move(running);
             }});
     panel::PanelScreens::setAppInstance(initializationPage.get());
+    subscriptionCards = subscriptionCardState(scope(), account, panelRegistry, inputs.shell);
+    panel::SubscriptionCards::setAppInstance(subscriptionCards.get());
     support = std::make_unique<panel::SupportParts>(scope(), controller->guard(), panelRegistry,
                                                     inputs.pages.data());
     // The invite page, over the controller the panel start-up registered.
@@ -785,6 +791,8 @@ ReadyParts::~ReadyParts() {
         m->inputs.pages->removeState(QStringLiteral("AccountPage"));
     }
     m->support.reset();
+    panel::SubscriptionCards::setAppInstance(nullptr);
+    m->subscriptionCards.reset();
     screens::LogsPages::setAppFactory({});
     if (m->controller && m->inputs.state.appController() == m->controller.get())
         m->inputs.state.attachController(nullptr);

@@ -35,8 +35,8 @@ void MessageManagerState::setActive(MessageManagerState* state) {
     activeSlot() = state;
 }
 
-void MessageManagerState::message(const QString& text) {
-    m_pending.push_back(CommonMessage{newUuidV4(), text, messageDuration, {}});
+void MessageManagerState::message(const QString& text, Micros duration) {
+    m_pending.push_back(CommonMessage{newUuidV4(), text, duration, {}});
     AppLogger::log(QStringLiteral("message: ") + text, LogLevel::info);
     showNext();
 }
@@ -48,8 +48,9 @@ void MessageManagerState::showNext() {
     CommonMessage next = std::move(m_pending.front());
     m_pending.pop_front();
     const QString id = next.id;
+    const Micros duration = next.duration;
     m_visible.append(std::move(next));
-    m_timers[id] = clock().singleShot(messageDuration, [this, id] { dismiss(id); });
+    m_timers[id] = clock().singleShot(duration, [this, id] { dismiss(id); });
     Q_EMIT visibleChanged();
 }
 
@@ -70,11 +71,11 @@ void MessageManagerState::close(const QString& id) {
         dismiss(id);
 }
 
-void showMessage(const QString& text) {
+void showMessage(const QString& text, Micros duration) {
     if (text.isEmpty())
         return;
     if (auto* state = MessageManagerState::active())
-        state->message(text);
+        state->message(text, duration);
 }
 
 } // namespace norvane::foundation

@@ -25,8 +25,8 @@ struct CommonMessage {
     }
 };
 
-// Queue of the message view: messages are shown one at a time, each for 3 s, in the order they
-// were enqueued; a new one never replaces one that is showing.
+// Queue of the message view: messages are shown one at a time, each for its own time (3 s
+// unless given), in the order they were enqueued; a new one never replaces one that is showing.
 class MessageManagerState final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MessageManagerState)
@@ -37,7 +37,7 @@ public:
     explicit MessageManagerState(Clock* clock = nullptr, QObject* parent = nullptr);
     ~MessageManagerState() override;
 
-    void message(const QString& text);
+    void message(const QString& text, Micros duration = messageDuration);
     void dismiss(const QString& id);
     // Closed by hand: its queued copies go, and when it shows it leaves at once and the next
     // pending message follows. An id neither pending nor showing changes nothing.
@@ -68,6 +68,6 @@ private:
 
 // Global entry point: an empty text is ignored; without a mounted message view the text is
 // dropped without error.
-void showMessage(const QString& text);
+void showMessage(const QString& text, Micros duration = MessageManagerState::messageDuration);
 
 } // namespace norvane::foundation

@@ -426,20 +426,25 @@ QCoro::Task<> UserAuthController::removeProfiles() {
     }
 }
 
+// A failed fetch keeps the user on screen; only the log line tells.
+QCoro::Task<> UserAuthController::reloadUser(QString failureLine) {
+    try {
+        auto loading = fetchUser();
+        const UserModel user = co_await std::move(loading);
+        m_services.scope.set(xboardUserInfoProvider,
+                             std::optional<DomainUser>(DomainUser::from(user)));
+    } catch (...) {
+        m_log.info(failureLine + typeNameOf(std::current_exception()));
+    }
+}
+
 QCoro::Task<> UserAuthController::refreshSilently() {
     auto self = shared_from_this();
     try {
         auto fetching = fetchSubscription();
         const DomainSubscription subscription = co_await std::move(fetching);
-        try {
-            auto loading = fetchUser();
-            const UserModel user = co_await std::move(loading);
-            m_services.scope.set(xboardUserInfoProvider,
-                                 std::optional<DomainUser>(DomainUser::from(user)));
-        } catch (...) {
-            m_log.info(QStringLiteral("静默更新用户信息失败: ") +
-                       typeNameOf(std::current_exception()));
-        }
+        auto reloading = reloadUser(QStringLiteral("静默更新用户信息失败: "));
+        co_await std::move(reloading);
         m_services.scope.set(xboardSubscriptionInfoProvider,
                              std::optional<DomainSubscription>(subscription));
         auto updating = refreshProfile();
@@ -449,6 +454,47 @@ QCoro::Task<> UserAuthController::refreshSilently() {
         m_log.info(QStringLiteral("静默更新用户数据失败: ") + typeNameOf(std::current_exception()));
         clearImportStatus();
     }
+}
+
+QCoro::Task<> UserAuthController::refreshMetadata() {
+    auto self = shared_from_this();
+    if (!state().authenticated)
+        co_return;
+    updateState([](PanelSignInState state) {
+        state.loading = true;
+        state.error.reset();
+        return state;
+    });
+    std::optional<QString> failed;
+    try {
+        m_log.info(QStringLiteral("仅刷新订阅元数据..."));
+        auto reloading = reloadUser(QStringLiteral("获取用户详细信息失败: "));
+        co_await std::move(reloading);
+        try {
+            auto fetching = fetchSubscription();
+            const DomainSubscription subscription = co_await std::move(fetching);
+            m_services.scope.set(xboardSubscriptionInfoProvider,
+                                 std::optional<DomainSubscription>(subscription));
+        } catch (...) {
+            m_log.info(QStringLiteral("获取订阅信息失败: ") + typeNameOf(std::current_exception()));
+        }
+        m_log.info(QStringLiteral("订阅元数据已刷新"));
+    } catch (...) {
+        m_log.info(QStringLiteral("刷新订阅元数据出错: ") + typeNameOf(std::current_exception()));
+        failed = QStringLiteral("订阅元数据刷新失败");
+        try {
+            throw;
+        } catch (const PanelApiException& panel) {
+            failed = panel.message();
+        } catch (...) {
+        }
+    }
+    updateState([&failed](PanelSignInState state) {
+        state.loading = false;
+        if (failed)
+            state.error = failed;
+        return state;
+    });
 }
 
 // A running proxy keeps a subscription profile younger than 72 hours; otherwise it is

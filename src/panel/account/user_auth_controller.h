@@ -86,6 +86,9 @@ public:
     [[nodiscard]] QCoro::Task<bool> logout();
     // The relogin dialog's button: the same clean-up after the panel rejected the token.
     [[nodiscard]] QCoro::Task<bool> handleTokenExpired();
+    // The subscription cards' refresh: loads the user and the subscription again (a failed
+    // fetch keeps the previous record) without importing the profile; nothing when signed out.
+    [[nodiscard]] QCoro::Task<> refreshMetadata();
     // A change of backend: the user and subscription of the old one go.
     void clearAccountData();
     // The initialisation run's backend identity check (which clears the token on a change),
@@ -121,6 +124,7 @@ private:
     [[nodiscard]] QCoro::Task<bool> signOutCleanup();
     [[nodiscard]] QCoro::Task<> removeProfiles();
     [[nodiscard]] QCoro::Task<> refreshSilently();
+    [[nodiscard]] QCoro::Task<> reloadUser(QString failureLine);
     [[nodiscard]] QCoro::Task<> refreshProfile();
     void clearImportStatus();
     void startImport();

@@ -298,7 +298,7 @@ QCoro::Task<std::optional<QString>> EncryptedSubscriptionService::chooseUrl(QStr
     QStringList urls;
     for (const SubscriptionUrlInfo& entry : settings->urls)
         urls << SubscriptionUrlBuilder::build(entry, token, encrypted);
-    auto racing = options.race(urls);
+    auto racing = options.race(urls, token);
     std::optional<QString> winner = co_await std::move(racing);
     if (encrypted)
         logger.info(QStringLiteral("[订阅竞速] 🏆 竞速完成"));

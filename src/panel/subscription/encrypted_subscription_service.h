@@ -70,8 +70,9 @@ public:
     };
     // One GET of the URL with the User-Agent; a time-out fails with foundation::TimeoutError.
     using Attempt = std::function<QCoro::Task<Answer>(QUrl url, QString userAgent)>;
-    // Yields the winner of the given source URLs, or none.
-    using Race = std::function<QCoro::Task<std::optional<QString>>(QStringList urls)>;
+    // Yields the winner of the given source URLs, or none; the token is kept out of its log.
+    using Race =
+        std::function<QCoro::Task<std::optional<QString>>(QStringList urls, QString token)>;
     struct Options {
         Attempt attempt = httpsAttempt;
         std::function<QCoro::Task<QString>()> userAgent;

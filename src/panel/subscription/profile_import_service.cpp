@@ -7,6 +7,7 @@
 #include "panel/net/panel_errors.h"
 #include "panel/net/panel_http_providers.h"
 #include "panel/net/service_registry.h"
+#include "panel/subscription/encrypted_subscription_service.h"
 #include "panel/subscription/first_success.h"
 #include "panel/subscription/subscription_api.h"
 #include "panel/subscription/subscription_downloader.h"
@@ -54,10 +55,24 @@ bool isContentRefusal(const std::exception_ptr& error) {
 } // namespace
 
 std::function<QCoro::Task<QString>(std::shared_ptr<SubscriptionService>)>
-subscriptionContentLoader(std::shared_ptr<SubscriptionDownloader> downloader) {
-    return [downloader](std::shared_ptr<SubscriptionService> service) -> QCoro::Task<QString> {
+subscriptionContentLoader(std::shared_ptr<SubscriptionDownloader> downloader,
+                          EncryptedRoad encrypted) {
+    return [downloader,
+            encrypted](std::shared_ptr<SubscriptionService> service) -> QCoro::Task<QString> {
         auto getting = service->getSubscription();
         const PanelSubscriptionInfo info = co_await std::move(getting);
+        bool preferred = false;
+        if (encrypted.preferred && encrypted.service) {
+            auto asking = encrypted.preferred();
+            preferred = co_await std::move(asking);
+        }
+        if (preferred) {
+            auto fetching = encrypted.service->getSubscription(info.token, service);
+            const SubscriptionResult result = co_await std::move(fetching);
+            if (!result.success || !result.content)
+                throw BackendFailure::service();
+            co_return *result.content;
+        }
         if (!info.subscribeUrl || info.subscribeUrl->isEmpty())
             throw BackendFailure::malformed();
         auto text = std::make_shared<QString>();

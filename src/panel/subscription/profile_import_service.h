@@ -27,13 +27,23 @@ namespace norvane::panel {
 
 class SubscriptionService;
 class SubscriptionDownloader;
+class EncryptedSubscriptionService;
 class ServiceRegistry;
 
-// The document loader of the subscription repository: the record's subscription link fetched by
-// the download race, only its text kept (nothing is saved on this road); no link is
-// BE_MALFORMED.
+// The encrypted road of the document loader: whether the panel configuration prefers it
+// (subscription.prefer_encrypt), and the service that takes it.
+struct EncryptedRoad {
+    std::function<QCoro::Task<bool>()> preferred;
+    std::shared_ptr<EncryptedSubscriptionService> service;
+};
+
+// The document loader of the subscription repository. When the encrypted road is preferred,
+// the encrypted service with the record's token (its own plain fallback included); a road that
+// gives no document is BE_SERVICE. Otherwise the record's subscription link fetched by the
+// download race, only its text kept (nothing is saved on this road); no link is BE_MALFORMED.
 [[nodiscard]] std::function<QCoro::Task<QString>(std::shared_ptr<SubscriptionService>)>
-subscriptionContentLoader(std::shared_ptr<SubscriptionDownloader> downloader);
+subscriptionContentLoader(std::shared_ptr<SubscriptionDownloader> downloader,
+                          EncryptedRoad encrypted = {});
 
 // The registered repository's document and usage, for the import.
 [[nodiscard]] QCoro::Task<QString>

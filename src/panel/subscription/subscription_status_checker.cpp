@@ -19,8 +19,14 @@ namespace norvane::panel {
 namespace {
 using Texts = l10n::AppTexts;
 
+// The language in use; English until one has loaded.
+std::shared_ptr<Texts> texts() {
+    auto current = Texts::current();
+    return current ? current : Texts::in(QStringLiteral("en"));
+}
+
 std::function<QString()> text(QString (Texts::*getter)() const) {
-    return [getter] { return ((*Texts::current()).*getter)(); };
+    return [getter] { return ((*texts()).*getter)(); };
 }
 } // namespace
 
@@ -49,18 +55,16 @@ evaluateSubscriptionStatus(const std::optional<core::SubscriptionInfo>& info, bo
         if (now > *expiry || days < 0) {
             const QString date = expiry->toString(QStringLiteral("yyyy-MM-dd"));
             return {T::expired, text(&Texts::subscriptionExpired),
-                    [date] { return Texts::current()->subscriptionExpiredDetail(date); }, expiry,
-                    true};
+                    [date] { return texts()->subscriptionExpiredDetail(date); }, expiry, true};
         }
         // Less than a day ahead: still `expired`, with the texts of expiring today.
         if (days == 0)
             return {T::expired, text(&Texts::subscriptionExpiresToday),
                     text(&Texts::subscriptionExpiresTodayDetail), expiry, true};
         if (days <= 3)
-            return {
-                T::valid, text(&Texts::subscriptionExpiringInDays),
-                [days] { return Texts::current()->subscriptionExpiringInDaysDetail(int(days)); },
-                expiry, false};
+            return {T::valid, text(&Texts::subscriptionExpiringInDays),
+                    [days] { return texts()->subscriptionExpiringInDaysDetail(int(days)); }, expiry,
+                    false};
     }
     if (info->total > 0 &&
         static_cast<double>(info->upload + info->download) / static_cast<double>(info->total) >=
@@ -70,7 +74,7 @@ evaluateSubscriptionStatus(const std::optional<core::SubscriptionInfo>& info, bo
     if (!expiry)
         return {T::valid, text(&Texts::subscriptionValid), {}, std::nullopt, false};
     return {T::valid, text(&Texts::subscriptionValid),
-            [days] { return Texts::current()->subscriptionValidDetail(int(days)); }, expiry, false};
+            [days] { return texts()->subscriptionValidDetail(int(days)); }, expiry, false};
 }
 
 void checkSubscriptionStatus(foundation::ContainerScope& scope, const QDateTime& now) {

@@ -166,7 +166,9 @@ HomePageState::HomePageState(foundation::ContainerScope& scope, shell::SafeRunne
                  [](const core::Group& group) { return QVariant(group.now.value_or(QString())); }}},
                this) {
     if (!m_actions.showSnackBar)
-        m_actions.showSnackBar = [](const QString& text) { foundation::showMessage(text); };
+        m_actions.showSnackBar = [](const QString& text, foundation::Micros duration) {
+            foundation::showMessage(text, duration);
+        };
     bindTo(m_isStart, app::isStartProvider, [](bool started) { return started; });
     bindTo(m_mode, app::patchTolvekConfigProvider, modeOf);
     bindTo(m_runTimeText, app::runTimeProvider, formatRunTime);
@@ -297,7 +299,8 @@ void HomePageState::pressConnect() {
         if (!allowed) {
             auto texts = l10n::AppTexts::current();
             m_actions.showSnackBar((texts ? texts : l10n::AppTexts::in(QStringLiteral("en")))
-                                       ->xboardSubscriptionLoading());
+                                       ->xboardSubscriptionLoading(),
+                                   std::chrono::seconds(3));
             return;
         }
         const bool target = !running;
@@ -422,12 +425,15 @@ QCoro::Task<> HomePageState::runRedownload() {
     try {
         auto refreshing = m_actions.refreshSubscription();
         const bool done = co_await refreshing;
+        // A result shows for 2 s, a raised failure with its text for 3 s.
         if (*alive)
-            show(done ? texts->xboardImportSuccess() : texts->xboardImportFailed());
+            show(done ? texts->xboardImportSuccess() : texts->xboardImportFailed(),
+                 std::chrono::seconds(2));
     } catch (...) {
         if (*alive)
             show(texts->xboardImportFailed() + QStringLiteral(": ") +
-                 foundation::describeError(std::current_exception()));
+                     foundation::describeError(std::current_exception()),
+                 std::chrono::seconds(3));
     }
 }
 

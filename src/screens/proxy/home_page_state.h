@@ -102,8 +102,8 @@ public:
         std::function<QCoro::Task<bool>()> refreshSubscription;
         // The plans page, in place of the current location.
         std::function<void()> openPlans;
-        // The floating snack bar; the app's message view when left empty.
-        std::function<void(const QString&)> showSnackBar;
+        // The floating snack bar for the given time; the app's message view when left empty.
+        std::function<void(const QString&, foundation::Micros)> showSnackBar;
         // The stored mark that the TUN guide was confirmed once; a failed read counts as not.
         std::function<QCoro::Task<bool>()> tunGuideShown;
         std::function<QCoro::Task<>()> markTunGuideShown;

@@ -1,5 +1,7 @@
 #include "panel/subscription/encrypted_subscription_service.h"
 
+#include "encrypted_road_fixture.h"
+
 #include "support/log_capture.h"
 #include "support/task_driver.h"
 
@@ -126,45 +128,6 @@ TEST(FetchRetryTest, ThePlatformAttemptRefusesPlainHttp) {
 }
 
 namespace {
-
-QString encoded(const QString& document, const QString& key) {
-    return QString::fromLatin1(
-        EncryptedSubscriptionService::xorWithKey(document.toUtf8().toBase64(), key).toBase64());
-}
-
-// One source with a plain and an encrypted template; the attempts answer per URL.
-struct RoadFixture {
-    foundation::FakeClock clock;
-    QMap<QString, QByteArray> bodies;
-    QStringList fetched;
-    bool enableEncrypt = true;
-
-    EncryptedSubscriptionService service() {
-        EncryptedSubscriptionService::Options options;
-        options.clock = &clock;
-        options.attempt = [this](QUrl url, QString) -> QCoro::Task<Answer> {
-            fetched << url.toString();
-            const auto found = bodies.constFind(url.toString());
-            co_return found == bodies.cend() ? Answer{404, {}, {}} : Answer{200, *found, {}};
-        };
-        options.settings = [this]() -> QCoro::Task<std::optional<PanelSubscriptionSettings>> {
-            PanelSubscriptionSettings settings;
-            SubscriptionUrlInfo entry;
-            entry.url = QStringLiteral("https://s.example");
-            SubscriptionEndpoint plain, encrypted;
-            plain.path = QStringLiteral("p/{token}");
-            encrypted.path = QStringLiteral("e/{token}");
-            encrypted.isEncrypt = true;
-            entry.endpoints.insert(QStringLiteral("v1"), plain);
-            entry.endpoints.insert(QStringLiteral("v2"), encrypted);
-            settings.urls = {entry};
-            settings.enableEncrypt = enableEncrypt;
-            co_return settings;
-        };
-        options.decryptKey = []() -> QCoro::Task<QString> { co_return QStringLiteral("cfg"); };
-        return EncryptedSubscriptionService(std::move(options));
-    }
-};
 
 const QString document = QStringLiteral("proxies:\n  - name: a\n");
 const QString plainUrl = QStringLiteral("https://s.example/p/T?flag=norvane");

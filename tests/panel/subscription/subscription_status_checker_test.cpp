@@ -97,3 +97,12 @@ TEST(SubscriptionStatusCheckerTest, EvaluateClassifiesByExpiryBeforeTraffic) {
     EXPECT_EQ(past.type, T::expired);
     EXPECT_EQ(past.detail(), "Plan expired on " + pastDate + ", please renew to continue using");
 }
+
+// Before any language has loaded (the start-up check, the shots) the texts read in English.
+TEST(SubscriptionStatusCheckerTest, TextsReadBeforeALanguageLoadsAreEnglish) {
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(nowSecs);
+    const auto status = evaluateSubscriptionStatus(
+        norvane::core::SubscriptionInfo{0, 0, 0, nowSecs - day}, true, now);
+    EXPECT_EQ(status.title(), QStringLiteral("Subscription expired"));
+    EXPECT_TRUE(status.detail().startsWith(QStringLiteral("Plan expired on ")));
+}

@@ -82,7 +82,10 @@ protected:
     // The page with a state built as the root builds it.
     QQuickItem* show(HomePageState::Actions actions = {}, QSizeF size = {800, 600}) {
         if (!actions.showSnackBar)
-            actions.showSnackBar = [this](const QString& text) { snacks << text; };
+            actions.showSnackBar = [this](const QString& text, foundation::Micros duration) {
+                snacks << text;
+                snackTimes << duration;
+            };
         if (!actions.tunGuideShown)
             actions.tunGuideShown = [this]() -> QCoro::Task<bool> {
                 if (!tunMarkReadable)
@@ -123,6 +126,7 @@ protected:
     foundation::FakeClock clock;
     foundation::Debouncer debouncer{&clock};
     QStringList snacks;
+    QList<foundation::Micros> snackTimes;
     bool tunMark = false;
     bool tunMarkReadable = true;
     shell::LoadingFlag loading{{}};
@@ -630,33 +634,39 @@ TEST_F(HomePageTest, NodeBadgeShowsAndTestsTheShownNode) {
     EXPECT_EQ(m_state->nodeDelay().toInt(), -1);
 }
 
-// The refresh button downloads the subscription again and tells how it went.
+// The refresh button downloads the subscription again and tells how it went: a result for
+// 2 s, a raised failure with its text for 3 s.
 TEST_F(HomePageTest, RedownloadTellsTheOutcome) {
     struct Case {
         const char* name;
         std::function<QCoro::Task<bool>()> refresh;
         QString snack;
+        foundation::Micros shownFor;
     };
     const std::vector<Case> cases = {
-        {"success", []() -> QCoro::Task<bool> { co_return true; }, u"Import successful"_s},
-        {"failure", []() -> QCoro::Task<bool> { co_return false; }, u"Import failed"_s},
+        {"success", []() -> QCoro::Task<bool> { co_return true; }, u"Import successful"_s,
+         std::chrono::seconds(2)},
+        {"failure", []() -> QCoro::Task<bool> { co_return false; }, u"Import failed"_s,
+         std::chrono::seconds(2)},
         {"error",
          []() -> QCoro::Task<bool> {
              throw std::runtime_error("panel unreachable");
              co_return true;
          },
-         u"Import failed: panel unreachable"_s},
+         u"Import failed: panel unreachable"_s, std::chrono::seconds(3)},
     };
     withProfile(true);
     setGroups(scope, {group(u"Proxy"_s, QStringList{u"HK-01"_s})});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         snacks.clear();
+        snackTimes.clear();
         qml.unload();
         ASSERT_TRUE(show({.refreshSubscription = c.refresh}));
         click(u"redownload"_s);
         ASSERT_EQ(snacks.size(), 1);
         EXPECT_TRUE(snacks[0].startsWith(c.snack)) << snacks[0].toStdString();
+        EXPECT_EQ(snackTimes[0], c.shownFor);
         EXPECT_TRUE(m_state->nodeBusy()); // until the import's listeners end it
     }
 }

@@ -63,13 +63,16 @@ Rectangle {
                     sourceComponent: notices.registeredPages.NoticeCarousel ?? null
                     visible: notices.status === Loader.Ready && notices.implicitHeight > 0
                 }
-                Item {
+                // The subscription card comes from the account screens, by name.
+                Loader {
                     id: usage
+                    readonly property var registeredPages: PageRegistry.pages
                     objectName: "usageSection"
                     Layout.fillWidth: true
                     Layout.leftMargin: page.state.sideInset
                     Layout.rightMargin: page.state.sideInset
-                    visible: false
+                    sourceComponent: usage.registeredPages.HomeSubscriptionCard ?? null
+                    visible: usage.status === Loader.Ready && usage.implicitHeight > 0
                 }
             }
 
