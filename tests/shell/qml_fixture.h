@@ -8,6 +8,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -57,6 +59,23 @@ public:
             if (QQuickItem* found = findItem(child, name))
                 return found;
         return nullptr;
+    }
+
+    // Every item of that object name below `item` (a list's delegates), top to bottom.
+    static QList<QQuickItem*> findAll(QQuickItem* item, const QString& name) {
+        QList<QQuickItem*> found;
+        std::function<void(QQuickItem*)> collect = [&](QQuickItem* at) {
+            if (at->objectName() == name)
+                found << at;
+            for (QQuickItem* child : at->childItems())
+                collect(child);
+        };
+        if (item)
+            collect(item);
+        std::stable_sort(found.begin(), found.end(), [](QQuickItem* a, QQuickItem* b) {
+            return a->mapToScene({}).y() < b->mapToScene({}).y();
+        });
+        return found;
     }
 
     void click(QQuickItem* item) {
