@@ -8,6 +8,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -77,6 +79,23 @@ public:
         item->ensurePolished();
         for (QQuickItem* child : item->childItems())
             polish(child);
+    }
+
+    // Every item of that object name below `item` (a list's delegates), top to bottom.
+    static QList<QQuickItem*> findAll(QQuickItem* item, const QString& name) {
+        QList<QQuickItem*> found;
+        std::function<void(QQuickItem*)> collect = [&](QQuickItem* at) {
+            if (at->objectName() == name)
+                found << at;
+            for (QQuickItem* child : at->childItems())
+                collect(child);
+        };
+        if (item)
+            collect(item);
+        std::stable_sort(found.begin(), found.end(), [](QQuickItem* a, QQuickItem* b) {
+            return a->mapToScene({}).y() < b->mapToScene({}).y();
+        });
+        return found;
     }
 
     void click(QQuickItem* item) {

@@ -42,8 +42,11 @@
 #include "panel/account/user_auth_controller.h"
 #include "panel/commerce/invite_controller.h"
 #include "panel/commerce/invite_page_state.h"
+#include "panel/commerce/order_api.h"
+#include "panel/commerce/order_pages.h"
 #include "panel/net/config_file_loader.h"
 #include "panel/net/initialization_page_state.h"
+#include "panel/net/panel_http_providers.h"
 #include "panel/net/service_registry.h"
 #include "panel/net/update_source.h"
 #include "panel/net/xboard_config.h"
@@ -51,6 +54,7 @@
 #include "panel/subscription/subscription_api.h"
 #include "panel/subscription/subscription_downloader.h"
 #include "panel/subscription/subscription_status_checker.h"
+#include "panel/subscription/traffic_log_page_state.h"
 #include "panel/support/support_parts.h"
 #include "screens/proxy/home_page_state.h"
 #include "screens/proxy/logs_pages.h"
@@ -189,6 +193,8 @@ struct ReadyParts::Parts {
     // The notices and the support chat over the panel services.
     std::unique_ptr<panel::SupportParts> support;
     std::unique_ptr<panel::InvitePageState> invitePage;
+    // The traffic page's state, kept across visits.
+    std::unique_ptr<panel::TrafficLogPageState> trafficLogPage;
     // The sign-in screen's state.
     std::unique_ptr<panel::LoginPageState> loginPage;
     // The registration and password reset/change forms opened over the sign-in and account pages.
@@ -581,6 +587,21 @@ void ReadyParts::Parts::build() {
         if (inputs.pages)
             inputs.pages->setState(QStringLiteral("InvitePage"), invitePage.get());
     }
+    // The traffic page over the panel's traffic records; the order pages over its orders.
+    panel::registerTrafficServices(*panelRegistry);
+    trafficLogPage = std::make_unique<panel::TrafficLogPageState>(
+        scope(), controller->guard(),
+        panel::TrafficLogPageState::Actions{panel::trafficRepositorySource(*panelRegistry)});
+    if (inputs.pages)
+        inputs.pages->setState(QStringLiteral("TrafficLogPage"), trafficLogPage.get());
+    if (std::dynamic_pointer_cast<PanelAppStartup>(panel))
+        panel::OrderPages::setAppSource(panel::OrderPagesSource::over(
+            [registry = panelRegistry]() -> QCoro::Task<std::shared_ptr<panel::OrdersRepository>> {
+                auto provider =
+                    registry->get<panel::PanelServiceProvider<panel::OrdersRepository>>();
+                auto reading = provider->get();
+                co_return co_await std::move(reading);
+            }));
     loginPage = std::make_unique<panel::LoginPageState>(
         scope(), controller->guard(),
         panel::loginPageActions(account,
@@ -789,7 +810,9 @@ ReadyParts::~ReadyParts() {
         m->inputs.pages->removeState(QStringLiteral("RegisterPage"));
         m->inputs.pages->removeState(QStringLiteral("ResetPasswordPage"));
         m->inputs.pages->removeState(QStringLiteral("AccountPage"));
+        m->inputs.pages->removeState(QStringLiteral("TrafficLogPage"));
     }
+    panel::OrderPages::setAppSource({});
     m->support.reset();
     panel::SubscriptionCards::setAppInstance(nullptr);
     m->subscriptionCards.reset();

@@ -1,5 +1,6 @@
 #include "panel/subscription/subscription_records.h"
 
+#include "foundation/records/json_member.h"
 #include "foundation/util/text_form.h"
 
 namespace norvane::panel {
@@ -9,26 +10,13 @@ namespace {
 using foundation::DecodeError;
 
 template <typename T> std::optional<T> read(const Json& json, const char* key) {
-    const auto found = json.find(key);
-    if (found == json.end() || found->is_null())
-        return std::nullopt;
-    try {
-        return foundation::decodeValue<T>(*found, false);
-    } catch (const DecodeError& error) {
-        throw error.under(QLatin1String(key));
-    }
+    return foundation::optionalMember<T>(json, key);
 }
 
 // Any JSON number of seconds, its integer part, as the instant after the epoch; a count no
 // date-time holds fails the read (it would wrap into another instant).
 std::optional<QDateTime> readTime(const Json& json, const char* key) {
-    const std::optional<qint64> seconds = read<qint64>(json, key);
-    if (!seconds)
-        return std::nullopt;
-    std::optional<QDateTime> time = foundation::dateTimeFromSeconds(*seconds);
-    if (!time)
-        throw DecodeError(QStringLiteral("time out of range"), QLatin1String(key));
-    return time;
+    return foundation::optionalSecondsMember(json, key);
 }
 
 Json timeJson(const std::optional<QDateTime>& time) {

@@ -10,6 +10,7 @@
 #include "panel/net/remote_config_manager.h"
 #include "panel/net/xboard_config.h"
 #include "panel/net/xboard_http_client_factory.h"
+#include "panel/subscription/traffic_api.h"
 #include "support/test_ca.h"
 #include "support/test_preferences.h"
 
@@ -187,6 +188,11 @@ TEST_F(DemoPanelTest, TheDemoAccountSignsInAndItsSubscriptionRunsOnTheStandinCor
     const Json info = get(QStringLiteral("/api/v1/user/info"));
     EXPECT_EQ(info["data"]["email"], Json(DemoPanel::email));
     EXPECT_TRUE(info["data"]["uuid"].is_string());
+    // The traffic page reads the demo's days as they are sent.
+    const QList<panel::TrafficLogModel> days =
+        panel::TrafficApi::readTrafficLog(get(QStringLiteral("/api/v1/user/stat/getTrafficLog")));
+    ASSERT_GE(days.size(), 7);
+    EXPECT_TRUE(days.front().recordAt && days.front().serverRate);
 
     const Json subscription = get(QStringLiteral("/api/v1/user/getSubscribe"));
     const QUrl link(
