@@ -37,10 +37,12 @@
 #include "foundation/prefs/key_value_store.h"
 #include "foundation/process/command_runner.h"
 #include "l10n/app_texts.h"
+#include "panel/account/account_providers.h"
 #include "panel/account/account_screens.h"
 #include "panel/account/user_auth_controller.h"
 #include "panel/commerce/invite_controller.h"
 #include "panel/commerce/invite_page_state.h"
+#include "panel/commerce/plans_parts.h"
 #include "panel/net/config_file_loader.h"
 #include "panel/net/initialization_page_state.h"
 #include "panel/net/service_registry.h"
@@ -207,6 +209,8 @@ struct ReadyParts::Parts {
     // The notices and the support chat over the panel services.
     std::unique_ptr<panel::SupportParts> support;
     std::unique_ptr<panel::InvitePageState> invitePage;
+    // The plans and purchase pages, the window's payment overlay and the refresh after payment.
+    std::unique_ptr<panel::PlansParts> plans;
     // The sign-in screen's state.
     std::unique_ptr<panel::LoginPageState> loginPage;
     std::shared_ptr<UpdateChecker> updates;
@@ -590,6 +594,26 @@ void ReadyParts::Parts::build() {
                                                               std::move(invite));
         if (inputs.pages)
             inputs.pages->setState(QStringLiteral("InvitePage"), invitePage.get());
+        plans = std::make_unique<panel::PlansParts>(panel::PlansParts::Options{
+            .scope = scope(),
+            .guard = controller->guard(),
+            .registry = panelRegistry,
+            .pages = inputs.pages.data(),
+            .router = [shell = inputs.shell]() -> shell::AppRouter* {
+                return shell ? shell->router() : nullptr;
+            },
+            .refreshAfterPayment = [this, weak = std::weak_ptr(account)]() -> QCoro::Task<> {
+                if (const auto owner = weak.lock()) {
+                    auto refreshing =
+                        owner->refreshAfterPayment([this] { return refreshSubscription(true); });
+                    co_await std::move(refreshing);
+                }
+            },
+            .balance = [this]() -> std::optional<qint64> {
+                const std::optional<panel::DomainUser> user =
+                    scope().read(panel::xboardUserInfoProvider);
+                return user ? std::optional(user->balanceInCents) : std::nullopt;
+            }});
     }
     loginPage = std::make_unique<panel::LoginPageState>(
         scope(), controller->guard(),
@@ -784,6 +808,7 @@ ReadyParts::~ReadyParts() {
         m->inputs.pages->removeState(QStringLiteral("LoginPage"));
     }
     m->support.reset();
+    m->plans.reset();
     screens::LogsPages::setAppFactory({});
     if (m->controller && m->inputs.state.appController() == m->controller.get())
         m->inputs.state.attachController(nullptr);
