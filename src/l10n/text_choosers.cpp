@@ -40,10 +40,10 @@ QString userAgentLabel(const AppTexts& texts, const std::optional<QString>& agen
     return agent ? *agent : texts.defaultText();
 }
 
-QString formatTrafficGigabytes(qint64 gigabytes) {
+QString formatTrafficGigabytes(double gigabytes) {
     if (gigabytes >= 1024)
-        return QString::number(static_cast<double>(gigabytes) / 1024.0, 'f', 1) + u"TB"_s;
-    return QString::number(gigabytes) + u"GB"_s;
+        return QString::number(gigabytes / 1024.0, 'f', 1) + u"TB"_s;
+    return QString::number(gigabytes, 'f', 0) + u"GB"_s;
 }
 
 QString planSpeedText(const AppTexts& texts, std::optional<qint64> speedLimit) {

@@ -20,7 +20,7 @@ namespace norvane::l10n {
 [[nodiscard]] QString userAgentLabel(const AppTexts& texts, const std::optional<QString>& agent);
 
 // A plan's traffic allowance in GB: "2.0TB" from 1024 GB up, else "100GB".
-[[nodiscard]] QString formatTrafficGigabytes(qint64 gigabytes);
+[[nodiscard]] QString formatTrafficGigabytes(double gigabytes);
 // A plan's speed limit in Mbps ("100Mbps"), or "Unlimited" when it has none.
 [[nodiscard]] QString planSpeedText(const AppTexts& texts, std::optional<qint64> speedLimit);
 // A plan's traffic allowance, or "Unlimited" for 0.

@@ -38,12 +38,14 @@
 #include "foundation/prefs/key_value_store.h"
 #include "foundation/process/command_runner.h"
 #include "l10n/app_texts.h"
+#include "panel/account/account_providers.h"
 #include "panel/account/account_screens.h"
 #include "panel/account/user_auth_controller.h"
 #include "panel/commerce/invite_controller.h"
 #include "panel/commerce/invite_page_state.h"
 #include "panel/commerce/order_api.h"
 #include "panel/commerce/order_pages.h"
+#include "panel/commerce/plans_parts.h"
 #include "panel/net/config_file_loader.h"
 #include "panel/net/initialization_page_state.h"
 #include "panel/net/panel_http_providers.h"
@@ -195,6 +197,8 @@ struct ReadyParts::Parts {
     std::unique_ptr<panel::InvitePageState> invitePage;
     // The traffic page's state, kept across visits.
     std::unique_ptr<panel::TrafficLogPageState> trafficLogPage;
+    // The plans and purchase pages, the window's payment overlay and the refresh after payment.
+    std::unique_ptr<panel::PlansParts> plans;
     // The sign-in screen's state.
     std::unique_ptr<panel::LoginPageState> loginPage;
     // The registration and password reset/change forms opened over the sign-in and account pages.
@@ -586,6 +590,26 @@ void ReadyParts::Parts::build() {
                                                               std::move(invite));
         if (inputs.pages)
             inputs.pages->setState(QStringLiteral("InvitePage"), invitePage.get());
+        plans = std::make_unique<panel::PlansParts>(panel::PlansParts::Options{
+            .scope = scope(),
+            .guard = controller->guard(),
+            .registry = panelRegistry,
+            .pages = inputs.pages.data(),
+            .router = [shell = inputs.shell]() -> shell::AppRouter* {
+                return shell ? shell->router() : nullptr;
+            },
+            .refreshAfterPayment = [this, weak = std::weak_ptr(account)]() -> QCoro::Task<> {
+                if (const auto owner = weak.lock()) {
+                    auto refreshing =
+                        owner->refreshAfterPayment([this] { return refreshSubscription(true); });
+                    co_await std::move(refreshing);
+                }
+            },
+            .balance = [this]() -> std::optional<qint64> {
+                const std::optional<panel::DomainUser> user =
+                    scope().read(panel::xboardUserInfoProvider);
+                return user ? std::optional(user->balanceInCents) : std::nullopt;
+            }});
     }
     // The traffic page over the panel's traffic records; the order pages over its orders.
     panel::registerTrafficServices(*panelRegistry);
@@ -816,6 +840,7 @@ ReadyParts::~ReadyParts() {
     m->support.reset();
     panel::SubscriptionCards::setAppInstance(nullptr);
     m->subscriptionCards.reset();
+    m->plans.reset();
     screens::LogsPages::setAppFactory({});
     if (m->controller && m->inputs.state.appController() == m->controller.get())
         m->inputs.state.attachController(nullptr);

@@ -426,15 +426,14 @@ QCoro::Task<> UserAuthController::removeProfiles() {
     }
 }
 
-// A failed fetch keeps the user on screen; only the log line tells.
-QCoro::Task<> UserAuthController::reloadUser(QString failureLine) {
+QCoro::Task<> UserAuthController::reloadUser(foundation::TaggedLogger log, QString failure) {
     try {
         auto loading = fetchUser();
         const UserModel user = co_await std::move(loading);
         m_services.scope.set(xboardUserInfoProvider,
                              std::optional<DomainUser>(DomainUser::from(user)));
     } catch (...) {
-        m_log.info(failureLine + typeNameOf(std::current_exception()));
+        log.info(failure + typeNameOf(std::current_exception()));
     }
 }
 
@@ -443,7 +442,7 @@ QCoro::Task<> UserAuthController::refreshSilently() {
     try {
         auto fetching = fetchSubscription();
         const DomainSubscription subscription = co_await std::move(fetching);
-        auto reloading = reloadUser(QStringLiteral("静默更新用户信息失败: "));
+        auto reloading = reloadUser(m_log, QStringLiteral("静默更新用户信息失败: "));
         co_await std::move(reloading);
         m_services.scope.set(xboardSubscriptionInfoProvider,
                              std::optional<DomainSubscription>(subscription));
@@ -453,6 +452,19 @@ QCoro::Task<> UserAuthController::refreshSilently() {
     } catch (...) {
         m_log.info(QStringLiteral("静默更新用户数据失败: ") + typeNameOf(std::current_exception()));
         clearImportStatus();
+    }
+}
+
+QCoro::Task<> UserAuthController::reloadRecords(foundation::TaggedLogger log) {
+    auto reloading = reloadUser(log, QStringLiteral("获取用户详细信息失败: "));
+    co_await std::move(reloading);
+    try {
+        auto fetching = fetchSubscription();
+        const DomainSubscription subscription = co_await std::move(fetching);
+        m_services.scope.set(xboardSubscriptionInfoProvider,
+                             std::optional<DomainSubscription>(subscription));
+    } catch (...) {
+        log.info(QStringLiteral("获取订阅信息失败: ") + typeNameOf(std::current_exception()));
     }
 }
 
@@ -468,16 +480,8 @@ QCoro::Task<> UserAuthController::refreshMetadata() {
     std::optional<QString> failed;
     try {
         m_log.info(QStringLiteral("仅刷新订阅元数据..."));
-        auto reloading = reloadUser(QStringLiteral("获取用户详细信息失败: "));
+        auto reloading = reloadRecords(m_log);
         co_await std::move(reloading);
-        try {
-            auto fetching = fetchSubscription();
-            const DomainSubscription subscription = co_await std::move(fetching);
-            m_services.scope.set(xboardSubscriptionInfoProvider,
-                                 std::optional<DomainSubscription>(subscription));
-        } catch (...) {
-            m_log.info(QStringLiteral("获取订阅信息失败: ") + typeNameOf(std::current_exception()));
-        }
         m_log.info(QStringLiteral("订阅元数据已刷新"));
     } catch (...) {
         m_log.info(QStringLiteral("刷新订阅元数据出错: ") + typeNameOf(std::current_exception()));
@@ -526,6 +530,53 @@ QCoro::Task<> UserAuthController::refreshProfile() {
     m_log.info(road + QStringLiteral("订阅配置更新失败，") +
                (current ? QStringLiteral("继续使用缓存配置") : QStringLiteral("无缓存可用")));
     clearImportStatus();
+}
+
+QCoro::Task<>
+UserAuthController::refreshAfterPayment(std::function<QCoro::Task<bool>()> forcedImport) {
+    auto self = shared_from_this();
+    const foundation::TaggedLogger log(QStringLiteral("xboard_user_provider"));
+    if (!state().authenticated)
+        co_return;
+    try {
+        updateState([](PanelSignInState next) {
+            next.loading = true;
+            return next;
+        });
+        log.info(QStringLiteral("刷新订阅信息..."));
+        auto reloading = reloadRecords(log);
+        co_await std::move(reloading);
+        updateState([](PanelSignInState next) {
+            next.loading = false;
+            return next;
+        });
+        log.info(QStringLiteral("订阅信息已刷新"));
+        log.info(QStringLiteral("[支付成功] 开始重新导入订阅配置"));
+        log.info(QStringLiteral("[支付成功] 使用强制刷新模式，跳过重复检测"));
+        if (forcedImport) {
+            auto importing = [](std::function<QCoro::Task<bool>()> import) -> QCoro::Task<> {
+                auto running = import();
+                co_await std::move(running);
+            };
+            foundation::runDetached(importing(std::move(forcedImport)),
+                                    QStringLiteral("ProfileImportNotifier.refreshSubscription"));
+        }
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        log.info(QStringLiteral("刷新订阅信息出错: ") + typeNameOf(error));
+        QString message = QStringLiteral("订阅信息刷新失败");
+        try {
+            std::rethrow_exception(error);
+        } catch (const PanelApiException& panel) {
+            message = panel.message();
+        } catch (...) {
+        }
+        updateState([&message](PanelSignInState next) {
+            next.loading = false;
+            next.error = message;
+            return next;
+        });
+    }
 }
 
 void UserAuthController::clearImportStatus() {

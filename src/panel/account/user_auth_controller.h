@@ -84,6 +84,10 @@ public:
     // token; always ends signed out. False when the stored token could not be deleted: this
     // process sends it no more, but it may still be on disk, which the user is told.
     [[nodiscard]] QCoro::Task<bool> logout();
+    // After a completed payment: the user and the subscription read again (each failing
+    // alone), then the forced subscription import started without waiting. Never fails.
+    [[nodiscard]] QCoro::Task<>
+    refreshAfterPayment(std::function<QCoro::Task<bool>()> forcedImport);
     // The relogin dialog's button: the same clean-up after the panel rejected the token.
     [[nodiscard]] QCoro::Task<bool> handleTokenExpired();
     // The subscription cards' refresh: loads the user and the subscription again (a failed
@@ -124,7 +128,10 @@ private:
     [[nodiscard]] QCoro::Task<bool> signOutCleanup();
     [[nodiscard]] QCoro::Task<> removeProfiles();
     [[nodiscard]] QCoro::Task<> refreshSilently();
-    [[nodiscard]] QCoro::Task<> reloadUser(QString failureLine);
+    // The user record read again and stored; a failure is logged with the prefix and kept.
+    [[nodiscard]] QCoro::Task<> reloadUser(foundation::TaggedLogger log, QString failure);
+    // The user and the subscription read again, each failing alone and keeping its record.
+    [[nodiscard]] QCoro::Task<> reloadRecords(foundation::TaggedLogger log);
     [[nodiscard]] QCoro::Task<> refreshProfile();
     void clearImportStatus();
     void startImport();

@@ -1,6 +1,10 @@
 #include "panel/commerce/payment_overlay_view.h"
 
+#include "panel/commerce/plan_list_controller.h"
+#include "panel/commerce/plan_list_page_state.h"
 #include "panel/commerce/purchase_layout.h"
+#include "shell/dialogs/dialogs.h"
+#include "shell/router/page_registry.h"
 
 #include <boost/describe/enum_from_string.hpp>
 #include <boost/describe/enum_to_string.hpp>
@@ -92,6 +96,54 @@ struct CommerceScreens::Preview {
     PaymentOverlayView view{manager};
 };
 
+// Sample plans for shots: three periods, a feature list, a plan without a speed limit.
+struct CommerceScreens::PlansPreview {
+    foundation::ContainerScope scope;
+    shell::LoadingFlag loading{{}};
+    shell::DialogsFailureSurface surface;
+    shell::SafeRunner guard{loading, surface};
+    bool filled = [this] {
+        const auto plan = [](qint64 id, const char* name, qint64 gigabytes,
+                             std::optional<qint64> speed, QList<PlanPriceOption> prices,
+                             std::optional<QString> description) {
+            CatalogPlan catalog;
+            catalog.id = QString::number(id);
+            catalog.name = QString::fromUtf8(name);
+            catalog.transferBytes = gigabytes * 1073741824LL;
+            catalog.speedLimit = speed;
+            catalog.prices = std::move(prices);
+            catalog.description = std::move(description);
+            catalog.isVisible = true;
+            catalog.sort = id;
+            return catalog;
+        };
+        const auto price = [](BillingPeriod period, qint64 cents) {
+            return PlanPriceOption{priceFieldOf(period), Money::cny(cents), period};
+        };
+        const QList<CatalogPlan> catalogue{
+            plan(1, "Starter", 100, 100,
+                 {price(BillingPeriod::month, 1500), price(BillingPeriod::year, 15000)},
+                 QStringLiteral(
+                     R"([{"feature":"2 devices"},{"feature":"Streaming","color":"#4CAF50"}])")),
+            plan(2, "Pro", 1536, std::nullopt,
+                 {price(BillingPeriod::month, 3000), price(BillingPeriod::quarter, 8500),
+                  price(BillingPeriod::year, 30000)},
+                 QStringLiteral(
+                     R"([{"icon":"⚡","feature":"All regions"},{"feature":"5 devices"}])")),
+            plan(3, "Family", 500, 300, {price(BillingPeriod::halfYear, 9900)}, std::nullopt),
+        };
+        scope.set(catalogPlansProvider, catalogue);
+        scope.set(planListProvider, visiblePlans(catalogue));
+        return true;
+    }();
+    PlanPurchasePages purchases{scope, guard, [] {
+                                    PurchaseServices services;
+                                    services.balance = [] { return std::optional<qint64>(1250); };
+                                    return services;
+                                }()};
+    PlanListPageState plans{scope, guard, PlanListPageState::Actions{.purchases = &purchases}};
+};
+
 CommerceScreens::CommerceScreens(QObject* parent) : QObject(parent) {}
 
 CommerceScreens::~CommerceScreens() = default;
@@ -118,6 +170,43 @@ bool CommerceScreens::plansWide(double width) const {
 
 int CommerceScreens::periodColumns(double width) const {
     return periodGridColumns(width);
+}
+
+QVariantMap CommerceScreens::periodGeometry(double width, int options) const {
+    const PeriodCardGeometry g = periodCardGeometry(width, options);
+    return {{QStringLiteral("grid"), g.grid},
+            {QStringLiteral("columns"), g.columns},
+            {QStringLiteral("spacing"), g.spacing},
+            {QStringLiteral("aspect"), g.aspect},
+            {QStringLiteral("rowGap"), g.rowGap},
+            {QStringLiteral("padding"), g.padding},
+            {QStringLiteral("radius"), g.radius},
+            {QStringLiteral("icon"), g.icon},
+            {QStringLiteral("labelSize"), g.labelSize},
+            {QStringLiteral("priceSize"), g.priceSize},
+            {QStringLiteral("struckSize"), g.struckSize}};
+}
+
+PlanListPageState* CommerceScreens::plans() {
+    shell::PageRegistry* registry = shell::PageRegistry::appInstance();
+    if (auto* state = registry ? qobject_cast<PlanListPageState*>(
+                                     registry->state(QStringLiteral("PlanListPage")))
+                               : nullptr)
+        return state;
+    if (!m_plans)
+        m_plans = std::make_unique<PlansPreview>();
+    return &m_plans->plans;
+}
+
+PlanPurchasePages* CommerceScreens::purchases() {
+    shell::PageRegistry* registry = shell::PageRegistry::appInstance();
+    if (auto* pages = registry ? qobject_cast<PlanPurchasePages*>(
+                                     registry->state(QStringLiteral("PlanPurchasePage")))
+                               : nullptr)
+        return pages;
+    if (!m_plans)
+        m_plans = std::make_unique<PlansPreview>();
+    return &m_plans->purchases;
 }
 
 void CommerceScreens::previewOverlay(const QString& step) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "panel/commerce/payment_waiting.h"
+#include "panel/commerce/plan_list_page_state.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 
@@ -71,6 +73,9 @@ class CommerceScreens final : public QObject {
     QML_SINGLETON
     Q_DISABLE_COPY_MOVE(CommerceScreens)
     Q_PROPERTY(norvane::panel::PaymentOverlayView* overlay READ overlay CONSTANT)
+    // The plans page's state of the app's root, else a preview over sample plans (shots).
+    Q_PROPERTY(norvane::panel::PlanListPageState* plans READ plans CONSTANT)
+    Q_PROPERTY(norvane::panel::PlanPurchasePages* purchases READ purchases CONSTANT)
 
 public:
     explicit CommerceScreens(QObject* parent = nullptr);
@@ -85,10 +90,17 @@ public:
     // The page layouts by window width (see purchase_layout.h).
     Q_INVOKABLE bool plansWide(double width) const;
     Q_INVOKABLE int periodColumns(double width) const;
+    // The period cards' sizes (see PeriodCardGeometry).
+    Q_INVOKABLE QVariantMap periodGeometry(double width, int options) const;
+
+    [[nodiscard]] PlanListPageState* plans();
+    [[nodiscard]] PlanPurchasePages* purchases();
 
 private:
     struct Preview;
+    struct PlansPreview;
     std::unique_ptr<Preview> m_preview;
+    std::unique_ptr<PlansPreview> m_plans;
 };
 
 } // namespace norvane::panel

@@ -16,3 +16,26 @@ struct PlansLayout {
 [[nodiscard]] int periodGridColumns(double width);
 
 } // namespace norvane::panel
+
+namespace norvane::panel {
+
+// The period cards' sizes for the window width and the number of offered periods: with three
+// or more a grid, else one row of equal cards. Every size follows s = width / 800 (0.8…1.5)
+// within its bounds.
+struct PeriodCardGeometry {
+    bool grid = false;
+    int columns = 1;
+    double spacing = 0; // between grid cells, both directions
+    double aspect = 1;  // grid cell width to height
+    double rowGap = 0;  // on each side of a row card
+    double padding = 0;
+    double radius = 0;
+    double icon = 0;
+    double labelSize = 0;
+    double priceSize = 0;
+    double struckSize = 0;
+    bool operator==(const PeriodCardGeometry&) const = default;
+};
+[[nodiscard]] PeriodCardGeometry periodCardGeometry(double width, int options);
+
+} // namespace norvane::panel

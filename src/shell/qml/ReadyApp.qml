@@ -7,7 +7,8 @@ import Norvane.L10n
 // The app proper: the router's pages inside the app-wide layers, the theme by its mode and
 // the language by the stored choice (or the preferred locales when there is none). From the
 // outside in: the toast host, the transient messages, the app frame, the managers (held by
-// AppShell for as long as this view lives), the title strip, the router's page.
+// AppShell for as long as this view lives), the title strip, the router's page; over the
+// pages the payment-waiting overlay when the commerce screens bring it.
 Rectangle {
     id: app
 
@@ -52,6 +53,13 @@ Rectangle {
                         pageStates: app.pageStates
                     }
                 }
+            }
+
+            // The payment-waiting overlay of a purchase, over every page of the window.
+            Loader {
+                objectName: "paymentOverlayHost"
+                anchors.fill: parent
+                sourceComponent: app.pages.PaymentWaitingOverlay ?? null
             }
         }
     }

@@ -27,8 +27,10 @@ const QList<RouteDef>& appRoutes() {
 }
 
 const RouteDef* routeForPath(const QString& path) {
+    // A query ("/plans?planId=3") is the page's to read; the route is the path before it.
+    const QStringView bare = QStringView(path).left(path.indexOf(u'?'));
     for (const RouteDef& route : appRoutes()) {
-        if (route.path == path)
+        if (route.path == bare)
             return &route;
     }
     return nullptr;

@@ -24,7 +24,7 @@ struct RouteDef {
 
 // The route table: the three shell routes, then the eight top-level ones.
 [[nodiscard]] const QList<RouteDef>& appRoutes();
-// The route of a path (exact match), or none.
+// The route of a path (exact match of the part before any query), or none.
 [[nodiscard]] const RouteDef* routeForPath(const QString& path);
 
 // Where the redirect sends a location, or none to stay.

@@ -1,0 +1,163 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Norvane.Shell
+import Norvane.L10n
+import Norvane.Panel.Commerce
+
+// The purchase page's coupon: the code field with its verify button, the accepted discount's
+// chip and the error box. Every edit of the code drops the coupon's result.
+ColumnLayout {
+    id: section
+
+    property PlanPurchasePageState state
+    readonly property string status: section.state?.couponStatus ?? "none"
+    readonly property color tint: section.status === "valid" ? "#43a047"
+        : section.status === "invalid" ? "#e53935" : "#9e9e9e"
+
+    objectName: "couponSection"
+    spacing: 10
+
+    RowLayout {
+        spacing: 6
+        Text {
+            text: "local_offer"
+            font.family: Theme.iconFontFamily
+            font.pixelSize: 20
+            color: Theme.onSurfaceVariant
+        }
+        Label {
+            text: L10n.texts?.xboardCouponOptional ?? ""
+            font.bold: true
+            font.pixelSize: 16
+            color: Theme.onSurface
+        }
+        Rectangle {
+            objectName: "couponChip"
+            visible: (section.state?.couponChipText ?? "") !== ""
+            implicitWidth: chipRow.implicitWidth + 12
+            implicitHeight: 24
+            radius: 12
+            color: "#e8f5e9"
+            Row {
+                id: chipRow
+                anchors.centerIn: parent
+                spacing: 2
+                Text {
+                    text: "check"
+                    font.family: Theme.iconFontFamily
+                    font.pixelSize: 14
+                    color: "#43a047"
+                }
+                Label {
+                    objectName: "couponChipText"
+                    text: section.state?.couponChipText ?? ""
+                    font.pixelSize: 12
+                    color: "#43a047"
+                }
+            }
+        }
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 10
+        TextField {
+            id: code
+            objectName: "couponCode"
+            Layout.fillWidth: true
+            implicitHeight: 48
+            leftPadding: 40
+            rightPadding: 36
+            placeholderText: L10n.texts?.xboardEnterCouponCode ?? ""
+            color: Theme.onSurface
+            onTextEdited: section.state?.clearCoupon()
+            background: Rectangle {
+                radius: 10
+                color: "transparent"
+                border.width: 1.5
+                border.color: section.tint
+            }
+            Text {
+                x: 12
+                anchors.verticalCenter: parent.verticalCenter
+                text: "confirmation_number"
+                font.family: Theme.iconFontFamily
+                font.pixelSize: 20
+                color: section.tint
+            }
+            Text {
+                objectName: "couponMark"
+                anchors.right: parent.right
+                anchors.rightMargin: 10
+                anchors.verticalCenter: parent.verticalCenter
+                visible: section.status !== "none"
+                text: section.status === "valid" ? "check_circle" : "cancel"
+                font.family: Theme.iconFontFamily
+                font.pixelSize: 20
+                color: section.tint
+            }
+        }
+        Button {
+            id: verify
+            objectName: "verifyCoupon"
+            implicitHeight: 48
+            enabled: !(section.state?.isVerifyingCoupon ?? false)
+            text: L10n.texts?.xboardVerify ?? ""
+            onClicked: {
+                code.focus = false;
+                section.state.applyCoupon(code.text);
+            }
+            contentItem: Item {
+                implicitWidth: Math.max(label.implicitWidth, 20) + 16
+                Label {
+                    id: label
+                    anchors.centerIn: parent
+                    visible: verify.enabled
+                    text: verify.text
+                    font.bold: true
+                    color: "white"
+                }
+                BusyIndicator {
+                    anchors.centerIn: parent
+                    visible: !verify.enabled
+                    running: visible
+                    width: 20
+                    height: 20
+                }
+            }
+            background: Rectangle {
+                radius: 10
+                color: verify.enabled ? "#1e88e5" : "#90caf9"
+            }
+        }
+    }
+
+    Rectangle {
+        objectName: "couponError"
+        Layout.fillWidth: true
+        visible: (section.state?.couponError ?? "") !== ""
+        implicitHeight: errorRow.implicitHeight + 20
+        radius: 8
+        color: "#ffebee"
+        RowLayout {
+            id: errorRow
+            anchors.fill: parent
+            anchors.margins: 10
+            spacing: 8
+            Text {
+                text: "error_outline"
+                font.family: Theme.iconFontFamily
+                font.pixelSize: 18
+                color: "#e53935"
+            }
+            Label {
+                objectName: "couponErrorText"
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                text: section.state?.couponError ?? ""
+                color: "#e53935"
+            }
+        }
+    }
+}
