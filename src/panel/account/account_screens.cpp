@@ -203,13 +203,6 @@ AccountScreens* AccountScreens::create(QQmlEngine*, QJSEngine*) {
     return new AccountScreens(nullptr);
 }
 
-namespace {
-template <typename State> State* registered(const QString& page) {
-    shell::PageRegistry* registry = shell::PageRegistry::appInstance();
-    return registry ? qobject_cast<State*>(registry->state(page)) : nullptr;
-}
-} // namespace
-
 AccountScreens::Preview& AccountScreens::preview() {
     if (!m_preview)
         m_preview = std::make_unique<Preview>();
@@ -238,16 +231,11 @@ RegisterPageState* AccountScreens::registration() {
 ResetPasswordState* AccountScreens::resetPassword() {
     auto* state = registered<ResetPasswordState>("ResetPasswordPage");
     return state ? state : &preview().resetPassword;
-LoginPageState* AccountScreens::login() {
-    if (auto* state = registered<LoginPageState>(QStringLiteral("LoginPage")))
-        return state;
-    return &preview().login;
 }
 
 AccountPageState* AccountScreens::account() {
-    if (auto* state = registered<AccountPageState>(QStringLiteral("AccountPage")))
-        return state;
-    return &preview().account;
+    auto* state = registered<AccountPageState>("AccountPage");
+    return state ? state : &preview().account;
 }
 
 } // namespace norvane::panel

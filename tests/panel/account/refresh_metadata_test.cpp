@@ -70,8 +70,9 @@ TEST(RefreshMetadataTest, EachRecordIsReplacedOnlyWhenItsFetchSucceeds) {
         EXPECT_EQ(f.state().error, std::nullopt);
         EXPECT_EQ(f.imports, 0);
         EXPECT_EQ(logs.lines.filter(QStringLiteral("订阅元数据已刷新")).size(), 1);
-        if (c.logged)
+        if (c.logged) {
             EXPECT_EQ(logs.lines.filter(QString::fromUtf8(c.logged)).size(), 1);
+        }
     }
 }
 

@@ -186,11 +186,12 @@ TEST_F(SubscriptionCardTest, TheAccountCardShowsTheVariantOfTheStatus) {
         EXPECT_EQ(text(u"cardAlertMessage"_s), c.message);
         EXPECT_EQ(item(u"cardAlertButton"_s)->property("label").toString(), c.button);
         EXPECT_EQ(shown(u"cardAlertExpiry"_s), c.expiryRow);
-        if (c.expiryRow)
+        if (c.expiryRow) {
             EXPECT_EQ(text(u"cardAlertExpiry"_s),
                       u"Expiry time: "_s + QDateTime::fromSecsSinceEpoch(c.info->expire)
                                                .toLocalTime()
                                                .toString(u"yyyy-MM-dd HH:mm"_s));
+        }
     }
 }
 
