@@ -1,5 +1,4 @@
 #include "panel/account/account_page_state.h"
-#include "support/ignored_leaks.h"
 
 #include "app/state/panel_states.h"
 #include "app/state/settings_providers.h"
@@ -27,9 +26,6 @@ namespace {
 // The account page and the user centre menu as the home shell shows them, over fakes of what
 // the root hands their state, with the pieces other screen folders bring registered as stubs.
 class AccountPageTest : public SettingsQml {
-    test::IgnoredLeaks m_ignoredLeaks{
-        "the software renderer's textures of the page outlive its window; not yet mended"};
-
 protected:
     void SetUp() override {
         SettingsQml::SetUp();
