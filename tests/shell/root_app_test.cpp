@@ -240,7 +240,8 @@ TEST_F(RootAppTest, PagesAreCreatedWithTheStatesRegisteredForTheirNames) {
         nullptr, {{u"HomePage"_s, stateful},
                   {u"OrderHistoryPage"_s, stateful},
                   {u"PlanListPage"_s, page(u"laterPage"_s, "property QtObject state: null")},
-                  {u"InvitePage"_s, page(u"plainPage"_s, "")}});
+                  {u"InvitePage"_s, page(u"plainPage"_s, "")},
+                  {u"UserCenterMenu"_s, page(u"userCenterPiece"_s, "")}});
     PageRegistry::setAppInstance(&registry);
     QObject homeState;
     QObject historyState;
@@ -257,6 +258,11 @@ TEST_F(RootAppTest, PagesAreCreatedWithTheStatesRegisteredForTheirNames) {
         "RootApp { pages: PageRegistry.pages; pageStates: PageRegistry.states }", {1000, 700});
     ASSERT_TRUE(root);
     EXPECT_EQ(stateOf(findNamed(root, u"statefulPage"_s)), &homeState);
+    // The rail places the user centre menu the account screens bring at its foot.
+    QQuickItem* rail = findNamed(root, u"homeNavigationRail"_s);
+    ASSERT_TRUE(rail && findNamed(rail, u"userCenterPiece"_s));
+    EXPECT_GT(findNamed(rail, u"userCenterPiece"_s)->mapToItem(rail, QPointF(0, 0)).y(),
+              rail->height() / 2);
 
     shell.router()->push(u"/order/history"_s);
     qml.settle();

@@ -9,7 +9,9 @@ import Norvane.Panel.Account
 Item {
     id: center
 
-    property AccountPageState state: AccountScreens.account
+    // The root's state once registered (it may come after the rail), else the preview's.
+    readonly property var registeredStates: PageRegistry.states
+    property AccountPageState state: center.registeredStates.AccountPage ?? AccountScreens.account
 
     function open() {
         menu.open();
