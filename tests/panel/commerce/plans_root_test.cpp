@@ -93,7 +93,9 @@ protected:
             return pred();
         });
     }
-    [[nodiscard]] QQuickItem* overlay() { return qml.item(QStringLiteral("paymentWaitingOverlay")); }
+    [[nodiscard]] QQuickItem* overlay() {
+        return qml.item(QStringLiteral("paymentWaitingOverlay"));
+    }
     // The shown item of that name: a replaced page may linger hidden until it is deleted.
     [[nodiscard]] QQuickItem* shown(const char* name) {
         return shownIn(qml.window().contentItem(), QString::fromLatin1(name));
@@ -143,9 +145,7 @@ TEST_F(PlansRootTest, BuyingWithTheBalanceUnderTheWindowsOverlay) {
     qml.settle();
     ASSERT_TRUE(shown("page:plans"));
     // The page's first frame loads the catalogue, which has never been loaded.
-    ASSERT_TRUE(driveUntil([&] {
-        return shown("planCard:3") != nullptr;
-    }));
+    ASSERT_TRUE(driveUntil([&] { return shown("planCard:3") != nullptr; }));
     ASSERT_TRUE(overlay());
     EXPECT_FALSE(overlay()->isVisible());
 
@@ -183,27 +183,22 @@ TEST_F(PlansRootTest, ThePaymentMethodDialogChoosesOrGivesUp) {
         "RootApp { pages: PageRegistry.pages; pageStates: PageRegistry.states }", {1100, 800});
     ASSERT_TRUE(root);
     appShell.selectDestination(shell::AppShell::destinationIndexFor(QStringLiteral("/plans")));
-    ASSERT_TRUE(driveUntil([&] {
-        return shown("planCard:3") != nullptr;
-    }));
+    ASSERT_TRUE(driveUntil([&] { return shown("planCard:3") != nullptr; }));
     qml.click(QmlFixture::findItem(shown("planCard:3"), QStringLiteral("buyNow")));
-    ASSERT_TRUE(driveUntil([&] { return scope.read(availablePaymentMethodsProvider).size() == 2; }));
+    ASSERT_TRUE(
+        driveUntil([&] { return scope.read(availablePaymentMethodsProvider).size() == 2; }));
 
     for (const bool choose : {false, true}) {
         SCOPED_TRACE(choose ? "chosen" : "cancelled");
         qml.click(shown("confirmPurchase"));
-        ASSERT_TRUE(driveUntil([&] {
-            return shown("paymentMethodDialog") != nullptr;
-        }));
+        ASSERT_TRUE(driveUntil([&] { return shown("paymentMethodDialog") != nullptr; }));
         EXPECT_FALSE(overlay()->isVisible());
         QQuickItem* confirm = shown("methodConfirm");
         ASSERT_TRUE(confirm);
         EXPECT_FALSE(confirm->isEnabled());
         if (!choose) {
             qml.click(shown("methodCancel"));
-            ASSERT_TRUE(driveUntil([&] {
-                return shown("paymentMethodDialog") == nullptr;
-            }));
+            ASSERT_TRUE(driveUntil([&] { return shown("paymentMethodDialog") == nullptr; }));
             EXPECT_FALSE(overlay()->isVisible());
             EXPECT_TRUE(f.panel.callsTo(OrderBook::path + QStringLiteral("checkout")).isEmpty());
             EXPECT_TRUE(parts->plans().purchase());
