@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
     }
     for (const PlanFeature& row : rows)
-        if (row.color && featureColor(QColor::fromRgba(*row.color).name(QColor::HexArgb)) != row.color)
+        if (row.color &&
+            featureColor(QColor::fromRgba(*row.color).name(QColor::HexArgb)) != row.color)
             __builtin_trap();
     return 0;
 }

@@ -99,6 +99,10 @@ TEST(AppRouter, RoutesWithoutTheirValueShowTheInvalidPage) {
         {"/plans/purchase", QVariantMap{{QStringLiteral("name"), QStringLiteral("Pro")}}, false},
         {"/order/history", QVariant(), true},
         {"/no/such/page", QVariant(), false},
+        // A query is the page's to read: the route is the path before it.
+        {"/invite?from=card", QVariant(), true},
+        {"/plans/purchase?planId=7", QVariant(), false},
+        {"/no/such/page?planId=7", QVariant(), false},
     };
     for (const auto& c : cases) {
         AppRouter router(true, true, QStringLiteral("/"));

@@ -9,7 +9,7 @@ namespace norvane::panel {
 namespace {
 
 std::array<const std::optional<Money>*, 7> purchasablePrices(const DomainPlan& plan) {
-    return {&plan.monthlyPrice,  &plan.quarterlyPrice, &plan.halfYearlyPrice, &plan.yearlyPrice,
+    return {&plan.monthlyPrice, &plan.quarterlyPrice, &plan.halfYearlyPrice, &plan.yearlyPrice,
             &plan.twoYearPrice, &plan.threeYearPrice, &plan.onetimePrice};
 }
 

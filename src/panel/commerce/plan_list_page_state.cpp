@@ -73,8 +73,9 @@ QVariantList PlanListPageState::plans() const {
             {QStringLiteral("trafficText"),
              texts->xboardTraffic() + QStringLiteral(": ") +
                  l10n::formatTrafficGigabytes(quotaGigabytes(plan.transferQuota))},
-            {QStringLiteral("speedText"), texts->xboardSpeedLimit() + QStringLiteral(": ") +
-                                              planCardSpeed(plan).value_or(texts->xboardUnlimited())},
+            {QStringLiteral("speedText"),
+             texts->xboardSpeedLimit() + QStringLiteral(": ") +
+                 planCardSpeed(plan).value_or(texts->xboardUnlimited())},
             {QStringLiteral("features"), features},
         });
     }

@@ -3,9 +3,9 @@
 #include "foundation/errors/app_error.h"
 #include "l10n/app_texts.h"
 #include "l10n/text_choosers.h"
-#include "panel/commerce/plan_list_controller.h"
 #include "panel/commerce/payment_waiting.h"
 #include "panel/commerce/plan_cards.h"
+#include "panel/commerce/plan_list_controller.h"
 #include "shell/dialogs/dialogs.h"
 
 #include <QPointer>
@@ -73,43 +73,41 @@ PlanPurchasePageState::PlanPurchasePageState(foundation::ContainerScope& scope,
         if (self)
             Q_EMIT self->viewChanged();
     };
-    m_load = scope.listen(commerceLoadStateProvider,
-                          [self](const auto&, const auto&) {
-                              if (self)
-                                  Q_EMIT self->viewChanged();
-                          });
+    m_load = scope.listen(commerceLoadStateProvider, [self](const auto&, const auto&) {
+        if (self)
+            Q_EMIT self->viewChanged();
+    });
     // Reading the controller makes it, which starts its loading of the payment methods.
     const std::shared_ptr<PaymentController> controller =
         m_services.controller ? m_services.controller() : nullptr;
     if (!controller || !m_services.overlay || !m_services.clipboard || !m_services.opener)
         return;
-    m_flow = PurchaseFlow::create(PurchaseFlow::Options{
-        .scope = scope,
-        .controller = controller,
-        .overlay = *m_services.overlay,
-        .clipboard = *m_services.clipboard,
-        .opener = *m_services.opener,
-        .clock = m_services.clock,
-        .showError = m_services.showError,
-        .showSuccess = m_services.showSuccess,
-        .choosePaymentMethod =
-            [self](QList<DomainPaymentMethod> methods)
-            -> QCoro::Task<std::optional<DomainPaymentMethod>> {
-            if (!self)
-                co_return std::nullopt;
-            auto asking = self->askForMethod(std::move(methods));
-            co_return co_await std::move(asking);
-        },
-        .goToPlans = m_services.goToPlans,
-        .closePage =
-            [self] {
-                if (!self)
-                    return;
-                if (self->m_embedded)
-                    Q_EMIT self->closeEmbedded();
-                else if (self->m_services.popRoute)
-                    self->m_services.popRoute();
-            }});
+    m_flow = PurchaseFlow::create(
+        PurchaseFlow::Options{.scope = scope,
+                              .controller = controller,
+                              .overlay = *m_services.overlay,
+                              .clipboard = *m_services.clipboard,
+                              .opener = *m_services.opener,
+                              .clock = m_services.clock,
+                              .showError = m_services.showError,
+                              .showSuccess = m_services.showSuccess,
+                              .choosePaymentMethod = [self](QList<DomainPaymentMethod> methods)
+                                  -> QCoro::Task<std::optional<DomainPaymentMethod>> {
+                                  if (!self)
+                                      co_return std::nullopt;
+                                  auto asking = self->askForMethod(std::move(methods));
+                                  co_return co_await std::move(asking);
+                              },
+                              .goToPlans = m_services.goToPlans,
+                              .closePage =
+                                  [self] {
+                                      if (!self)
+                                          return;
+                                      if (self->m_embedded)
+                                          Q_EMIT self->closeEmbedded();
+                                      else if (self->m_services.popRoute)
+                                          self->m_services.popRoute();
+                                  }});
 }
 
 PlanPurchasePageState::~PlanPurchasePageState() {

@@ -49,7 +49,9 @@ PlansParts::PlansParts(Options options) : m_pages(options.pages) {
         return quoteFrom(registry, std::move(code), std::move(period), std::move(planId));
     };
     services.balance = options.balance;
-    services.showError = [](const QString& text) { shell::GlobalToast::instance().showError(text); };
+    services.showError = [](const QString& text) {
+        shell::GlobalToast::instance().showError(text);
+    };
     services.showSuccess = [](const QString& text) {
         shell::GlobalToast::instance().showSuccess(text);
     };

@@ -1,8 +1,8 @@
 #include "account_fixture.h"
 
 #include "app/state/panel_states.h"
-#include "panel/account/account_providers.h"
 #include "foundation/async/completer.h"
+#include "panel/account/account_providers.h"
 #include "support/print_qt.h"
 
 #include <gtest/gtest.h>
@@ -27,17 +27,15 @@ TEST(RefreshAfterPayment, EachReadFailsAloneAndTheForcedImportStartsAnyway) {
         SCOPED_TRACE(c.name);
         AccountFixture f;
         f.http.signIn();
-        f.world.scope.set(app::xboardAuthStateProvider,
-                          app::PanelSignInState{true, true, {}, {}});
+        f.world.scope.set(app::xboardAuthStateProvider, app::PanelSignInState{true, true, {}, {}});
         DomainUser before;
         before.email = QStringLiteral("old@example.com");
         f.world.scope.set(xboardUserInfoProvider, std::optional<DomainUser>(before));
         f.http.panel.on(QStringLiteral("GET /api/v1/user/info"),
                         c.userOk ? FakePanel::success(f.http.panel.userRecord())
                                  : FakePanel::failure(500, QStringLiteral("down")));
-        f.subscriptionAnswers(c.subscriptionOk
-                                  ? FakePanel::success(AccountFixture::subscription())
-                                  : FakePanel::failure(500, QStringLiteral("down")));
+        f.subscriptionAnswers(c.subscriptionOk ? FakePanel::success(AccountFixture::subscription())
+                                               : FakePanel::failure(500, QStringLiteral("down")));
         int forced = 0;
         // The import never ends: the refresh must not wait for it.
         auto never = std::make_shared<foundation::Completer<bool>>();
@@ -51,8 +49,7 @@ TEST(RefreshAfterPayment, EachReadFailsAloneAndTheForcedImportStartsAnyway) {
         const std::optional<DomainUser> user = f.world.scope.read(xboardUserInfoProvider);
         ASSERT_TRUE(user);
         EXPECT_EQ(user->email == QStringLiteral("old@example.com"), !c.userOk);
-        EXPECT_EQ(f.world.scope.read(xboardSubscriptionInfoProvider).has_value(),
-                  c.subscriptionOk);
+        EXPECT_EQ(f.world.scope.read(xboardSubscriptionInfoProvider).has_value(), c.subscriptionOk);
         never->complete(false);
     }
 }

@@ -32,12 +32,16 @@ TEST(PlanCards, QuotaSpeedAndPriceAsTheCardWritesThem) {
         const char* from;
         bool hasPrice;
     } cases[] = {
-        {"lowest of three", Money::cny(3000), Money::cny(30000), Money::cny(2500), {}, "¥25.00",
+        {"lowest of three",
+         Money::cny(3000),
+         Money::cny(30000),
+         Money::cny(2500),
+         {},
+         "¥25.00",
          true},
         {"only the reset price", {}, {}, {}, Money::cny(500), "-", false},
         {"a fraction of a yuan", Money::cny(990), {}, {}, {}, "¥9.90", true},
-        {"a free period beside a paid one", Money::cny(0), Money::cny(100), {}, {}, "¥0.00",
-         true},
+        {"a free period beside a paid one", Money::cny(0), Money::cny(100), {}, {}, "¥0.00", true},
         {"only a free period", Money::cny(0), {}, {}, {}, "¥0.00", false},
     };
     for (const auto& c : cases) {
@@ -83,8 +87,8 @@ TEST(PlanCards, FeatureColoursReadAsAlphaRedGreenBlue) {
         const char* text;
         std::optional<QRgb> colour;
     } cases[] = {
-        {"#4CAF50", 0xFF4CAF50}, {"4caf50", 0xFF4CAF50},  {"804CAF50", 0x804CAF50},
-        {"##4CAF50", 0xFF4CAF50}, {"green", std::nullopt}, {"", std::nullopt},
+        {"#4CAF50", 0xFF4CAF50},   {"4caf50", 0xFF4CAF50},       {"804CAF50", 0x804CAF50},
+        {"##4CAF50", 0xFF4CAF50},  {"green", std::nullopt},      {"", std::nullopt},
         {"+4CAF50", std::nullopt}, {"1234567890", std::nullopt},
     };
     for (const auto& c : cases) {
@@ -98,8 +102,12 @@ TEST(PlanCards, ThePlanIdQueryIsAnIntegerOrNothing) {
         const char* location;
         std::optional<qint64> id;
     } cases[] = {
-        {"/plans?planId=3", 3}, {"/plans", std::nullopt},          {"/plans?planId=x", std::nullopt},
-        {"/plans?planId=", std::nullopt}, {"/plans?other=3", std::nullopt}, {"/plans?a=1&planId=12", 12},
+        {"/plans?planId=3", 3},
+        {"/plans", std::nullopt},
+        {"/plans?planId=x", std::nullopt},
+        {"/plans?planId=", std::nullopt},
+        {"/plans?other=3", std::nullopt},
+        {"/plans?a=1&planId=12", 12},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.location);
@@ -115,10 +123,8 @@ TEST(PeriodCards, GridOrRowAndSizesWithinTheirBounds) {
         int columns;
         double spacing, aspect, padding, price;
     } cases[] = {
-        {601, 3, true, 3, 4.8, 2.5, 4.8, 12},
-        {600, 3, true, 2, 4.8, 2.5, 4.8, 12},
-        {600, 2, false, 2, 4.8, 2.5, 4.8, 12},
-        {800, 1, false, 1, 6, 3, 6, 13},
+        {601, 3, true, 3, 4.8, 2.5, 4.8, 12},  {600, 3, true, 2, 4.8, 2.5, 4.8, 12},
+        {600, 2, false, 2, 4.8, 2.5, 4.8, 12}, {800, 1, false, 1, 6, 3, 6, 13},
         {2000, 7, true, 3, 9, 3.5, 9, 16},
     };
     for (const auto& c : cases) {

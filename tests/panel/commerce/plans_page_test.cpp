@@ -116,8 +116,8 @@ const QList<PlanPriceOption> monthAndYear{priceOf(BillingPeriod::month, 3000),
 // Up to 768 one column whose Buy Now pushes the purchase route; above, two columns whose Buy Now
 // shows the purchase page in place of the list, under a back arrow that returns to the list.
 TEST_F(PlansPageTest, NarrowAndWideLayoutsAtTheThreshold) {
-    setCatalogue({catalogPlan(1, monthAndYear), catalogPlan(2, monthAndYear),
-                  catalogPlan(3, monthAndYear)});
+    setCatalogue(
+        {catalogPlan(1, monthAndYear), catalogPlan(2, monthAndYear), catalogPlan(3, monthAndYear)});
     {
         QmlFixture ui;
         ASSERT_TRUE(loadPlans(ui, 768));
@@ -176,7 +176,10 @@ TEST_F(PlansPageTest, LoadingErrorAndEmptyEachShowAlone) {
         const char* shown;
     } cases[] = {
         {"loading", {true, std::nullopt, std::nullopt}, true, "plansLoading"},
-        {"error over a list", {false, QStringLiteral("网络错误"), std::nullopt}, true, "plansError"},
+        {"error over a list",
+         {false, QStringLiteral("网络错误"), std::nullopt},
+         true,
+         "plansError"},
         {"empty", {false, std::nullopt, std::nullopt}, false, "plansEmpty"},
         {"cards", {false, std::nullopt, std::nullopt}, true, "plansList"},
     };
@@ -201,11 +204,13 @@ TEST_F(PlansPageTest, LoadingErrorAndEmptyEachShowAlone) {
 
 TEST_F(PlansPageTest, CardsShowQuotaSpeedPriceAndFeatures) {
     setCatalogue({
-        catalogPlan(1, {priceOf(BillingPeriod::month, 3000), priceOf(BillingPeriod::year, 30000),
-                        priceOf(BillingPeriod::oneTime, 2500)},
-                    1536, 100,
-                    QStringLiteral(
-                        R"([{"feature":"Fast","color":"#4CAF50"},{"feature":"No","support":false}])")),
+        catalogPlan(
+            1,
+            {priceOf(BillingPeriod::month, 3000), priceOf(BillingPeriod::year, 30000),
+             priceOf(BillingPeriod::oneTime, 2500)},
+            1536, 100,
+            QStringLiteral(
+                R"([{"feature":"Fast","color":"#4CAF50"},{"feature":"No","support":false}])")),
         catalogPlan(2, {priceOf(BillingPeriod::trafficReset, 500)}, 0, std::nullopt,
                     QStringLiteral("<p>Fast</p>")),
     });
@@ -260,9 +265,9 @@ TEST_F(PlansPageTest, ThePlanIdQuerySelectsOnlyAListedPlanOnce) {
 // The offered periods are the catalogue's priced ones without the traffic reset; the first is
 // chosen after the first frame, and the balance is read then.
 TEST_F(PlansPageTest, PeriodsAndTheFirstChoice) {
-    setCatalogue({catalogPlan(3, {priceOf(BillingPeriod::month, 3000),
-                                  priceOf(BillingPeriod::year, 30000),
-                                  priceOf(BillingPeriod::trafficReset, 500)})});
+    setCatalogue(
+        {catalogPlan(3, {priceOf(BillingPeriod::month, 3000), priceOf(BillingPeriod::year, 30000),
+                         priceOf(BillingPeriod::trafficReset, 500)})});
     std::unique_ptr<PlanPurchasePageState> page(
         pages->make(visiblePlans(scope.read(catalogPlansProvider)).first(), false, nullptr));
     EXPECT_TRUE(page->summary().isEmpty());
@@ -302,8 +307,8 @@ TEST_F(PlansPageTest, ThePriceSummaryAfterCouponAndBalance) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PurchaseRequest request{3, QStringLiteral("month_price"), std::nullopt, c.finalPrice, 3000,
-                                c.balance};
+        PurchaseRequest request{
+            3, QStringLiteral("month_price"), std::nullopt, c.finalPrice, 3000, c.balance};
         const PriceSummary s = priceSummaryOf(request, c.discount);
         EXPECT_EQ(s.discount.has_value(), c.showDiscount);
         EXPECT_EQ(s.amounts.toPay, c.toPay);
@@ -327,7 +332,8 @@ TEST_F(PlansPageTest, ThePriceSummaryAfterCouponAndBalance) {
     EXPECT_EQ(summary.value(QStringLiteral("discountText")).toString(), u"-¥4.50");
     EXPECT_EQ(summary.value(QStringLiteral("afterDiscountText")).toString(), u"¥25.50");
     EXPECT_EQ(summary.value(QStringLiteral("actualPayText")).toString(), u"¥15.50");
-    EXPECT_EQ(summary.value(QStringLiteral("balanceNote")).toString(), u"(Balance deducted ¥10.00)");
+    EXPECT_EQ(summary.value(QStringLiteral("balanceNote")).toString(),
+              u"(Balance deducted ¥10.00)");
     const PurchaseRequest request = page->request();
     EXPECT_EQ(request.couponCode, u"SAVE");
     EXPECT_EQ(request.couponFinalPrice, 2550);
@@ -337,13 +343,13 @@ TEST_F(PlansPageTest, ThePriceSummaryAfterCouponAndBalance) {
 // The purchase page as a user sees it: three periods in a grid of 3 columns above 600 and 2 at
 // 600, two in one row; choosing a period and a coupon.
 TEST_F(PlansPageTest, ThePurchasePageAsTheUserSeesIt) {
-    panelPlans(Json::array({planJson(
-        3, {{"month_price", 3000}, {"quarter_price", 8000}, {"year_price", 30000}})}));
+    panelPlans(Json::array(
+        {planJson(3, {{"month_price", 3000}, {"quarter_price", 8000}, {"year_price", 30000}})}));
     f.panel.on(QStringLiteral("POST /api/v1/user/coupon/check"),
                FakePanel::success(Json{{"type", 2}, {"value", 15}}));
-    setCatalogue({catalogPlan(3, {priceOf(BillingPeriod::month, 3000),
-                                  priceOf(BillingPeriod::quarter, 8000),
-                                  priceOf(BillingPeriod::year, 30000)})});
+    setCatalogue(
+        {catalogPlan(3, {priceOf(BillingPeriod::month, 3000), priceOf(BillingPeriod::quarter, 8000),
+                         priceOf(BillingPeriod::year, 30000)})});
     const QVariant plan = list->planRecord(3);
     for (const auto& [width, columns] : {std::pair{600, 2}, std::pair{601, 3}}) {
         SCOPED_TRACE(width);

@@ -1,5 +1,6 @@
 #include "panel/commerce/commerce_services.h"
 #include "panel/commerce/payment_controller.h"
+#include "panel/commerce/payment_waiting.h"
 #include "panel/commerce/plan_list_controller.h"
 #include "panel/commerce/plan_list_page_state.h"
 #include "panel/commerce/plans_parts.h"
@@ -11,6 +12,7 @@
 #include "shell/qml_fixture.h"
 #include "shell/router/app_shell.h"
 #include "shell/router/page_registry.h"
+#include "shell/router/route_table.h"
 #include "shell/theme/theme.h"
 #include "shell/toast/global_toast.h"
 #include "support/print_qt.h"
@@ -57,6 +59,7 @@ protected:
         appShell.setAuthState(QStringLiteral("authenticated"));
         appShell.setBootstrapPhase(QStringLiteral("ready"));
         shell::PageRegistry::setAppInstance(&pageRegistry);
+        shell::setPlanRecordCheck(isPlanRecord);
 
         f.panel.on(QStringLiteral("GET ") + OrderBook::path + QStringLiteral("getPaymentMethod"),
                    FakePanel::success(Json::array({Json{{"id", 7}, {"name", "Balance"}}})));
@@ -80,6 +83,7 @@ protected:
         if (registry->isRegistered<PaymentController>())
             registry->get<PaymentController>()->dispose();
         parts.reset();
+        shell::setPlanRecordCheck({});
         shell::PageRegistry::setAppInstance(nullptr);
         shell::AppShell::setAppInstance(nullptr);
         shell::LayoutState::setAppInstance(nullptr);
@@ -93,7 +97,9 @@ protected:
             return pred();
         });
     }
-    [[nodiscard]] QQuickItem* overlay() { return qml.item(QStringLiteral("paymentWaitingOverlay")); }
+    [[nodiscard]] QQuickItem* overlay() {
+        return qml.item(QStringLiteral("paymentWaitingOverlay"));
+    }
     // The shown item of that name: a replaced page may linger hidden until it is deleted.
     [[nodiscard]] QQuickItem* shown(const char* name) {
         return shownIn(qml.window().contentItem(), QString::fromLatin1(name));
@@ -143,9 +149,7 @@ TEST_F(PlansRootTest, BuyingWithTheBalanceUnderTheWindowsOverlay) {
     qml.settle();
     ASSERT_TRUE(shown("page:plans"));
     // The page's first frame loads the catalogue, which has never been loaded.
-    ASSERT_TRUE(driveUntil([&] {
-        return shown("planCard:3") != nullptr;
-    }));
+    ASSERT_TRUE(driveUntil([&] { return shown("planCard:3") != nullptr; }));
     ASSERT_TRUE(overlay());
     EXPECT_FALSE(overlay()->isVisible());
 
@@ -183,27 +187,22 @@ TEST_F(PlansRootTest, ThePaymentMethodDialogChoosesOrGivesUp) {
         "RootApp { pages: PageRegistry.pages; pageStates: PageRegistry.states }", {1100, 800});
     ASSERT_TRUE(root);
     appShell.selectDestination(shell::AppShell::destinationIndexFor(QStringLiteral("/plans")));
-    ASSERT_TRUE(driveUntil([&] {
-        return shown("planCard:3") != nullptr;
-    }));
+    ASSERT_TRUE(driveUntil([&] { return shown("planCard:3") != nullptr; }));
     qml.click(QmlFixture::findItem(shown("planCard:3"), QStringLiteral("buyNow")));
-    ASSERT_TRUE(driveUntil([&] { return scope.read(availablePaymentMethodsProvider).size() == 2; }));
+    ASSERT_TRUE(
+        driveUntil([&] { return scope.read(availablePaymentMethodsProvider).size() == 2; }));
 
     for (const bool choose : {false, true}) {
         SCOPED_TRACE(choose ? "chosen" : "cancelled");
         qml.click(shown("confirmPurchase"));
-        ASSERT_TRUE(driveUntil([&] {
-            return shown("paymentMethodDialog") != nullptr;
-        }));
+        ASSERT_TRUE(driveUntil([&] { return shown("paymentMethodDialog") != nullptr; }));
         EXPECT_FALSE(overlay()->isVisible());
         QQuickItem* confirm = shown("methodConfirm");
         ASSERT_TRUE(confirm);
         EXPECT_FALSE(confirm->isEnabled());
         if (!choose) {
             qml.click(shown("methodCancel"));
-            ASSERT_TRUE(driveUntil([&] {
-                return shown("paymentMethodDialog") == nullptr;
-            }));
+            ASSERT_TRUE(driveUntil([&] { return shown("paymentMethodDialog") == nullptr; }));
             EXPECT_FALSE(overlay()->isVisible());
             EXPECT_TRUE(f.panel.callsTo(OrderBook::path + QStringLiteral("checkout")).isEmpty());
             EXPECT_TRUE(parts->plans().purchase());
@@ -221,4 +220,26 @@ TEST_F(PlansRootTest, ThePaymentMethodDialogChoosesOrGivesUp) {
         // The order the cancelled run left was swept by this one.
         EXPECT_EQ(book.cancelled, QStringList{QStringLiteral("N1")});
     }
+}
+
+// The purchase page on its own route: the back request ends a wait still shown (which stops
+// its poll) and then lets the route go.
+TEST_F(PlansRootTest, LeavingThePurchaseRouteEndsTheWait) {
+    QQuickItem* root = qml.load(
+        "RootApp { pages: PageRegistry.pages; pageStates: PageRegistry.states }", {600, 800});
+    ASSERT_TRUE(root);
+    appShell.selectDestination(shell::AppShell::destinationIndexFor(QStringLiteral("/plans")));
+    ASSERT_TRUE(driveUntil([&] { return shown("planCard:3") != nullptr; }));
+    qml.click(QmlFixture::findItem(shown("planCard:3"), QStringLiteral("buyNow")));
+    ASSERT_TRUE(driveUntil([&] { return shown("page:planPurchase") != nullptr; }));
+    EXPECT_EQ(appShell.router()->location(), u"/plans/purchase");
+
+    const auto waiting = registry->get<PaymentWaitingManager>();
+    waiting->show([] {}, [] {}, QStringLiteral("N9"));
+    qml.settle();
+    ASSERT_TRUE(overlay()->isVisible());
+    appShell.back();
+    qml.settle();
+    EXPECT_FALSE(waiting->shown());
+    EXPECT_EQ(appShell.router()->location(), u"/plans");
 }

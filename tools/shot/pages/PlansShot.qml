@@ -17,8 +17,13 @@ Rectangle {
     Component.onCompleted: {
         L10n.setLocale("en");
         Theme.darkTheme = shot.dark;
-        if (shot.purchasePlan > 0 && shot.wide)
-            CommerceScreens.plans.buy(shot.purchasePlan, true);
+    }
+
+    // After the page's first frame, which starts it without a selection.
+    Timer {
+        running: shot.purchasePlan > 0 && shot.wide
+        interval: 100
+        onTriggered: CommerceScreens.plans.buy(shot.purchasePlan, true)
     }
 
     PlanListPage {

@@ -109,9 +109,8 @@ ColumnLayout {
                 section.state.applyCoupon(code.text);
             }
             contentItem: Item {
-                implicitWidth: Math.max(label.implicitWidth, 20) + 16
+                implicitWidth: 56
                 Label {
-                    id: label
                     anchors.centerIn: parent
                     visible: verify.enabled
                     text: verify.text

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Norvane.Shell
 import Norvane.Panel.Commerce
 

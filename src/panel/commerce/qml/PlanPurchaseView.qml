@@ -102,30 +102,11 @@ Flickable {
                 font.pixelSize: 16
                 color: Theme.onSurface
             }
-            Grid {
-                id: periodGrid
-                objectName: "periodGrid"
+            PeriodGrid {
                 Layout.fillWidth: true
-                readonly property var g: view.geometry
-                readonly property real cellWidth: g.grid
-                    ? (width - (columns - 1) * g.spacing) / columns
-                    : width / columns - 2 * g.rowGap
-                columns: g.columns
-                columnSpacing: g.grid ? g.spacing : 2 * g.rowGap
-                rowSpacing: g.spacing
-                leftPadding: g.grid ? 0 : g.rowGap
-                Repeater {
-                    model: view.state?.periods ?? []
-                    PeriodCard {
-                        required property var modelData
-                        option: modelData
-                        geometry: periodGrid.g
-                        onChosen: period => view.state.selectPeriod(period)
-                        width: periodGrid.cellWidth
-                        height: periodGrid.g.grid ? periodGrid.cellWidth / periodGrid.g.aspect
-                                                  : Math.max(periodGrid.cellWidth / 3, 72)
-                    }
-                }
+                periods: view.state?.periods ?? []
+                geometry: view.geometry
+                onChosen: period => view.state.selectPeriod(period)
             }
         }
 
