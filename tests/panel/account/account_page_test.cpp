@@ -31,7 +31,9 @@ protected:
         SettingsQml::SetUp();
         ASSERT_TRUE(stubs.isValid());
         await(l10n::AppTexts::load(l10n::Locale(QStringLiteral("en"))));
-        stub("ResetPasswordPage", "Item { objectName: \"passwordPage\"; property var extra }");
+        stub("ResetPasswordPage", "Item { objectName: \"passwordPage\"; property string email; "
+                                  "property bool oldPasswordMode; property bool showBackToLogin: "
+                                  "true }");
         stub("SubscriptionUsageCard", "Item { objectName: \"usageStub\"; implicitHeight: 80 }");
         registry = std::make_unique<shell::PageRegistry>(
             nullptr, withPieces ? entries : QList<shell::PageEntry>{});
@@ -282,10 +284,11 @@ TEST_F(RegisteredAccountPageTest, BothPasswordChangesOpenThePasswordPageForTheSi
         tap(std::string_view(mode) == "email" ? "changeViaEmail" : "changeViaOld");
         ASSERT_TRUE(waitUntil([&] { return shown("passwordPage"); })) << mode;
         EXPECT_TRUE(waitUntil([&] { return !shown("changeMethodSheet"); }));
-        const QVariantMap extra = overlayItem("passwordPage")->property("extra").toMap();
-        EXPECT_EQ(extra.value("mode").toString(), QString::fromLatin1(mode));
-        EXPECT_EQ(extra.value("email").toString(), "me@example.com");
-        EXPECT_EQ(extra.value("showBackToLogin"), QVariant(false));
+        QQuickItem* password = overlayItem("passwordPage");
+        EXPECT_EQ(password->property("oldPasswordMode").toBool(),
+                  std::string_view(mode) == "oldPassword");
+        EXPECT_EQ(password->property("email").toString(), "me@example.com");
+        EXPECT_FALSE(password->property("showBackToLogin").toBool());
         while (dialogs.dismissTop())
             qml.settle();
         ASSERT_TRUE(allClosed());

@@ -26,7 +26,12 @@ Rectangle {
         const component = page.registeredPages.ResetPasswordPage ?? null;
         if (!component)
             return;
-        const properties = { extra: page.state.passwordChange(mode) };
+        const change = page.state.passwordChange(mode);
+        const properties = {
+            email: change.email,
+            oldPasswordMode: change.mode === "oldPassword",
+            showBackToLogin: change.showBackToLogin
+        };
         const state = page.registeredStates.ResetPasswordPage ?? null;
         if (state)
             properties.state = state;
