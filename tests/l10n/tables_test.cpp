@@ -33,7 +33,7 @@ QSet<QString> slotsOf(const QString& message) {
 
 TEST(TablesTest, EveryTableHasTheEnglishKeysInOrderAndTheirArguments) {
     const QStringList keys = MessageTable::keys();
-    EXPECT_EQ(keys.size(), 702);
+    EXPECT_EQ(keys.size(), 703);
     for (qsizetype i = 1; i < keys.size(); ++i)
         EXPECT_LT(QStringView(keys[i - 1]).compare(keys[i], Qt::CaseSensitive), 0)
             << keys[i].toStdString();
