@@ -39,14 +39,16 @@ ProxyGroupGrid::~ProxyGroupGrid() = default;
 void ProxyGroupGrid::setState(ProxiesPageState* state) {
     if (state == m_state)
         return;
-    disconnect(m_profileWatch);
+    for (const QMetaObject::Connection& watch : m_stateWatch)
+        disconnect(watch);
+    m_stateWatch.clear();
     m_feed = {};
     m_state = state;
     if (state) {
-        m_profileWatch = connect(state, &ProxiesPageState::profileIdChanged, this,
-                                 &ProxyGroupGrid::storageKeyChanged);
+        m_stateWatch << connect(state, &ProxiesPageState::profileIdChanged, this,
+                                &ProxyGroupGrid::storageKeyChanged);
         // The state's scope outlives it; the listener goes with the state.
-        connect(state, &QObject::destroyed, this, [this] { m_feed = {}; });
+        m_stateWatch << connect(state, &QObject::destroyed, this, [this] { m_feed = {}; });
     }
     refeed();
     Q_EMIT stateChanged();

@@ -4,6 +4,7 @@
 #include "screens/proxy/proxies_rows.h"
 #include "shell/models/keyed_list_model.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -60,7 +61,7 @@ private:
     QString m_group;
     shell::KeyedListModel<ProxyCell> m_cells;
     foundation::Subscription m_feed;
-    QMetaObject::Connection m_profileWatch;
+    QList<QMetaObject::Connection> m_stateWatch;
 };
 
 } // namespace norvane::screens
