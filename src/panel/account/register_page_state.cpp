@@ -137,6 +137,7 @@ void RegisterPageState::submit(const Form& form) {
             const auto done = [this, shown, finish] {
                 Q_EMIT registered();
                 finish();
+                m_closing.cancel();
                 m_closing = foundation::Clock::current().singleShot(closeDelay, [this, shown] {
                     if (shown())
                         Q_EMIT closeRequested();

@@ -60,7 +60,9 @@ protected:
         login = std::make_unique<LoginPageState>(
             scope, guard,
             LoginPageState::Actions{
-                .login = [](QString, QString, bool) -> QCoro::Task<bool> { co_return true; },
+                .login = [this](QString email, QString, bool) -> QCoro::Task<bool> {
+                    co_return answer(QStringLiteral("login ") + email);
+                },
                 .loadSaved = [this]() -> QCoro::Task<SavedLogin> { co_return saved; },
                 .identity = {},
                 .ensureInitialized = [this]() -> QCoro::Task<> {
@@ -374,4 +376,15 @@ TEST_F(AccountPagesTest, OnlyADemoBuildOffersItsAccount) {
     press("page:login", "useDemo");
     EXPECT_EQ(text("page:login", "email"), "demo@example.com");
     EXPECT_EQ(text("page:login", "password"), "norvane-demo");
+}
+
+// The panel's refusal reads once marked as an error, not twice.
+TEST_F(AccountPagesTest, AFailedSignInShowsThePanelsTextAsOneErrorToast) {
+    ASSERT_TRUE(showLogin());
+    type("page:login", "email", QStringLiteral("a@b.cd"));
+    type("page:login", "password", QStringLiteral("wrong"));
+    refusal = QStringLiteral("密码错误");
+    press("page:login", "login");
+    EXPECT_EQ(calls, QStringList{"login a@b.cd"});
+    EXPECT_EQ(lastToast(), "❌ 密码错误");
 }
