@@ -602,6 +602,8 @@ void ReadyParts::Parts::build() {
                                 }));
     if (inputs.pages)
         inputs.pages->setState(QStringLiteral("LoginPage"), loginPage.get());
+    if (plugins.panelBuilt)
+        plugins.panelBuilt(scope(), panelRegistry, account);
     updates = plugins.updateChecker ? plugins.updateChecker(scope())
                                     : updateCheckerFor(scope(), state, panelConfig);
     dialogs =
