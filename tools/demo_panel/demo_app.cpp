@@ -21,6 +21,7 @@
 #include <QQuickWindow>
 #include <QSaveFile>
 #include <QSslConfiguration>
+#include <QThreadPool>
 #include <stdexcept>
 
 namespace norvane::demo {
@@ -81,8 +82,15 @@ DemoApp::DemoApp(Options options) : m_options(std::move(options)) {
 }
 
 DemoApp::~DemoApp() {
-    if (m_root)
+    if (m_root) {
         m_root->stop();
+        // What the blocking work handed back (a store write that landed) is delivered while
+        // the parts it resumes into are alive, as the running app's loop would deliver it.
+        for (int turn = 0; turn < 10; ++turn) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThreadPool::globalInstance()->waitForDone();
+        }
+    }
     m_root.reset();
     m_registry.reset();
     m_panel.reset();
@@ -160,8 +168,8 @@ bool DemoApp::quit() {
     const auto ended = std::make_shared<bool>(false);
     foundation::runDetached(awaitClose(ended), QStringLiteral("demo app close"));
     m_closed = drive([ended] { return *ended; });
-    // Time goes on after the close, as it does for the process: waits bounded on the clock (a
-    // delay test the stopped core never answers) end instead of staying suspended.
+    // Time goes on after the close, as it does for the process: what waits on the clock (a
+    // delay test after the node went away with the core) ends instead of staying suspended.
     for (int second = 0; m_closed && second < 30; ++second)
         skip(std::chrono::seconds(1));
     return m_closed;
