@@ -29,6 +29,7 @@
 #include <QMetaProperty>
 #include <QPointer>
 #include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
@@ -179,26 +180,27 @@ private:
         settle(300);
         // The registry's other pages, over the app with their states.
         shell::PageRegistry* registry = m_app.pages();
-        const QVariantMap components = registry ? registry->pages() : QVariantMap();
         for (const shell::PageEntry& entry :
              registry ? registry->entries() : QList<shell::PageEntry>()) {
             if (done.contains(entry.page) || !entry.page.endsWith(QStringLiteral("Page")))
                 continue;
             done.insert(entry.page);
-            auto* component =
-                qobject_cast<QQmlComponent*>(components.value(entry.page).value<QObject*>());
-            if (!component) {
-                m_problems.insert(entry.page, QStringLiteral("no component"));
-                continue;
-            }
-            QVariantMap properties;
+            QVariantMap properties{{QStringLiteral("source"), entry.url}};
             if (QObject* state = stateFor(*registry, entry.page))
-                properties.insert(QStringLiteral("state"), QVariant::fromValue(state));
+                properties.insert(QStringLiteral("pageState"), QVariant::fromValue(state));
             QPointer<shell::DialogRoute> route =
-                shell::Dialogs::instance().openPage(component, properties, {});
+                shell::Dialogs::instance().openPage(surface(), properties, {});
             settle(700);
             if (!route || route->isFinished()) {
                 m_problems.insert(entry.page, QStringLiteral("the page did not open"));
+                continue;
+            }
+            const QQuickItem* shown = demo::DemoApp::item(QStringLiteral("shotSurface"));
+            if (!shown || !shown->property("shown").toBool()) {
+                m_problems.insert(entry.page,
+                                  QStringLiteral("no registered state it can be made with"));
+                route->pop();
+                settle(300);
                 continue;
             }
             save(entry.page, suffix);
@@ -213,6 +215,38 @@ private:
         if (tip)
             tip->pop();
         settle(300);
+    }
+
+    // A page on the app's surface, as the frame its parent page opens it in gives it one.
+    QQmlComponent* surface() {
+        if (m_surface)
+            return m_surface;
+        QQmlEngine* engine = qmlEngine(m_window);
+        if (!engine) {
+            std::fprintf(stderr, "the window has no QML engine\n");
+            return nullptr;
+        }
+        m_surface = new QQmlComponent(engine, m_window);
+        m_surface->setData("import QtQuick\nimport Norvane.Shell\n"
+                           "Rectangle {\n"
+                           "    id: frame\n"
+                           "    property url source\n"
+                           "    property var pageState: null\n"
+                           "    readonly property bool shown: loader.item !== null\n"
+                           "    objectName: \"shotSurface\"\n"
+                           "    color: Theme.surface\n"
+                           "    Loader {\n"
+                           "        id: loader\n"
+                           "        anchors.fill: parent\n"
+                           "        Component.onCompleted: setSource(frame.source,\n"
+                           "            frame.pageState ? { state: frame.pageState } : {})\n"
+                           "    }\n"
+                           "}\n",
+                           QUrl(QStringLiteral("qrc:/norvane-shots/PageSurface.qml")));
+        m_app.drive([this] { return !m_surface->isLoading(); }, 10000);
+        if (!m_surface->isReady())
+            std::fprintf(stderr, "%s\n", qPrintable(m_surface->errorString()));
+        return m_surface;
     }
 
     // The page's registered state; for a page shown inside another, the part of a registered
@@ -247,6 +281,7 @@ private:
     demo::DemoApp& m_app;
     QString m_out;
     QQuickWindow* m_window = nullptr;
+    QPointer<QQmlComponent> m_surface;
     screens::settings::ToolsPageState* m_tools = nullptr;
     QVariant m_plan;
     QString m_tradeNo = QStringLiteral("0");
