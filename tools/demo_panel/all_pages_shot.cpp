@@ -185,7 +185,9 @@ private:
             if (done.contains(entry.page) || !entry.page.endsWith(QStringLiteral("Page")))
                 continue;
             done.insert(entry.page);
-            QVariantMap properties{{QStringLiteral("source"), entry.url}};
+            const QString surfaceName = QStringLiteral("shotSurface:") + entry.page;
+            QVariantMap properties{{QStringLiteral("source"), entry.url},
+                                   {QStringLiteral("objectName"), surfaceName}};
             if (QObject* state = stateFor(*registry, entry.page))
                 properties.insert(QStringLiteral("pageState"), QVariant::fromValue(state));
             QPointer<shell::DialogRoute> route =
@@ -195,7 +197,7 @@ private:
                 m_problems.insert(entry.page, QStringLiteral("the page did not open"));
                 continue;
             }
-            const QQuickItem* shown = demo::DemoApp::item(QStringLiteral("shotSurface"));
+            const QQuickItem* shown = demo::DemoApp::item(surfaceName);
             if (!shown || !shown->property("shown").toBool()) {
                 m_problems.insert(entry.page,
                                   QStringLiteral("no registered state it can be made with"));
@@ -233,7 +235,6 @@ private:
                            "    property url source\n"
                            "    property var pageState: null\n"
                            "    readonly property bool shown: loader.item !== null\n"
-                           "    objectName: \"shotSurface\"\n"
                            "    color: Theme.surface\n"
                            "    Loader {\n"
                            "        id: loader\n"
