@@ -263,17 +263,23 @@ QCoro::Task<std::optional<Json>> CoreService::sendAction(Micros timeout, ActionM
             self->completeRequest(id, std::nullopt);
     });
     m_pending.insert(id, PendingRequest{completer, timer});
-    foundation::runDetached(writeLine(encodeRequestLine(method, dataJson, id)),
+    foundation::runDetached(writeLine(id, encodeRequestLine(method, dataJson, id)),
                             QStringLiteral("CoreService.writeLine"));
     co_return co_await completer;
 }
 
-QCoro::Task<> CoreService::writeLine(QByteArray line) {
+// A request the socket is gone for (the core is being stopped) ends at once without an answer,
+// instead of waiting out its time-out.
+QCoro::Task<> CoreService::writeLine(QString id, QByteArray line) {
     QPointer<CoreService> self(this);
     auto ready = m_connection.ready();
     co_await ready;
-    if (!self || !self->m_socket)
-        throw CoreNotConnectedException();
+    if (!self)
+        co_return;
+    if (!self->m_socket) {
+        self->completeRequest(id, std::nullopt);
+        co_return;
+    }
     self->m_socket->write(line);
 }
 

@@ -86,7 +86,7 @@ private:
     void addEvent(CoreEvent event);
     QCoro::Task<std::optional<Json>> sendAction(foundation::Micros timeout, ActionMethod method,
                                                 std::string dataJson);
-    QCoro::Task<> writeLine(QByteArray line);
+    QCoro::Task<> writeLine(QString id, QByteArray line);
     void completeRequest(const QString& id, std::optional<Json> value);
     void failAllPending();
     void closeSocket();

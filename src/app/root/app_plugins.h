@@ -4,11 +4,17 @@
 #include "app/managers/global_listener.h"
 #include "foundation/state/container_scope.h"
 #include "shell/router/page_registry.h"
+#include "system/system_network.h"
 
 #include <QList>
 #include <QVariant>
 #include <functional>
 #include <memory>
+
+namespace norvane::panel {
+class ServiceRegistry;
+class UserAuthController;
+} // namespace norvane::panel
 
 namespace norvane::app {
 
@@ -34,6 +40,13 @@ struct AppPlugins {
     QList<shell::PageEntry> pages;
     // Whether a navigation value is a plan record of the purchase page; least form: none is.
     std::function<bool(const QVariant&)> planRecordCheck;
+    // The system proxy and DNS services over the data directory; left empty: the platform's.
+    std::function<system::SystemNetwork(const QString& dataDir)> systemNetwork;
+    // Handed the panel's parts once the ready app has built them (the registry of its services
+    // and the account), for a driver that stands in for pages still to come; left empty: none.
+    std::function<void(foundation::ContainerScope&, std::shared_ptr<panel::ServiceRegistry>,
+                       std::shared_ptr<panel::UserAuthController>)>
+        panelBuilt;
 
     [[nodiscard]] static AppPlugins standard();
 };

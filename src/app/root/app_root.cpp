@@ -205,7 +205,8 @@ QCoro::Task<> AppRoot::Parts::resolvePaths() {
     auto dataDir = foundation::dataDirPath();
     const QString dir = co_await std::move(dataDir);
     if (!stopping && !network->proxy)
-        *network = system::SystemNetwork::forPlatform(dir);
+        *network = options.plugins.systemNetwork ? options.plugins.systemNetwork(dir)
+                                                 : system::SystemNetwork::forPlatform(dir);
 }
 
 QCoro::Task<> AppRoot::Parts::readPackageInfo() {

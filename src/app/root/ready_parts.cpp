@@ -650,6 +650,8 @@ void ReadyParts::Parts::build() {
                                                             panel::accountPageActions(account));
     if (inputs.pages)
         inputs.pages->setState(QStringLiteral("AccountPage"), accountPage.get());
+    if (plugins.panelBuilt)
+        plugins.panelBuilt(scope(), panelRegistry, account);
     updates = plugins.updateChecker ? plugins.updateChecker(scope())
                                     : updateCheckerFor(scope(), state, panelConfig);
     dialogs =
