@@ -13,6 +13,7 @@
 #include "screens/proxy/logs_page_state.h"
 #include "screens/proxy/proxies_page_state.h"
 #include "screens/proxy/proxies_screens.h"
+#include "screens/proxy/proxy_group_grid.h"
 #include "shell/router/app_router.h"
 #include "shell/router/app_shell.h"
 #include "support/fake_clipboard.h"
@@ -57,10 +58,11 @@ std::optional<QVariantMap> rowNamed(const QAbstractItemModel* model, const QStri
 
 // Every card of the group the proxies page shows, in either layout.
 QList<QVariantMap> cardsOf(screens::ProxiesPageState& page, const QString& group) {
-    QList<QVariantMap> cards;
-    for (const QVariantMap& cell : rowsOf(page.tabCells()))
-        if (cell.value(QStringLiteral("group")).toString() == group)
-            cards << cell;
+    // The tab layout's page of the group, as its grid view holds it.
+    screens::ProxyGroupGrid grid;
+    grid.setState(&page);
+    grid.setGroup(group);
+    QList<QVariantMap> cards = rowsOf(grid.cells());
     for (const QVariantMap& row : rowsOf(page.listRows()))
         for (const QVariant& cell : row.value(QStringLiteral("cells")).toList()) {
             const QVariantMap map = cell.toMap();
