@@ -428,7 +428,7 @@ Json DemoPanel::inviteInfo() const {
         codes.push_back(Json{{"user_id", 1},
                              {"code", s(code)},
                              {"pv", 12},
-                             {"status", 0},
+                             {"status", false},
                              {"created_at", now() - 30 * day},
                              {"updated_at", now() - 30 * day}});
     qint64 earned = 0;

@@ -28,8 +28,13 @@ panel::EncryptedRoad encryptedSubscriptionRoad(std::shared_ptr<panel::XBoardConf
     options.userAgent = [agents] {
         return agents->userAgentFor(panel::UserAgentScenario::subscription);
     };
-    options.settings = [config]() -> QCoro::Task<std::optional<panel::PanelSubscriptionSettings>> {
-        if (!config->isInitialized() || !config->accessor()->config())
+    // The road lives in the registry the configuration holds: it holds the configuration weakly,
+    // or neither would ever go.
+    const std::weak_ptr<panel::XBoardConfig> weakConfig = config;
+    options.settings =
+        [weakConfig]() -> QCoro::Task<std::optional<panel::PanelSubscriptionSettings>> {
+        const auto config = weakConfig.lock();
+        if (!config || !config->isInitialized() || !config->accessor()->config())
             co_return std::nullopt;
         co_return config->accessor()->config()->subscription;
     };
@@ -38,9 +43,11 @@ panel::EncryptedRoad encryptedSubscriptionRoad(std::shared_ptr<panel::XBoardConf
         const panel::Json section = co_await std::move(reading);
         co_return EncryptedSubscriptionService::decryptKey(section);
     };
-    options.race = [racer, config](QStringList urls,
-                                   QString token) -> QCoro::Task<std::optional<QString>> {
-        auto running = racer->race(std::move(urls), false, config->proxyUrls(), {token});
+    options.race = [racer, weakConfig](QStringList urls,
+                                       QString token) -> QCoro::Task<std::optional<QString>> {
+        const auto config = weakConfig.lock();
+        auto running = racer->race(std::move(urls), false,
+                                   config ? config->proxyUrls() : QStringList(), {token});
         const auto winner = co_await std::move(running);
         co_return winner ? std::optional<QString>(winner->domain) : std::nullopt;
     };

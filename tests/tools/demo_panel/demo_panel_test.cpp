@@ -3,6 +3,7 @@
 #include "core/standin_fixture.h"
 #include "demo_panel.h"
 #include "foundation/protection/crypto.h"
+#include "panel/commerce/invite_records.h"
 #include "panel/net/domain_racing_service.h"
 #include "panel/net/domain_status.h"
 #include "panel/net/panel_errors.h"
@@ -193,6 +194,10 @@ TEST_F(DemoPanelTest, TheDemoAccountSignsInAndItsSubscriptionRunsOnTheStandinCor
         panel::TrafficApi::readTrafficLog(get(QStringLiteral("/api/v1/user/stat/getTrafficLog")));
     ASSERT_GE(days.size(), 7);
     EXPECT_TRUE(days.front().recordAt && days.front().serverRate);
+    // So does the invite page its codes (a code's status is a boolean).
+    const panel::InviteInfo invites =
+        panel::InviteInfo::fromJson(get(QStringLiteral("/api/v1/user/invite/fetch"))["data"]);
+    EXPECT_FALSE(invites.codes.isEmpty());
 
     const Json subscription = get(QStringLiteral("/api/v1/user/getSubscribe"));
     const QUrl link(
