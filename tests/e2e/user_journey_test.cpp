@@ -296,8 +296,12 @@ TEST_F(UserJourneyTest, AUserRunsTheWholeClientAndNoSecretReachesTheLogs) {
     }));
 
     // The logs as the logs page shows and exports them, and the log files of the run.
+    // The buffer takes the lines on later turns of the loop: a loaded machine can still owe some.
+    ASSERT_TRUE(app->drive([&] {
+        const app::LogBuffer held = scope.read(app::logsProvider);
+        return held && !held->toList().isEmpty();
+    }));
     const app::LogBuffer buffer = scope.read(app::logsProvider);
-    ASSERT_TRUE(buffer);
     QStringList logs{QString::fromUtf8(screens::logExportBytes(buffer->toList()))};
     ASSERT_FALSE(logs.first().isEmpty());
 

@@ -620,12 +620,7 @@ void ReadyParts::Parts::build() {
         inputs.pages->setState(QStringLiteral("TrafficLogPage"), trafficLogPage.get());
     if (std::dynamic_pointer_cast<PanelAppStartup>(panel))
         panel::OrderPages::setAppSource(panel::OrderPagesSource::over(
-            [registry = panelRegistry]() -> QCoro::Task<std::shared_ptr<panel::OrdersRepository>> {
-                auto provider =
-                    registry->get<panel::PanelServiceProvider<panel::OrdersRepository>>();
-                auto reading = provider->get();
-                co_return co_await std::move(reading);
-            }));
+            panel::panelServiceSource<panel::OrdersRepository>(*panelRegistry)));
     loginPage = std::make_unique<panel::LoginPageState>(
         scope(), controller->guard(),
         panel::loginPageActions(account,

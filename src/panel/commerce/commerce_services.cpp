@@ -17,14 +17,6 @@ namespace norvane::panel {
 
 namespace {
 
-template <typename T> auto readerOf(ServiceRegistry* services) {
-    return [services]() -> QCoro::Task<std::shared_ptr<T>> {
-        auto provider = services->get<PanelServiceProvider<T>>();
-        auto reading = provider->get();
-        co_return co_await std::move(reading);
-    };
-}
-
 std::shared_ptr<PlanService> planService(std::shared_ptr<XBoardHttpService> http) {
     return std::make_shared<PlanService>(std::make_shared<PlanApi>(std::move(http)));
 }
@@ -59,31 +51,33 @@ void registerCommerceServices(ServiceRegistry& registry, foundation::ContainerSc
     registerPanelService<OrdersRepository>(
         registry, [services](std::shared_ptr<XBoardHttpService> http) {
             return std::make_shared<OrdersRepository>(orderService(http),
-                                                      readerOf<PlanService>(services));
+                                                      panelServiceSource<PlanService>(*services));
         });
     foundation::ContainerScope* containers = &scope;
     registry.registerLazy<PlanListController>([services, containers] {
-        return PlanListController::create({*containers, readerOf<CatalogRepository>(services)});
+        return PlanListController::create(
+            {*containers, panelServiceSource<CatalogRepository>(*services)});
     });
     registerPanelService<InviteRepository>(registry, [](std::shared_ptr<XBoardHttpService> http) {
         return std::make_shared<InviteRepository>(
             std::make_shared<InviteService>(std::make_shared<StatApi>(http)), userBalance(http));
     });
     registry.registerLazy<InviteController>([services, containers] {
-        return InviteController::create({*containers, readerOf<InviteRepository>(services)});
+        return InviteController::create(
+            {*containers, panelServiceSource<InviteRepository>(*services)});
     });
     registry.registerLazy<PaymentController>([services, containers] {
-        return PaymentController::create({*containers, readerOf<OrdersRepository>(services),
-                                          nullptr, [services]() -> QCoro::Task<> {
-                                              if (!services->isRegistered<AfterPaymentRefresh>())
-                                                  co_return;
-                                              const auto refresh =
-                                                  services->get<AfterPaymentRefresh>();
-                                              if (!refresh->run)
-                                                  co_return;
-                                              auto running = refresh->run();
-                                              co_await std::move(running);
-                                          }});
+        return PaymentController::create(
+            {*containers, panelServiceSource<OrdersRepository>(*services), nullptr,
+             [services]() -> QCoro::Task<> {
+                 if (!services->isRegistered<AfterPaymentRefresh>())
+                     co_return;
+                 const auto refresh = services->get<AfterPaymentRefresh>();
+                 if (!refresh->run)
+                     co_return;
+                 auto running = refresh->run();
+                 co_await std::move(running);
+             }});
     });
     registry.registerLazy<PaymentWaitingManager>([services, containers] {
         return std::make_shared<PaymentWaitingManager>(PaymentWaitingManager::Options{

@@ -145,4 +145,15 @@ void registerPanelService(ServiceRegistry& registry, typename PanelServiceProvid
     });
 }
 
+// Reads the registered API object of type T when called; for what the registry itself holds, so
+// it holds the registry by address.
+template <typename T> auto panelServiceSource(ServiceRegistry& registry) {
+    ServiceRegistry* services = &registry;
+    return [services]() -> QCoro::Task<std::shared_ptr<T>> {
+        auto provider = services->get<PanelServiceProvider<T>>();
+        auto reading = provider->get();
+        co_return co_await std::move(reading);
+    };
+}
+
 } // namespace norvane::panel

@@ -104,12 +104,7 @@ void registerTrafficServices(ServiceRegistry& registry) {
 }
 
 TrafficLogNotifier::RepositorySource trafficRepositorySource(ServiceRegistry& registry) {
-    ServiceRegistry* services = &registry;
-    return [services]() -> QCoro::Task<std::shared_ptr<TrafficRepository>> {
-        auto provider = services->get<PanelServiceProvider<TrafficRepository>>();
-        auto reading = provider->get();
-        co_return co_await std::move(reading);
-    };
+    return panelServiceSource<TrafficRepository>(registry);
 }
 
 } // namespace norvane::panel
