@@ -15,7 +15,7 @@ endfunction()
 
 # One test executable per tests/ folder; every test carries the folder's label.
 function(norvane_tests label)
-    cmake_parse_arguments(ARG "" "" "LINK;PROPERTIES" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
     file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     set(target norvane_tests_${label})
@@ -25,7 +25,7 @@ function(norvane_tests label)
         NORVANE_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
         NORVANE_BINARY_DIR="${PROJECT_BINARY_DIR}")
     gtest_discover_tests(${target}
-        PROPERTIES LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${ARG_PROPERTIES}
+        PROPERTIES LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
         DISCOVERY_TIMEOUT 60
         DISCOVERY_MODE PRE_TEST)
 endfunction()

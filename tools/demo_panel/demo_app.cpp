@@ -92,7 +92,6 @@ DemoApp::~DemoApp() {
         }
     }
     m_root.reset();
-    m_registry.reset();
     m_panel.reset();
     QSslConfiguration::setDefaultConfiguration(*m_savedTls);
     for (const auto& [name, value] : m_savedEnvironment) {
@@ -127,7 +126,7 @@ void DemoApp::start() {
                                 std::shared_ptr<panel::ServiceRegistry> registry,
                                 std::shared_ptr<panel::UserAuthController> account) {
         m_scope = &scope;
-        m_registry = std::move(registry);
+        m_registry = registry;
         m_account = account;
     };
     m_root = std::make_unique<app::AppRoot>(

@@ -72,7 +72,9 @@ public:
     [[nodiscard]] static QQuickItem* item(const QString& objectName);
     // What the root handed over once the panel's parts were built; null before.
     [[nodiscard]] foundation::ContainerScope* scope() const { return m_scope; }
-    [[nodiscard]] std::shared_ptr<panel::ServiceRegistry> registry() const { return m_registry; }
+    [[nodiscard]] std::shared_ptr<panel::ServiceRegistry> registry() const {
+        return m_registry.lock();
+    }
     [[nodiscard]] std::shared_ptr<panel::UserAuthController> account() const;
 
     // Signs in as the demo account through the login page's state, as a user fills the form;
@@ -97,7 +99,8 @@ private:
     std::unique_ptr<DemoPanel> m_panel;
     std::unique_ptr<app::AppRoot> m_root;
     foundation::ContainerScope* m_scope = nullptr;
-    std::shared_ptr<panel::ServiceRegistry> m_registry;
+    // Held weakly: what the registry holds was built in the root's scope and goes before it.
+    std::weak_ptr<panel::ServiceRegistry> m_registry;
     std::weak_ptr<panel::UserAuthController> m_account;
     bool m_closed = false;
 };

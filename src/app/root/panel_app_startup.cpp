@@ -3,6 +3,7 @@
 #include "panel/account/user_auth_controller.h"
 #include "panel/commerce/commerce_services.h"
 #include "panel/net/domain_racing_service.h"
+#include "panel/net/panel_errors.h"
 #include "panel/net/panel_http_providers.h"
 #include "panel/net/panel_initialization.h"
 #include "panel/net/xboard_config.h"
@@ -23,10 +24,23 @@ PanelAppStartup::PanelAppStartup(foundation::ContainerScope& scope,
 
     panel::PanelHttpEnvironment environment;
     environment.storage = storage;
-    environment.networkConfig = [config] {
-        return panel::loadNetworkConfig(config->networkConfigLoaders());
+    // The environment lives in the registry the configuration holds: it holds the configuration
+    // weakly, or neither would ever go.
+    const std::weak_ptr<panel::XBoardConfig> weakConfig = config;
+    environment.networkConfig = [weakConfig]() -> QCoro::Task<panel::NetworkConfig> {
+        const auto held = weakConfig.lock();
+        if (!held)
+            throw panel::XBoardNetworkConfigException(
+                QString::fromLatin1(panel::XBoardNetworkConfigException::loadFailed),
+                QStringLiteral("The panel configuration has been released."));
+        auto loading = panel::loadNetworkConfig(held->networkConfigLoaders());
+        co_return co_await std::move(loading);
     };
-    environment.ensureConfig = [config] { return config->ensureInitialized(); };
+    environment.ensureConfig = [weakConfig]() -> QCoro::Task<> {
+        const auto held = weakConfig.lock();
+        if (held)
+            co_await held->ensureInitialized();
+    };
     environment.race = [racer] { return racer->raceDefaultDomainsOnce(); };
     panel::registerPanelHttp(*m_registry, std::move(environment));
     panel::registerCommerceServices(*m_registry, scope);

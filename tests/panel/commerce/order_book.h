@@ -34,48 +34,60 @@ public:
         listed.append(tradeNo);
     }
 
+    OrderBook() = default;
+    OrderBook(const OrderBook&) = delete;
+    OrderBook& operator=(const OrderBook&) = delete;
+    // The panel outlives the book in a test's teardown, and a poll still running then reaches it.
+    ~OrderBook() { *m_alive = false; }
+
     void install(FakePanel& panel) {
         const QString base = path;
-        panel.on(QStringLiteral("GET ") + base + QStringLiteral("fetch"), [this](const PanelCall&) {
+        const auto route = [&panel, alive = m_alive](const QString& name,
+                                                     FakePanel::Handler handler) {
+            panel.on(name, [alive, handler = std::move(handler)](const PanelCall& call) {
+                return *alive ? handler(call) : HttpAnswer::withStatus(503);
+            });
+        };
+        route(QStringLiteral("GET ") + base + QStringLiteral("fetch"), [this](const PanelCall&) {
             Json list = Json::array();
             for (const QString& tradeNo : listed)
                 list.push_back(order(tradeNo));
             return FakePanel::success(list);
         });
-        panel.on(QStringLiteral("GET ") + base + QStringLiteral("detail"),
-                 [this](const PanelCall& call) {
-                     const QString tradeNo =
-                         QString::fromStdString(call.params.value("trade_no", std::string()));
-                     if (!status.contains(tradeNo))
-                         return FakePanel::failure(400, QStringLiteral("订单不存在"));
-                     QList<int>& script = detailScript[tradeNo];
-                     if (!script.isEmpty()) {
-                         const int next = script.takeFirst();
-                         if (next < 0)
-                             return HttpAnswer::withStatus(500);
-                         status[tradeNo] = next;
-                     }
-                     return FakePanel::success(order(tradeNo));
-                 });
-        panel.on(QStringLiteral("POST ") + base + QStringLiteral("cancel"),
-                 [this](const PanelCall& call) {
-                     const QString tradeNo =
-                         QString::fromStdString(call.body->value("trade_no", std::string()));
-                     if (failingCancels.contains(tradeNo))
-                         return FakePanel::failure(500, QStringLiteral("稍后再试"));
-                     if (status.value(tradeNo, -1) != 0)
-                         return FakePanel::failure(400, QStringLiteral("只可以取消待支付订单"));
-                     status[tradeNo] = 2;
-                     cancelled.append(tradeNo);
-                     return FakePanel::success(true);
-                 });
-        panel.on(QStringLiteral("POST ") + base + QStringLiteral("save"), [this](const PanelCall&) {
+        route(QStringLiteral("GET ") + base + QStringLiteral("detail"),
+              [this](const PanelCall& call) {
+                  const QString tradeNo =
+                      QString::fromStdString(call.params.value("trade_no", std::string()));
+                  if (!status.contains(tradeNo))
+                      return FakePanel::failure(400, QStringLiteral("订单不存在"));
+                  QList<int>& script = detailScript[tradeNo];
+                  if (!script.isEmpty()) {
+                      const int next = script.takeFirst();
+                      if (next < 0)
+                          return HttpAnswer::withStatus(500);
+                      status[tradeNo] = next;
+                  }
+                  return FakePanel::success(order(tradeNo));
+              });
+        route(QStringLiteral("POST ") + base + QStringLiteral("cancel"),
+              [this](const PanelCall& call) {
+                  const QString tradeNo =
+                      QString::fromStdString(call.body->value("trade_no", std::string()));
+                  if (failingCancels.contains(tradeNo))
+                      return FakePanel::failure(500, QStringLiteral("稍后再试"));
+                  if (status.value(tradeNo, -1) != 0)
+                      return FakePanel::failure(400, QStringLiteral("只可以取消待支付订单"));
+                  status[tradeNo] = 2;
+                  cancelled.append(tradeNo);
+                  return FakePanel::success(true);
+              });
+        route(QStringLiteral("POST ") + base + QStringLiteral("save"), [this](const PanelCall&) {
             const QString tradeNo = QStringLiteral("N%1").arg(++saved);
             add(tradeNo, 0);
             return FakePanel::success(tradeNo.toStdString());
         });
-        panel.on(QStringLiteral("POST ") + base + QStringLiteral("checkout"),
-                 [this](const PanelCall&) { return checkoutAnswer; });
+        route(QStringLiteral("POST ") + base + QStringLiteral("checkout"),
+              [this](const PanelCall&) { return checkoutAnswer; });
     }
 
     [[nodiscard]] Json order(const QString& tradeNo) const {
@@ -87,6 +99,9 @@ public:
                     {"created_at", 1700000000},
                     {"plan", {{"id", 3}, {"name", "Pro"}}}};
     }
+
+private:
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 // A signed-in payment controller over the order book; each completed payment's refresh counts.

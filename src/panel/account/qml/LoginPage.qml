@@ -187,6 +187,26 @@ Rectangle {
                     objectName: "remember"
                     checked: page.state.remember
                     onToggled: page.state.remember = checked
+                    // Drawn rather than the style's cached check image: on Qt 6.4 the software
+                    // renderer keeps a cached image's texture past the window's end.
+                    indicator: Rectangle {
+                        x: rememberBox.leftPadding
+                        y: (rememberBox.height - height) / 2
+                        implicitWidth: 18
+                        implicitHeight: 18
+                        radius: 3
+                        color: rememberBox.checked ? Theme.primary : "transparent"
+                        border.width: rememberBox.checked ? 0 : 2
+                        border.color: Theme.outline
+                        Text {
+                            anchors.centerIn: parent
+                            visible: rememberBox.checked
+                            text: "check"
+                            font.family: Theme.iconFontFamily
+                            font.pixelSize: 16
+                            color: Theme.onPrimary
+                        }
+                    }
                 }
                 Label {
                     text: L10n.texts.xboardRememberPassword
