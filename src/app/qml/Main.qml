@@ -13,6 +13,27 @@ ApplicationWindow {
     // Shown by the window stage (or kept hidden for a silent launch); a failed stage shows it.
     visible: false
 
+    // The standard controls a page leaves unstyled take the app's scheme, in either theme.
+    palette.window: Theme.surface
+    palette.windowText: Theme.onSurface
+    palette.base: Theme.surfaceContainerHighest
+    palette.alternateBase: Theme.surfaceContainer
+    palette.text: Theme.onSurface
+    palette.placeholderText: Theme.onSurfaceVariant
+    palette.button: Theme.secondaryContainer
+    palette.buttonText: Theme.onSecondaryContainer
+    palette.brightText: Theme.onPrimary
+    palette.highlight: Theme.primary
+    palette.highlightedText: Theme.onPrimary
+    palette.light: Theme.surfaceContainerLowest
+    palette.midlight: Theme.surfaceContainerHigh
+    palette.mid: Theme.outline
+    palette.dark: Theme.primary
+    palette.shadow: Theme.shadow
+    palette.link: Theme.primary
+    palette.toolTipBase: Theme.inverseSurface
+    palette.toolTipText: Theme.inverseOnSurface
+
     // The shell builds the ready app once it knows the bootstrap is through.
     Binding {
         target: AppShell
