@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMap>
 #include <QMetaProperty>
 #include <QPointer>
 #include <QQmlComponent>
@@ -255,6 +256,11 @@ private:
     static QObject* stateFor(const shell::PageRegistry& registry, const QString& page) {
         if (QObject* own = registry.state(page))
             return own;
+        // Pages that another page shows with that page's own state.
+        static const QMap<QString, QString> borrowed{
+            {QStringLiteral("DeveloperOptionsPage"), QStringLiteral("AboutPage")}};
+        if (const auto lender = borrowed.constFind(page); lender != borrowed.cend())
+            return stateFor(registry, *lender);
         const QString base = page.chopped(4).toLower();
         const QVariantMap states = registry.states();
         for (const QVariant& value : states) {

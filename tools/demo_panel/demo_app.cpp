@@ -143,11 +143,12 @@ bool DemoApp::drive(const std::function<bool()>& done, int boundMs) {
         if (bound.elapsed() > boundMs)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        // Virtual time keeps pace with real time (the sockets set the pace), a millisecond at
-        // least per turn so that zero-length waits end.
-        const qint64 now = m_real.elapsed();
-        m_clock.advance(std::chrono::milliseconds(std::max<qint64>(1, now - m_followed)));
-        m_followed = std::max(now, m_followed + 1);
+        // Virtual time keeps pace with real time (the sockets set the pace) and never runs
+        // ahead of it: turns quicker than a millisecond must not add up to a time-out that has
+        // not passed. A turn with no time passed still fires the zero-length waits.
+        const qint64 now = m_real.nsecsElapsed() / 1000;
+        m_clock.advance(foundation::Micros(std::max<qint64>(0, now - m_followed)));
+        m_followed = std::max(now, m_followed);
     }
     return true;
 }

@@ -94,7 +94,7 @@ private:
     foundation::FakeClock m_clock;
     foundation::Clock::Override m_clockOverride{m_clock};
     QElapsedTimer m_real;
-    qint64 m_followed = 0;
+    qint64 m_followed = 0; // microseconds of real time the virtual clock has followed
     test::TestCa m_ca{QStringLiteral("Norvane Demo Run CA")};
     std::unique_ptr<DemoPanel> m_panel;
     std::unique_ptr<app::AppRoot> m_root;
