@@ -240,7 +240,7 @@ Rectangle {
                 TextAction {
                     objectName: "loginNow"
                     text: L10n.texts.loginNow
-                    font.weight: Font.DemiBold
+                    font: ViewRules.withWeight(Theme.labelLarge, Font.DemiBold)
                     onClicked: page.close()
                 }
             }

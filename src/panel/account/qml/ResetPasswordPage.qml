@@ -243,7 +243,7 @@ Rectangle {
                 enabled: !page.busy
                 Layout.alignment: Qt.AlignHCenter
                 text: L10n.texts.resendVerificationCode
-                font.weight: Font.DemiBold
+                font: ViewRules.withWeight(Theme.labelLarge, Font.DemiBold)
                 onClicked: page.state.back()
             }
 
@@ -258,7 +258,7 @@ Rectangle {
                 TextAction {
                     objectName: "backToLogin"
                     text: L10n.texts.backToLogin
-                    font.weight: Font.DemiBold
+                    font: ViewRules.withWeight(Theme.labelLarge, Font.DemiBold)
                     onClicked: page.close()
                 }
             }
