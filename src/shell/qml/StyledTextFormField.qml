@@ -16,6 +16,9 @@ TextField {
     property var validate: null
     property string errorText: ""
     readonly property bool hasError: errorText !== ""
+    // The label sits above the text once the field has focus or text; until then the text
+    // line (the placeholder) is centred.
+    readonly property bool labelRaised: labelText !== "" && (activeFocus || text !== "")
 
     function check() {
         errorText = validate ? (validate(text) || "") : ""; // qmllint disable type
@@ -32,8 +35,8 @@ TextField {
     selectedTextColor: Theme.onPrimaryContainer
     leftPadding: prefixIcon !== "" ? 48 : 16
     rightPadding: suffix ? suffix.width + 16 : 16
-    topPadding: 22
-    bottomPadding: 10
+    topPadding: labelRaised ? 22 : 16
+    bottomPadding: labelRaised ? 10 : 16
     implicitHeight: 56
 
     background: Rectangle {
@@ -45,7 +48,7 @@ TextField {
         Text {
             x: field.leftPadding
             y: 6
-            visible: field.labelText !== "" && (field.activeFocus || field.text !== "")
+            visible: field.labelRaised
             text: field.labelText
             font: Theme.bodySmall
             color: field.hasError ? Theme.error : Theme.onSurfaceVariant

@@ -171,10 +171,9 @@ Rectangle {
                 prefixIcon: "lock"
                 obscureText: !page.passwordVisible
                 errorText: L10n.texts?.[page.state.passwordError] ?? ""
-                suffix: ToolButton {
+                suffix: IconAction {
                     objectName: "eye"
-                    text: page.passwordVisible ? "visibility" : "visibility_off"
-                    font.family: Theme.iconFontFamily
+                    glyph: page.passwordVisible ? "visibility" : "visibility_off"
                     onClicked: page.passwordVisible = !page.passwordVisible
                 }
                 onTextChanged: page.state.password = text
@@ -210,6 +209,7 @@ Rectangle {
                 }
                 Label {
                     text: L10n.texts.xboardRememberPassword
+                    font: Theme.bodyMedium
                     color: Theme.onSurface
                     TapHandler {
                         onTapped: page.state.remember = !page.state.remember

@@ -82,11 +82,10 @@ Rectangle {
         anchors.margins: 8
         spacing: 8
 
-        ToolButton {
+        IconAction {
             objectName: "back"
-            text: "arrow_back"
-            font.family: Theme.iconFontFamily
-            font.pixelSize: 24
+            glyph: "arrow_back"
+            tint: Theme.onSurface
             onClicked: page.close()
         }
         Label {
@@ -142,9 +141,8 @@ Rectangle {
                 prefixIcon: "lock"
                 obscureText: !page.passwordVisible
                 errorText: L10n.texts?.[page.state.passwordError] ?? ""
-                suffix: ToolButton {
-                    text: page.passwordVisible ? "visibility" : "visibility_off"
-                    font.family: Theme.iconFontFamily
+                suffix: IconAction {
+                    glyph: page.passwordVisible ? "visibility" : "visibility_off"
                     onClicked: page.passwordVisible = !page.passwordVisible
                 }
                 onTextChanged: page.state.password = text
@@ -160,9 +158,8 @@ Rectangle {
                 prefixIcon: "lock"
                 obscureText: !page.confirmationVisible
                 errorText: L10n.texts?.[page.state.confirmationError] ?? ""
-                suffix: ToolButton {
-                    text: page.confirmationVisible ? "visibility" : "visibility_off"
-                    font.family: Theme.iconFontFamily
+                suffix: IconAction {
+                    glyph: page.confirmationVisible ? "visibility" : "visibility_off"
                     onClicked: page.confirmationVisible = !page.confirmationVisible
                 }
                 onTextChanged: page.state.confirmation = text
@@ -237,12 +234,13 @@ Rectangle {
                 Layout.alignment: Qt.AlignHCenter
                 Label {
                     text: L10n.texts.alreadyHaveAccount
+                    font: Theme.bodyMedium
                     color: Theme.onSurfaceVariant
                 }
                 TextAction {
                     objectName: "loginNow"
                     text: L10n.texts.loginNow
-                    font.weight: Font.DemiBold
+                    font: ViewRules.withWeight(Theme.labelLarge, Font.DemiBold)
                     onClicked: page.close()
                 }
             }

@@ -66,11 +66,10 @@ Rectangle {
         anchors.margins: 8
         spacing: 8
 
-        ToolButton {
+        IconAction {
             objectName: "back"
-            text: "arrow_back"
-            font.family: Theme.iconFontFamily
-            font.pixelSize: 24
+            glyph: "arrow_back"
+            tint: Theme.onSurface
             onClicked: page.back()
         }
         Label {
@@ -175,9 +174,8 @@ Rectangle {
                 prefixIcon: "lock_open"
                 obscureText: !page.oldPasswordVisible
                 errorText: page.state.oldPasswordError
-                suffix: ToolButton {
-                    text: page.oldPasswordVisible ? "visibility" : "visibility_off"
-                    font.family: Theme.iconFontFamily
+                suffix: IconAction {
+                    glyph: page.oldPasswordVisible ? "visibility" : "visibility_off"
                     onClicked: page.oldPasswordVisible = !page.oldPasswordVisible
                 }
                 onTextChanged: page.state.oldPassword = text
@@ -195,9 +193,8 @@ Rectangle {
                 prefixIcon: "lock"
                 obscureText: !page.newPasswordVisible
                 errorText: L10n.texts?.[page.state.newPasswordError] ?? ""
-                suffix: ToolButton {
-                    text: page.newPasswordVisible ? "visibility" : "visibility_off"
-                    font.family: Theme.iconFontFamily
+                suffix: IconAction {
+                    glyph: page.newPasswordVisible ? "visibility" : "visibility_off"
                     onClicked: page.newPasswordVisible = !page.newPasswordVisible
                 }
                 onTextChanged: page.state.newPassword = text
@@ -215,9 +212,8 @@ Rectangle {
                 prefixIcon: "lock"
                 obscureText: !page.confirmationVisible
                 errorText: L10n.texts?.[page.state.confirmationError] ?? ""
-                suffix: ToolButton {
-                    text: page.confirmationVisible ? "visibility" : "visibility_off"
-                    font.family: Theme.iconFontFamily
+                suffix: IconAction {
+                    glyph: page.confirmationVisible ? "visibility" : "visibility_off"
                     onClicked: page.confirmationVisible = !page.confirmationVisible
                 }
                 onTextChanged: page.state.confirmation = text
@@ -247,7 +243,7 @@ Rectangle {
                 enabled: !page.busy
                 Layout.alignment: Qt.AlignHCenter
                 text: L10n.texts.resendVerificationCode
-                font.weight: Font.DemiBold
+                font: ViewRules.withWeight(Theme.labelLarge, Font.DemiBold)
                 onClicked: page.state.back()
             }
 
@@ -256,12 +252,13 @@ Rectangle {
                 Layout.alignment: Qt.AlignHCenter
                 Label {
                     text: L10n.texts.rememberPassword
+                    font: Theme.bodyMedium
                     color: Theme.onSurfaceVariant
                 }
                 TextAction {
                     objectName: "backToLogin"
                     text: L10n.texts.backToLogin
-                    font.weight: Font.DemiBold
+                    font: ViewRules.withWeight(Theme.labelLarge, Font.DemiBold)
                     onClicked: page.close()
                 }
             }

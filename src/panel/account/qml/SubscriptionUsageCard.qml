@@ -181,12 +181,14 @@ Rectangle {
                     Layout.preferredWidth: 2
                     spacing: 2
                     Label {
+                        Layout.fillWidth: true
                         text: L10n.texts.xboardUsedTraffic
                         font.pixelSize: Theme.bodySmall.pixelSize
                         color: Theme.onSurfaceVariant
                     }
                     Label {
                         objectName: "cardTraffic"
+                        Layout.fillWidth: true
                         textFormat: Text.PlainText
                         text: card.ready ? card.state.usedText + " / " + card.state.totalText : ""
                         color: Theme.onSurface
@@ -197,12 +199,14 @@ Rectangle {
                     Layout.preferredWidth: 1
                     spacing: 2
                     Label {
+                        Layout.fillWidth: true
                         text: L10n.texts.xboardValidityPeriod
                         font.pixelSize: Theme.bodySmall.pixelSize
                         color: Theme.onSurfaceVariant
                     }
                     Label {
                         objectName: "cardDaysLeft"
+                        Layout.fillWidth: true
                         text: card.ready ? card.state.daysLeft + " " + L10n.texts.xboardDays : ""
                         color: Theme.onSurface
                     }

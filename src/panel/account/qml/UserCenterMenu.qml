@@ -21,12 +21,11 @@ Item {
     implicitWidth: button.implicitWidth
     implicitHeight: button.implicitHeight
 
-    ToolButton {
+    IconAction {
         id: button
         objectName: "userCenterButton"
-        text: "person"
-        font.family: Theme.iconFontFamily
-        font.pixelSize: 24
+        glyph: "person"
+        hoverEnabled: true
         ToolTip.visible: hovered
         ToolTip.text: L10n.texts.userCenter
         onClicked: center.open()

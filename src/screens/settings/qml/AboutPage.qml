@@ -33,7 +33,8 @@ Flickable {
                 width: 64
                 height: 64
                 radius: 16
-                color: Theme.primary
+                // The mark is white: on the dark scheme's light primary it would not show.
+                color: Theme.darkTheme ? Theme.onPrimaryFixedVariant : Theme.primary
                 Image {
                     anchors.centerIn: parent
                     width: 40

@@ -29,6 +29,7 @@ Flickable {
     Column {
         id: column
         width: page.width
+        topPadding: 8
         spacing: 24
 
         TitledSection {
@@ -120,7 +121,12 @@ Flickable {
                         width: slider.availableWidth
                         height: 4
                         radius: 2
-                        color: slider.tone(Theme.surfaceContainerHighest)
+                        // Off, the grey filter lifts the light scheme's track to white: the
+                        // track is then a faint tint of the text colour, as a disabled one is.
+                        color: slider.tone(slider.enabled ? Theme.surfaceContainerHighest
+                                                          : Qt.rgba(Theme.onSurface.r,
+                                                                    Theme.onSurface.g,
+                                                                    Theme.onSurface.b, 0.12))
                         Rectangle {
                             width: slider.visualPosition * parent.width
                             height: parent.height

@@ -153,6 +153,29 @@ Control {
         objectName: "listItemSwitch"
         visible: item.kind === "switch"
         checked: item.kind === "switch" && item.behaviour.value === true
+        // Drawn in the theme's colours: the plain style's knob and track vanish on the dark
+        // scheme and on a hovered row.
+        indicator: Rectangle {
+            implicitWidth: 48
+            implicitHeight: 28
+            x: toggle.leftPadding
+            y: (toggle.height - height) / 2
+            radius: 14
+            opacity: toggle.enabled ? 1 : 0.38
+            color: toggle.checked ? Theme.primary : Theme.surfaceContainerHighest
+            border.width: toggle.checked ? 0 : 2
+            border.color: Theme.outline
+
+            Rectangle {
+                readonly property real size: toggle.pressed ? 24 : toggle.checked ? 20 : 14
+                width: size
+                height: size
+                radius: size / 2
+                anchors.verticalCenter: parent.verticalCenter
+                x: toggle.checked ? parent.width - width - 4 : (parent.height - height) / 2
+                color: toggle.checked ? Theme.onPrimary : Theme.outline
+            }
+        }
         onToggled: {
             const next = checked;
             checked = Qt.binding(() => item.kind === "switch" && item.behaviour.value === true);
