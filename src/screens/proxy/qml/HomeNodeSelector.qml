@@ -136,7 +136,12 @@ Item {
                 id: switchButton
                 objectName: root.hasNode ? "switchNode" : "setupNodes"
                 Layout.leftMargin: 4
-                Layout.preferredWidth: 56
+                // 56 wide unless the label needs more; the node's name gives way first.
+                readonly property real fitWidth: Math.max(56, switchButton.implicitContentWidth
+                                                              + switchButton.leftPadding
+                                                              + switchButton.rightPadding)
+                Layout.preferredWidth: switchButton.fitWidth
+                Layout.minimumWidth: switchButton.fitWidth
                 Layout.preferredHeight: 30
                 horizontalPadding: 10
                 enabled: root.hasNode || !root.busy
