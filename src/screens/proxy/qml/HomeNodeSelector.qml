@@ -111,6 +111,11 @@ Item {
                 enabled: !root.busy && root.state.canRedownload
                 ToolTip.visible: refreshButton.hovered
                 ToolTip.text: "重新下载配置"
+                // An icon button: no box of the style's button colour, a round tint while pressed.
+                background: Rectangle {
+                    radius: width / 2
+                    color: refreshButton.down ? root.tint(Theme.primary, 0.1) : "transparent"
+                }
                 contentItem: Label {
                     text: "refresh"
                     horizontalAlignment: Text.AlignHCenter
