@@ -34,15 +34,21 @@ Item {
             font.pixelSize: 18
             color: Theme.onSurfaceVariant
         }
+        // Takes the rest of the column, so the figures stand in equal columns.
         ColumnLayout {
+            Layout.fillWidth: true
             spacing: 0
             Label {
+                Layout.fillWidth: true
                 text: figure.label
+                elide: Text.ElideRight
                 font.pixelSize: 12
                 color: Theme.onSurfaceVariant
             }
             Label {
+                Layout.fillWidth: true
                 text: figure.value
+                elide: Text.ElideRight
                 font.pixelSize: 14
                 color: Theme.onSurface
             }

@@ -111,6 +111,11 @@ Item {
                 enabled: !root.busy && root.state.canRedownload
                 ToolTip.visible: refreshButton.hovered
                 ToolTip.text: "重新下载配置"
+                // An icon button: no box of the style's button colour, a round tint while pressed.
+                background: Rectangle {
+                    radius: width / 2
+                    color: refreshButton.down ? root.tint(Theme.primary, 0.1) : "transparent"
+                }
                 contentItem: Label {
                     text: "refresh"
                     horizontalAlignment: Text.AlignHCenter
@@ -136,7 +141,12 @@ Item {
                 id: switchButton
                 objectName: root.hasNode ? "switchNode" : "setupNodes"
                 Layout.leftMargin: 4
-                Layout.preferredWidth: 56
+                // 56 wide unless the label needs more; the node's name gives way first.
+                readonly property real fitWidth: Math.max(56, switchButton.implicitContentWidth
+                                                              + switchButton.leftPadding
+                                                              + switchButton.rightPadding)
+                Layout.preferredWidth: switchButton.fitWidth
+                Layout.minimumWidth: switchButton.fitWidth
                 Layout.preferredHeight: 30
                 horizontalPadding: 10
                 enabled: root.hasNode || !root.busy

@@ -12,11 +12,22 @@ Item {
     required property string dateTime
     // Transparent: the title's own colour.
     required property color levelColor
+    // A hairline at the bottom edge, taking no height: it tells where a line's chip ends.
+    property bool dividerBelow: false
 
     signal keywordChosen(string keyword)
 
     objectName: "logItem"
     implicitHeight: column.implicitHeight + 8
+
+    Rectangle {
+        objectName: "logDivider"
+        visible: row.dividerBelow
+        y: row.height - height
+        width: row.width
+        height: 1
+        color: Theme.outlineVariant
+    }
 
     Column {
         id: column

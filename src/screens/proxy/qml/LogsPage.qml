@@ -86,7 +86,10 @@ Item {
                         boundsBehavior: Flickable.StopAtBounds
                         model: frame.logs.lines
                         delegate: LogItem {
+                            required property int index
                             width: ListView.view.width
+                            // Laid out from the bottom: the line below is the one before.
+                            dividerBelow: index > 0
                             onKeywordChosen: keyword => frame.state.addKeyword(keyword)
                         }
                     }

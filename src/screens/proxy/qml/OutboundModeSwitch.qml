@@ -23,6 +23,8 @@ RowLayout {
         required property string label
         readonly property bool selected: root.state.mode === segment.mode
         Layout.fillWidth: true
+        // The two segments share the width evenly, whatever their labels.
+        Layout.preferredWidth: 1
         checkable: false
         contentItem: RowLayout {
             spacing: 6
@@ -36,6 +38,7 @@ RowLayout {
             Label {
                 Layout.fillWidth: true
                 text: segment.label
+                elide: Text.ElideRight
                 color: segment.selected ? Theme.onSecondaryContainer : Theme.onSurface
             }
         }
@@ -67,6 +70,14 @@ RowLayout {
         text: "TUN"
         checked: root.state.tunEnabled
         onClicked: root.state.toggleTun(!root.state.tunEnabled)
+        // The style's checked text is its bright colour, lost on the light green.
+        contentItem: Label {
+            text: tunChip.text
+            font: tunChip.font
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            color: Theme.onSurface
+        }
         background: Rectangle {
             radius: 8
             color: tunChip.checked ? Qt.rgba(0.26, 0.63, 0.28, 0.18) : Theme.surfaceContainerHigh

@@ -44,6 +44,7 @@ Item {
                               ? "  ·  " + card.count + L10n.texts.entries : "")
             font: Theme.bodySmall
             color: Theme.onSurfaceVariant
+            elide: Text.ElideRight
         }
         Item { width: 1; height: 4 }
         Column {
@@ -64,7 +65,9 @@ Item {
             Item { width: 1; height: 8 }
             Text {
                 objectName: "providerSubscription"
+                width: parent.width
                 text: card.subscription
+                wrapMode: Text.Wrap
                 font: Theme.bodySmall
                 color: Theme.onSurfaceVariant
             }
