@@ -131,8 +131,7 @@ void DemoApp::start() {
     };
     m_root = std::make_unique<app::AppRoot>(
         app::AppRoot::Options{{QStringLiteral("norvane")}, std::move(plugins)});
-    m_real.start();
-    m_followed = 0;
+    m_pacer.restart();
     m_root->startApp();
 }
 
@@ -143,12 +142,8 @@ bool DemoApp::drive(const std::function<bool()>& done, int boundMs) {
         if (bound.elapsed() > boundMs)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        // Virtual time keeps pace with real time (the sockets set the pace) and never runs
-        // ahead of it: turns quicker than a millisecond must not add up to a time-out that has
-        // not passed. A turn with no time passed still fires the zero-length waits.
-        const qint64 now = m_real.nsecsElapsed() / 1000;
-        m_clock.advance(foundation::Micros(std::max<qint64>(0, now - m_followed)));
-        m_followed = std::max(now, m_followed);
+        // Virtual time keeps pace with real time: the sockets set the pace.
+        m_pacer.follow();
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include "app/root/app_root.h"
 #include "demo_panel.h"
 #include "foundation/async/clock.h"
+#include "support/real_time_pacer.h"
 #include "support/test_ca.h"
 
 #include <QElapsedTimer>
@@ -93,8 +94,7 @@ private:
     std::unique_ptr<QSslConfiguration> m_savedTls;
     foundation::FakeClock m_clock;
     foundation::Clock::Override m_clockOverride{m_clock};
-    QElapsedTimer m_real;
-    qint64 m_followed = 0; // microseconds of real time the virtual clock has followed
+    test::RealTimePacer m_pacer{m_clock};
     test::TestCa m_ca{QStringLiteral("Norvane Demo Run CA")};
     std::unique_ptr<DemoPanel> m_panel;
     std::unique_ptr<app::AppRoot> m_root;

@@ -8,6 +8,7 @@
 #include "shell/qml_fixture.h"
 #include "shell/router/page_registry.h"
 #include "support/fake_startup_seams.h"
+#include "support/real_time_pacer.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -154,17 +155,24 @@ protected:
             return nullptr;
         }
 
-        // Runs the event loop with virtual time going on until the predicate holds.
-        template <typename Pred> bool drive(Pred pred) {
+        // Runs the event loop until the predicate holds, virtual time following real time (the
+        // start-up stages and close steps are bounded by it) or, where nothing bounded runs,
+        // a millisecond a turn.
+        enum class Pace { real, fast };
+        template <typename Pred> bool drive(Pred pred, Pace pace = Pace::real) {
             QElapsedTimer real;
             real.start();
+            test::RealTimePacer pacer(clock);
             while (!pred()) {
                 if (real.elapsed() > 60000)
                     return false;
                 if (item(QStringLiteral("page:init")))
                     seen.loadingPlaceholderShown = true;
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-                clock.advance(1ms);
+                if (pace == Pace::fast)
+                    clock.advance(1ms);
+                else
+                    pacer.follow();
             }
             return true;
         }
@@ -201,7 +209,7 @@ protected:
             watchPageStates();
             // The start-up update check comes 5 s after the first frame's work.
             clock.advance(5s);
-            if (!drive([this] { return !dialogs->shownUpdates.isEmpty(); })) {
+            if (!drive([this] { return !dialogs->shownUpdates.isEmpty(); }, Pace::fast)) {
                 missed = QStringLiteral("the update dialog");
                 return;
             }
