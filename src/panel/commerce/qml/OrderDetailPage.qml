@@ -259,6 +259,7 @@ Item {
                         color: "#e53935"
                     }
                     background: Rectangle {
+                        implicitHeight: 40
                         radius: 20
                         color: "transparent"
                         border.width: 1
