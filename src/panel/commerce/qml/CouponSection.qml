@@ -38,7 +38,7 @@ ColumnLayout {
             implicitWidth: chipRow.implicitWidth + 12
             implicitHeight: 24
             radius: 12
-            color: "#e8f5e9"
+            color: Qt.rgba(0.263, 0.627, 0.278, 0.16)
             Row {
                 id: chipRow
                 anchors.centerIn: parent
@@ -70,6 +70,7 @@ ColumnLayout {
             leftPadding: 40
             rightPadding: 36
             placeholderText: L10n.texts?.xboardEnterCouponCode ?? ""
+            placeholderTextColor: Theme.onSurfaceVariant
             color: Theme.onSurface
             onTextEdited: section.state?.clearCoupon()
             background: Rectangle {
@@ -102,15 +103,20 @@ ColumnLayout {
             id: verify
             objectName: "verifyCoupon"
             implicitHeight: 48
+            leftPadding: 16
+            rightPadding: 16
             enabled: !(section.state?.isVerifyingCoupon ?? false)
             text: L10n.texts?.xboardVerify ?? ""
             onClicked: {
                 code.focus = false;
                 section.state.applyCoupon(code.text);
             }
-            contentItem: Item {
-                implicitWidth: 56
+            // As wide as its text in every language, also while it spins; the text's id makes
+            // the content built at once, which this button does not mind.
+            contentItem: Item { // qmllint disable deferred-property-id
+                implicitWidth: Math.max(56, verifyText.implicitWidth)
                 Label {
+                    id: verifyText
                     anchors.centerIn: parent
                     visible: verify.enabled
                     text: verify.text
@@ -138,7 +144,7 @@ ColumnLayout {
         visible: (section.state?.couponError ?? "") !== ""
         implicitHeight: errorRow.implicitHeight + 20
         radius: 8
-        color: "#ffebee"
+        color: Theme.errorContainer
         RowLayout {
             id: errorRow
             anchors.fill: parent
@@ -148,14 +154,14 @@ ColumnLayout {
                 text: "error_outline"
                 font.family: Theme.iconFontFamily
                 font.pixelSize: 18
-                color: "#e53935"
+                color: Theme.onErrorContainer
             }
             Label {
                 objectName: "couponErrorText"
                 Layout.fillWidth: true
                 wrapMode: Text.Wrap
                 text: section.state?.couponError ?? ""
-                color: "#e53935"
+                color: Theme.onErrorContainer
             }
         }
     }

@@ -27,15 +27,21 @@ Rectangle {
         Layout.fillWidth: true
         Layout.preferredWidth: 1
         spacing: 4
+        // Filling labels let the items share the row evenly: a layout of fixed-width children
+        // cannot grow past them. Eliding, not wrapping, as the row starts them narrow.
         Label {
-            Layout.alignment: Qt.AlignHCenter
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
             text: stat.value
             font.bold: true
             font.pixelSize: 20
             color: Theme.onSurface
         }
         Label {
-            Layout.alignment: Qt.AlignHCenter
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
             text: stat.label
             font.pixelSize: 12
             color: Theme.onSurfaceVariant
@@ -43,10 +49,18 @@ Rectangle {
     }
 
     component CardTitle: Label {
+        elide: Text.ElideRight
         font.bold: true
         font.pixelSize: 18
         color: Theme.onSurface
         Layout.fillWidth: true
+    }
+
+    // A still card whose content keeps clear of its edges.
+    component InfoCard: CommonCard {
+        Layout.fillWidth: true
+        pressable: false
+        padding: 16
     }
 
     component RecordRow: RowLayout {
@@ -58,12 +72,15 @@ Rectangle {
             Layout.fillWidth: true
             spacing: 2
             Label {
+                Layout.fillWidth: true
                 text: row.record?.amountText ?? ""
                 font.bold: true
                 font.pixelSize: 16
                 color: Theme.onSurface
             }
             Label {
+                Layout.fillWidth: true
+                elide: Text.ElideRight
                 text: L10n.texts?.orderNumber(row.record?.tradeNo ?? "") ?? ""
                 font.pixelSize: 12
                 color: Theme.onSurfaceVariant
@@ -119,7 +136,7 @@ Rectangle {
                 }
             }
 
-            CommonCard {
+            InfoCard {
                 objectName: "statsCard"
                 Layout.fillWidth: true
                 ColumnLayout {
@@ -139,7 +156,7 @@ Rectangle {
                 }
             }
 
-            CommonCard {
+            InfoCard {
                 objectName: "linkCard"
                 Layout.fillWidth: true
                 ColumnLayout {
@@ -204,7 +221,7 @@ Rectangle {
                 }
             }
 
-            CommonCard {
+            InfoCard {
                 objectName: "rulesCard"
                 Layout.fillWidth: true
                 ColumnLayout {
@@ -225,12 +242,14 @@ Rectangle {
                 }
             }
 
-            CommonCard {
+            InfoCard {
                 objectName: "walletCard"
                 Layout.fillWidth: true
                 ColumnLayout {
                     width: parent.width
                     RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 12
                         CardTitle { text: L10n.texts?.walletDetails ?? "" }
                         Button {
                             objectName: "openTransfer"
@@ -252,12 +271,14 @@ Rectangle {
                 }
             }
 
-            CommonCard {
+            InfoCard {
                 objectName: "historyCard"
                 Layout.fillWidth: true
                 ColumnLayout {
                     width: parent.width
                     RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 12
                         CardTitle { text: L10n.texts?.commissionHistory ?? "" }
                         Button {
                             objectName: "openWithdraw"

@@ -131,6 +131,7 @@ Item {
                         ColumnLayout {
                             id: statusColumn
                             anchors.centerIn: parent
+                            width: parent.width - 32
                             spacing: 8
                             Text {
                                 Layout.alignment: Qt.AlignHCenter
@@ -141,7 +142,9 @@ Item {
                             }
                             Label {
                                 objectName: "statusLabel"
-                                Layout.alignment: Qt.AlignHCenter
+                                Layout.fillWidth: true
+                                horizontalAlignment: Text.AlignHCenter
+                                wrapMode: Text.Wrap
                                 text: L10n.texts.lookup(page.state?.statusKey ?? "")
                                 font.bold: true
                                 font.pixelSize: 20
@@ -149,7 +152,9 @@ Item {
                             }
                             Label {
                                 objectName: "statusAmount"
-                                Layout.alignment: Qt.AlignHCenter
+                                Layout.fillWidth: true
+                                horizontalAlignment: Text.AlignHCenter
+                                wrapMode: Text.Wrap
                                 text: L10n.texts.orderAmount(page.state?.amountText ?? "")
                                 color: Theme.onSurface
                             }
@@ -254,6 +259,7 @@ Item {
                         color: "#e53935"
                     }
                     background: Rectangle {
+                        implicitHeight: 40
                         radius: 20
                         color: "transparent"
                         border.width: 1

@@ -20,11 +20,11 @@ Rectangle {
     objectName: "period:" + (card.option.period ?? "")
     radius: card.geometry.radius ?? 8
     border.width: card.selected ? 0 : 1
-    border.color: "#e0e0e0"
+    border.color: Theme.outlineVariant
     gradient: Gradient {
         orientation: Gradient.Horizontal
-        GradientStop { position: 0; color: card.selected ? "#1e88e5" : "#f5f5f5" }
-        GradientStop { position: 1; color: card.selected ? "#42a5f5" : "#f5f5f5" }
+        GradientStop { position: 0; color: card.selected ? "#1e88e5" : Theme.surfaceContainerHigh }
+        GradientStop { position: 1; color: card.selected ? "#42a5f5" : Theme.surfaceContainerHigh }
     }
 
     TapHandler { onTapped: card.chosen(card.option.period ?? "") }
@@ -38,7 +38,7 @@ Rectangle {
             text: card.selected ? "check_circle" : "radio_button_unchecked"
             font.family: Theme.iconFontFamily
             font.pixelSize: card.geometry.icon ?? 14
-            color: card.selected ? "white" : "#9e9e9e"
+            color: card.selected ? "white" : Theme.onSurfaceVariant
         }
         Label {
             objectName: "periodLabel"
@@ -49,7 +49,7 @@ Rectangle {
             elide: Text.ElideRight
             text: L10n.texts?.lookup(card.option.labelKey ?? "") ?? ""
             font.pixelSize: card.geometry.labelSize ?? 11
-            color: card.selected ? "white" : "#212121"
+            color: card.selected ? "white" : Theme.onSurface
         }
         Row {
             Layout.alignment: Qt.AlignHCenter
@@ -61,7 +61,7 @@ Rectangle {
                 text: card.option.struckText ?? ""
                 font.strikeout: true
                 font.pixelSize: card.geometry.struckSize ?? 9
-                color: card.selected ? Qt.rgba(1, 1, 1, 0.7) : "#9e9e9e"
+                color: card.selected ? Qt.rgba(1, 1, 1, 0.7) : Theme.onSurfaceVariant
             }
             Label {
                 objectName: "price"

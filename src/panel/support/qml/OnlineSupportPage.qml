@@ -94,7 +94,7 @@ Item {
                 Layout.fillWidth: true
                 visible: (page.state?.hasError ?? false)
                 implicitHeight: errorText.implicitHeight + 16
-                color: "#ffebee"
+                color: Theme.errorContainer
                 Label {
                     id: errorText
                     anchors.centerIn: parent
@@ -102,7 +102,7 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.WordWrap
                     text: page.state?.error ?? ""
-                    color: "#c62828"
+                    color: Theme.onErrorContainer
                 }
             }
 
@@ -115,7 +115,12 @@ Item {
                     id: input
                     objectName: "chatInput"
                     Layout.fillWidth: true
+                    implicitHeight: 44
+                    leftPadding: 16
+                    rightPadding: 16
                     placeholderText: L10n.texts.onlineSupportInputHint
+                    placeholderTextColor: Theme.onSurfaceVariant
+                    color: Theme.onSurface
                     background: Rectangle {
                         radius: 20
                         color: Theme.surfaceContainerHigh
@@ -124,8 +129,10 @@ Item {
                 }
                 RoundButton {
                     objectName: "chatSend"
-                    width: 44
-                    height: 44
+                    // The layout sizes its children by their implicit size.
+                    implicitWidth: 44
+                    implicitHeight: 44
+                    padding: 0
                     enabled: !(page.state?.isSending ?? false)
                     onClicked: page.send()
                     background: Rectangle {
