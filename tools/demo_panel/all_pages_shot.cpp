@@ -272,7 +272,9 @@ private:
                 const QString name = QString::fromLatin1(meta->property(i).name()).toLower();
                 if (!base.startsWith(name) && !name.startsWith(base))
                     continue;
-                if (auto* part = meta->property(i).read(state).value<QObject*>())
+                // Only a page state: a model or helper of the same name is not one.
+                auto* part = meta->property(i).read(state).value<QObject*>();
+                if (part && QByteArray(part->metaObject()->className()).endsWith("State"))
                     return part;
             }
         }

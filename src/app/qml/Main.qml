@@ -21,7 +21,7 @@ ApplicationWindow {
     palette.text: Theme.onSurface
     palette.placeholderText: Theme.onSurfaceVariant
     palette.button: Theme.secondaryContainer
-    palette.buttonText: Theme.onSecondaryContainer
+    palette.buttonText: Theme.onSurface
     palette.brightText: Theme.onPrimary
     palette.highlight: Theme.primary
     palette.highlightedText: Theme.onPrimary
