@@ -3,15 +3,22 @@
 // OUTDIR/<page>_<language>_<theme>.png in each language, light and dark. A route's page is shown
 // by going to its location; a registered page without a route is opened over the app as the
 // pages open their sub-pages, with its registered state (or the part of one its parent page
-// hands it). Ends with the list of pages that fell back to the placeholder or could not be shown.
+// hands it). Every dialog and sheet is opened over the home page as the app opens it, with the
+// properties the app gives it. Ends with the list of pages that fell back to the placeholder or
+// could not be shown.
 #include "demo_app.h"
+
+#include "app/controllers/shell_startup_dialogs.h"
 
 #include "l10n/app_locale.h"
 #include "l10n/app_texts.h"
 #include "panel/commerce/payment_controller.h"
+#include "panel/commerce/payment_waiting.h"
 #include "panel/commerce/plan_list_controller.h"
 #include "panel/commerce/plan_records.h"
 #include "panel/net/service_registry.h"
+#include "screens/proxy/home_page_state.h"
+#include "screens/proxy/proxies_screens.h"
 #include "screens/settings/settings_screens.h"
 #include "screens/settings/theme_page_state.h"
 #include "screens/settings/tools_page_state.h"
@@ -23,6 +30,7 @@
 #include "shell/router/route_table.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
@@ -45,6 +53,26 @@ struct Shown {
     bool ok = false;
     QString problem;
     QPointer<shell::DialogRoute> route;
+};
+
+// A dialog of the set: how the app opens it; when it is not a route of the dialogs, what tells
+// it is shown and what closes it (a route is dismissed).
+struct DialogShot {
+    QString name;
+    std::function<void()> open;
+    std::function<bool()> shown = {};
+    std::function<void()> close = {};
+};
+
+// A dialog the app opens from its QML: the call made over the root view with the dialog's type
+// as `content` (none: the call names it), `state` the state registered under a page name and
+// `methods` the demo panel's payment methods, as the purchase page's state lists them, `theme`
+// the theme page's state and `context` the root view.
+struct QmlOpen {
+    QString module;
+    QString type;
+    QString call;
+    QString statePage = {};
 };
 
 class Shots {
@@ -83,6 +111,15 @@ public:
             m_app.drive([&] { return ordered; }, 20000);
             if (tradeNo)
                 m_tradeNo = *tradeNo;
+            bool methodsLoaded = false;
+            run(payment->loadPaymentMethods(), methodsLoaded);
+            m_app.drive([&] { return methodsLoaded; }, 20000);
+            for (const panel::DomainPaymentMethod& method :
+                 m_app.scope()->read(panel::paymentMethodsProvider))
+                m_methods.append(
+                    QVariantMap{{QStringLiteral("id"), method.id},
+                                {QStringLiteral("name"), method.name},
+                                {QStringLiteral("icon"), method.icon.value_or(QString())}});
         }
         return true;
     }
@@ -210,14 +247,208 @@ private:
             route->pop();
             settle(300);
         }
-        // The shell's dialog, over the home page.
-        QPointer<shell::DialogRoute> tip = shell::Dialogs::instance().showTipDialog(
-            l10n::AppTexts::current() ? l10n::AppTexts::current()->tip() : QString(), {});
-        settle(500);
-        save(QStringLiteral("TipDialog"), suffix);
-        if (tip)
-            tip->pop();
+        // The dialogs and sheets, over the home page.
+        for (const DialogShot& dialog : dialogs())
+            shootDialog(dialog, suffix);
+    }
+
+    void shootDialog(const DialogShot& dialog, const QString& suffix) {
+        shell::Dialogs& shown = shell::Dialogs::instance();
+        const QList<shell::DialogRoute*> before = shown.routes();
+        dialog.open();
+        settle(600);
+        QList<QPointer<shell::DialogRoute>> opened;
+        for (shell::DialogRoute* route : shown.routes())
+            if (!before.contains(route))
+                opened.prepend(route);
+        if (dialog.shown ? dialog.shown() : !opened.isEmpty())
+            save(dialog.name, suffix);
+        else
+            m_problems.insert(dialog.name, QStringLiteral("the dialog did not open"));
+        if (dialog.close)
+            dialog.close();
+        for (const QPointer<shell::DialogRoute>& route : opened)
+            if (route)
+                route->dismiss();
         settle(300);
+        delete m_opener;
+    }
+
+    // The table of dialogs, each opened as the app opens it.
+    std::vector<DialogShot> dialogs() {
+        const auto texts = [](const QString& key) { return QStringLiteral("L10n.texts.") + key; };
+        std::vector<DialogShot> table{
+            {QStringLiteral("TipDialog"),
+             [] {
+                 shell::Dialogs::instance().showTipDialog(
+                     l10n::AppTexts::current() ? l10n::AppTexts::current()->tip() : QString(), {});
+             }},
+            {QStringLiteral("DisclaimerDialog"),
+             [this] {
+                 foundation::runDetached(
+                     [](app::ShellStartupDialogs& startup) -> QCoro::Task<> {
+                         auto asking = startup.showDisclaimer();
+                         (void)co_await asking;
+                     }(m_startup),
+                     QStringLiteral("shots"));
+             }},
+            {QStringLiteral("UpdateCheckDialog"), [this] { m_startup.showUpdate(update(), true); }},
+            {QStringLiteral("PaymentWaitingOverlay"),
+             [this] {
+                 if (auto waiting = paymentWaiting()) {
+                     waiting->show({}, {}, m_tradeNo);
+                     waiting->updateStep(panel::PaymentStep::waitingPayment);
+                 }
+             },
+             [this] {
+                 const auto waiting = paymentWaiting();
+                 return waiting && waiting->shown();
+             },
+             [this] {
+                 if (auto waiting = paymentWaiting())
+                     waiting->hide();
+             }},
+            {QStringLiteral("TunGuideDialog"),
+             [this] {
+                 if (auto* home = m_app.state<screens::HomePageState>(QStringLiteral("HomePage")))
+                     home->toggleTun(true);
+             },
+             [this] {
+                 const auto* home = m_app.state<screens::HomePageState>(QStringLiteral("HomePage"));
+                 return home && home->tunGuideOpen();
+             },
+             [this] {
+                 if (auto* home = m_app.state<screens::HomePageState>(QStringLiteral("HomePage")))
+                     home->answerTunGuide(false);
+             }},
+        };
+        const QString proxies = screens::ProxiesScreens::proxiesPage();
+        const QList<std::pair<QString, QmlOpen>> fromQml{
+            {QStringLiteral("ChangeMethodSheet"),
+             {QStringLiteral("Norvane.Panel.Account"), QStringLiteral("ChangeMethodSheet"),
+              QStringLiteral("Dialogs.showCommonDialog(content, {})")}},
+            {QStringLiteral("InviteCodeDialog"),
+             {QStringLiteral("Norvane.Panel.Account"), QStringLiteral("InviteCodeDialog"),
+              QStringLiteral("Dialogs.showCommonDialog(content, {})")}},
+            {QStringLiteral("LogoutConfirmSheet"),
+             {QStringLiteral("Norvane.Panel.Account"), QStringLiteral("LogoutConfirmSheet"),
+              QStringLiteral("Dialogs.showCommonDialog(content, {})")}},
+            {QStringLiteral("ThemeModeDialog"),
+             {QStringLiteral("Norvane.Panel.Account"), QStringLiteral("ThemeModeDialog"),
+              QStringLiteral(
+                  "Dialogs.showCommonDialog(content, { theme: SettingsScreens.tools.theme })")}},
+            {QStringLiteral("PaymentMethodDialog"),
+             {QStringLiteral("Norvane.Panel.Commerce"), QStringLiteral("PaymentMethodDialog"),
+              QStringLiteral("Dialogs.showCommonDialog(content, { methods: methods })")}},
+            {QStringLiteral("ProxiesStyleSheet"),
+             {QStringLiteral("Norvane.Screens.Proxy"), QStringLiteral("ProxiesStyleSheet"),
+              QStringLiteral("Dialogs.showAdaptiveSheet(content, { state: state })"), proxies}},
+            {QStringLiteral("ProxyGroupSheet"),
+             {QStringLiteral("Norvane.Screens.Proxy"), QStringLiteral("ProxyGroupSheet"),
+              QStringLiteral("Dialogs.showAdaptiveSheet(content, { state: state })"), proxies}},
+            {QStringLiteral("HotKeyDialog"),
+             {{},
+              QStringLiteral("HotKeyDialog"),
+              QStringLiteral(
+                  "Dialogs.showCommonDialog(content, { state: SettingsScreens.tools"
+                  ".hotKeys.openDialog(SettingsScreens.tools.hotKeys.rows[0].action) })")}},
+            {QStringLiteral("PaletteDialog"),
+             {{},
+              QStringLiteral("PaletteDialog"),
+              QStringLiteral(
+                  "Dialogs.showCommonDialog(content, { state: SettingsScreens.tools.theme })")}},
+            {QStringLiteral("RestartCoreSheet"),
+             {{},
+              QStringLiteral("RestartCoreSheet"),
+              QStringLiteral(
+                  "Dialogs.showCommonDialog(content, { state: SettingsScreens.tools })")}},
+            {QStringLiteral("InputDialog"),
+             {{},
+              QStringLiteral("InputDialog"),
+              QStringLiteral("Dialogs.showCommonDialog(content, { title: %1, value: \"7890\", "
+                             "resetValue: \"7890\" })")
+                  .arg(texts(QStringLiteral("mixedPort")))}},
+            {QStringLiteral("KeyValueDialog"),
+             {{},
+              QStringLiteral("KeyValueDialog"),
+              QStringLiteral("Dialogs.showCommonDialog(content, { title: %1, keyField: { label: "
+                             "%2, value: \"DIRECT\" }, valueField: { label: %3, value: "
+                             "\"https://example.com/direct.png\" } })")
+                  .arg(texts(QStringLiteral("iconConfiguration")), texts(QStringLiteral("key")),
+                       texts(QStringLiteral("value")))}},
+            // The theme page's choice of colour scheme, with the names it shows.
+            {QStringLiteral("OptionPickDialog"),
+             {{},
+              {},
+              QStringLiteral("Dialogs.showCommonDialog(Dialogs.shellComponent(context, "
+                             "\"OptionPickDialog\"), { title: %1, options: theme.variants.map("
+                             "v => v.value), value: theme.variant, textOf: v => theme.variants[v]"
+                             ".label })")
+                  .arg(texts(QStringLiteral("colorSchemes")))}},
+        };
+        for (const auto& [name, how] : fromQml)
+            table.push_back({name, [this, how] { openFromQml(how); }});
+        return table;
+    }
+
+    // A new version that a check could find, with a few notes.
+    static app::UpdateCheckState update() {
+        app::UpdateCheckState state;
+        state.hasUpdate = true;
+        state.currentVersion = QCoreApplication::applicationVersion().isEmpty()
+                                   ? QStringLiteral("1.0.0")
+                                   : QCoreApplication::applicationVersion();
+        state.latestVersion = QStringLiteral("9.1.0");
+        state.updateUrl = QStringLiteral("https://example.com/download");
+        state.releaseNotes = QStringLiteral("- Faster node switching\n- Fixes to the TUN mode\n"
+                                            "- New colour schemes");
+        return state;
+    }
+
+    [[nodiscard]] std::shared_ptr<panel::PaymentWaitingManager> paymentWaiting() const {
+        auto registry = m_app.registry();
+        return registry ? registry->get<panel::PaymentWaitingManager>() : nullptr;
+    }
+
+    void openFromQml(const QmlOpen& how) {
+        QQmlEngine* engine = qmlEngine(m_window);
+        if (!engine)
+            return;
+        const QString source =
+            QStringLiteral("import QtQuick\nimport Norvane.Shell\nimport Norvane.L10n\n"
+                           "import Norvane.Screens.Settings\n") +
+            (how.module.isEmpty() ? QString() : QStringLiteral("import ") + how.module + u'\n') +
+            QStringLiteral("QtObject {\n"
+                           "    property var state: null\n"
+                           "    property var methods: []\n"
+                           "    property Item context: null\n"
+                           "    readonly property var theme: SettingsScreens.tools.theme\n"
+                           "    readonly property Component content: %1\n"
+                           "    function open() { %2; }\n"
+                           "}\n")
+                .arg(how.type.isEmpty()
+                         ? QStringLiteral("null")
+                         : QStringLiteral("Component { ") + how.type + QStringLiteral(" {} }"),
+                     how.call);
+        auto* component = new QQmlComponent(engine, m_window);
+        component->setData(source.toUtf8(), QUrl(QStringLiteral("qrc:/norvane-shots/Opener.qml")));
+        m_app.drive([component] { return !component->isLoading(); }, 10000);
+        QVariantMap properties{
+            {QStringLiteral("methods"), m_methods},
+            {QStringLiteral("context"),
+             QVariant::fromValue(static_cast<QObject*>(shell::Dialogs::instance().root()))}};
+        if (!how.statePage.isEmpty())
+            properties.insert(QStringLiteral("state"),
+                              QVariant::fromValue(m_app.pageState(how.statePage)));
+        m_opener =
+            component->isReady() ? component->createWithInitialProperties(properties) : nullptr;
+        if (!m_opener) {
+            std::fprintf(stderr, "%s\n", qPrintable(component->errorString()));
+            delete component;
+            return;
+        }
+        component->setParent(m_opener);
+        QMetaObject::invokeMethod(m_opener, "open");
     }
 
     // A page on the app's surface, as the frame its parent page opens it in gives it one.
@@ -293,6 +524,10 @@ private:
     QPointer<QQmlComponent> m_surface;
     screens::settings::ToolsPageState* m_tools = nullptr;
     QVariant m_plan;
+    QVariantList m_methods;
+    app::ShellStartupDialogs m_startup;
+    // What opened the dialog shown from QML; it holds the dialog's component while it is open.
+    QPointer<QObject> m_opener;
     QString m_tradeNo = QStringLiteral("0");
     qsizetype m_written = 0;
     QSet<QString> m_placeholders;
