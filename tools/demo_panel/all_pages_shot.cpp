@@ -301,8 +301,10 @@ private:
                  }
              },
              [this] {
-                 const auto waiting = paymentWaiting();
-                 return waiting && waiting->shown();
+                 // The window's overlay, drawn only while it follows the app's manager.
+                 const QQuickItem* overlay =
+                     demo::DemoApp::item(QStringLiteral("paymentWaitingOverlay"));
+                 return overlay && overlay->isVisible();
              },
              [this] {
                  if (auto waiting = paymentWaiting())

@@ -20,8 +20,12 @@ CommonDialog {
     required property UpdateLinkOpener updater
 
     objectName: "updateCheckDialog"
+    // Wide enough for both actions in one row: in some languages they pass the default width.
+    contentWidth: Math.max(300, (later.visible ? later.implicitWidth : 0) + updateNow.implicitWidth)
     actions: [
         TextAction {
+            id: later
+
             objectName: "updateLater"
             visible: !update.forced
             text: L10n.texts.updateCheckUpdateLater
@@ -66,7 +70,7 @@ CommonDialog {
     ]
 
     ColumnLayout {
-        width: 300
+        width: update.contentWidth
         spacing: 8
 
         RowLayout {
@@ -113,7 +117,7 @@ CommonDialog {
                 id: notes
 
                 objectName: "updateReleaseNotes"
-                width: 300
+                width: update.contentWidth
                 text: update.releaseNotes
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
