@@ -6,6 +6,9 @@
 #include "shell/dialogs/dialogs.h"
 #include "shell/router/page_registry.h"
 
+#include <QPointer>
+#include <QSet>
+
 #include <boost/describe/enum_from_string.hpp>
 #include <boost/describe/enum_to_string.hpp>
 
@@ -56,6 +59,11 @@ StepLook lookOf(PaymentStep step) {
 }
 
 QPointer<PaymentOverlayView> appOverlay;
+// The singletons of the live QML engines, told when the app's view comes or goes.
+QSet<CommerceScreens*>& liveScreens() {
+    static QSet<CommerceScreens*> screens;
+    return screens;
+}
 
 } // namespace
 
@@ -144,16 +152,35 @@ struct CommerceScreens::PlansPreview {
     PlanListPageState plans{scope, guard, PlanListPageState::Actions{.purchases = &purchases}};
 };
 
-CommerceScreens::CommerceScreens(QObject* parent) : QObject(parent) {}
+CommerceScreens::CommerceScreens(QObject* parent) : QObject(parent) {
+    liveScreens().insert(this);
+}
 
-CommerceScreens::~CommerceScreens() = default;
+CommerceScreens::~CommerceScreens() {
+    liveScreens().remove(this);
+}
 
 CommerceScreens* CommerceScreens::create(QQmlEngine*, QJSEngine*) {
     return new CommerceScreens(nullptr);
 }
 
 void CommerceScreens::setAppOverlay(PaymentOverlayView* view) {
+    if (appOverlay == view)
+        return;
     appOverlay = view;
+    if (view)
+        QObject::connect(view, &QObject::destroyed, [view] {
+            if (appOverlay && appOverlay != view)
+                return;
+            appOverlay = nullptr;
+            tellOverlayChanged();
+        });
+    tellOverlayChanged();
+}
+
+void CommerceScreens::tellOverlayChanged() {
+    for (CommerceScreens* screens : liveScreens())
+        Q_EMIT screens->overlayChanged();
 }
 
 PaymentOverlayView* CommerceScreens::overlay() {

@@ -72,7 +72,9 @@ class CommerceScreens final : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_DISABLE_COPY_MOVE(CommerceScreens)
-    Q_PROPERTY(norvane::panel::PaymentOverlayView* overlay READ overlay CONSTANT)
+    // The app's view is built when the panel's services first need it, after the window read
+    // the preview: the overlay follows the change.
+    Q_PROPERTY(norvane::panel::PaymentOverlayView* overlay READ overlay NOTIFY overlayChanged)
     // The plans page's state of the app's root, else a preview over sample plans (shots).
     Q_PROPERTY(norvane::panel::PlanListPageState* plans READ plans CONSTANT)
     Q_PROPERTY(norvane::panel::PlanPurchasePages* purchases READ purchases CONSTANT)
@@ -96,7 +98,12 @@ public:
     [[nodiscard]] PlanListPageState* plans();
     [[nodiscard]] PlanPurchasePages* purchases();
 
+Q_SIGNALS:
+    void overlayChanged();
+
 private:
+    static void tellOverlayChanged();
+
     struct Preview;
     struct PlansPreview;
     std::unique_ptr<Preview> m_preview;

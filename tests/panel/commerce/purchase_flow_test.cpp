@@ -142,12 +142,13 @@ TEST_F(PurchaseFlowTest, APaymentPageIsOpenedAndPolledUntilPaid) {
 }
 
 TEST_F(PurchaseFlowTest, TheOverlayAsTheUserSeesIt) {
-    PaymentOverlayView view(*overlay);
-    CommerceScreens::setAppOverlay(&view);
     QmlFixture qml;
     ASSERT_TRUE(qml.load("import Norvane.Panel.Commerce\nPaymentWaitingOverlay {}"));
     QQuickItem* shown = qml.item(QStringLiteral("paymentWaitingOverlay"));
     ASSERT_TRUE(shown);
+    // As in the app, the window's overlay is there before the panel's services build its view.
+    PaymentOverlayView view(*overlay);
+    CommerceScreens::setAppOverlay(&view);
     EXPECT_FALSE(shown->isVisible());
 
     book.checkoutAnswer = paymentPage("https://pay.example/o/1");
